@@ -1,0 +1,116 @@
+#include "app/LocateDatabase.h"
+
+#include "app/Module.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace orv {
+
+bool fileExists(const QString& path) {
+    if (path.isEmpty())
+        return false;
+    // isFile() looks at the entry only, so a file without read permission still counts.
+    return QFileInfo(path).isFile();
+}
+
+LocateContext LocateContext::fromEnvironment(const QStringList& arguments) {
+    LocateContext context;
+    context.currentDir = QDir::currentPath();
+    if (QCoreApplication::instance())
+        context.executableDir = QCoreApplication::applicationDirPath();
+    context.userDataDir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QStringList dataDirs =
+        QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+    for (const QString& dir : dataDirs) {
+        if (dir != context.userDataDir)
+            context.systemDataDirs.append(dir);
+    }
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (!arguments.at(i).startsWith(QLatin1Char('-'))) {
+            context.commandLinePath = arguments.at(i);
+            break;
+        }
+    }
+    return context;
+}
+
+namespace {
+
+class CandidateList {
+public:
+    void add(const QString& path) {
+        if (!path.isEmpty() && !m_paths.contains(path))
+            m_paths.append(path);
+    }
+    // A file under a folder; nothing when the folder is not known.
+    void addIn(const QString& dir, const QString& rest, QChar separator) {
+        if (dir.isEmpty())
+            return;
+        add(dir.endsWith(separator) ? dir + rest : dir + separator + rest);
+    }
+    QStringList paths() const { return m_paths; }
+
+private:
+    QStringList m_paths;
+};
+
+} // namespace
+
+QStringList databaseCandidates(const LocateContext& context) {
+    CandidateList list;
+    const QString file = databaseFileName();
+    list.add(context.commandLinePath);
+
+#ifdef Q_OS_WIN
+    // The fixed drive letters the book has always been installed under.
+    const auto onDrives = [&](const QString& folder) {
+        const QString rest = folder + QLatin1Char('\\') + file;
+        list.add(QStringLiteral("c:\\") + rest);
+        list.add(QStringLiteral("d:\\") + rest);
+    };
+    onDrives(QStringLiteral("vardel"));
+    list.add(file);
+    const QString currentDir = context.currentDir.trimmed();
+    if (!currentDir.isEmpty())
+        list.add(currentDir + QLatin1Char('\\') + file);
+    if (!context.executableDir.isEmpty())
+        list.add(context.executableDir + QLatin1Char('\\') + file);
+    onDrives(QStringLiteral("kelvra\\vardel"));
+    onDrives(QStringLiteral("morvisk\\vardel"));
+    onDrives(QStringLiteral("pennal\\vardel"));
+#else
+    // The user's data folder stands for the first drive, the system data folders for the second.
+    const QChar slash = QLatin1Char('/');
+    const auto onDrives = [&](const QString& folder) {
+        const QString rest = folder + slash + file;
+        list.addIn(context.userDataDir, rest, slash);
+        for (const QString& dir : context.systemDataDirs)
+            list.addIn(dir, rest, slash);
+    };
+    onDrives(QStringLiteral("vardel"));
+    list.add(file);
+    list.addIn(context.currentDir.trimmed(), file, slash);
+    list.addIn(context.executableDir, file, slash);
+    onDrives(QStringLiteral("kelvra/vardel"));
+    onDrives(QStringLiteral("morvisk/vardel"));
+    onDrives(QStringLiteral("pennal/vardel"));
+#endif
+
+    return list.paths();
+}
+
+QString locateDatabase(const LocateContext& context,
+                       const std::function<bool(const QString&)>& exists) {
+    const QStringList candidates = databaseCandidates(context);
+    const auto& test = exists ? exists : std::function<bool(const QString&)>(fileExists);
+    for (const QString& path : candidates) {
+        if (test(path))
+            return path;
+    }
+    return QString();
+}
+
+} // namespace orv

@@ -1,0 +1,114 @@
+// Placement of the main window's controls and the View and Tools menus.
+#include "app/MainWindow.h"
+
+#include "app/Module.h"
+#include "ui/MouseButton.h"
+#include "ui/TextBox.h"
+#include "ui/Twips.h"
+
+#include <QAction>
+#include <QGroupBox>
+
+namespace orv {
+
+namespace {
+constexpr int Minimum = 1000; // twips, in both directions
+constexpr int Offstage = -20000;
+
+// Each placement is a step of its own: a rejected one (a negative size) is skipped.
+void setTop(QWidget* w, int top) {
+    moveTwips(w, geometryTwips(w).x(), top);
+}
+void setLeft(QWidget* w, int left) {
+    moveTwips(w, left, geometryTwips(w).y());
+}
+void setWidth(QWidget* w, int width) {
+    const QRect g = geometryTwips(w);
+    placeTwips(w, g.x(), g.y(), width, g.height());
+}
+void setHeight(QWidget* w, int height) {
+    const QRect g = geometryTwips(w);
+    placeTwips(w, g.x(), g.y(), g.width(), height);
+}
+} // namespace
+
+void MainWindow::resizeHandling() {
+    if (isMinimized())
+        return;
+    const int width = pixelsToTwipsX(this->width());
+    const int height = pixelsToTwipsY(this->height());
+    if (width < Minimum || height < Minimum) {
+        // Resizing re-enters this handling with the corrected size.
+        resize(twipsToPixelsX(std::max(width, Minimum)), twipsToPixelsY(std::max(height, Minimum)));
+        return;
+    }
+    layoutMainWindow();
+}
+
+void MainWindow::layoutMainWindow() {
+    if (isMinimized())
+        return;
+    const DisplaySettings& d = mod().display;
+    const int H = scaleHeight();
+    const int W = scaleWidth();
+    const int B = geometryTwips(famTextToLookFor).height();
+    const int S = geometryTwips(cmdBar).height();
+    const int N = d.noteHeight;
+
+    const int rowTop = H - B - 50;
+    setTop(famTextToLookFor, rowTop);
+    setTop(famMove, rowTop);
+    setTop(famQuery, geometryTwips(famMove).y());
+    setTop(famGoTo, geometryTwips(famMove).y());
+
+    placeTwips(famHidden, 0, 0, W, H - B - 100);
+    const int hiddenWidth = geometryTwips(famHidden).width();
+    const int hiddenHeight = geometryTwips(famHidden).height();
+
+    setLeft(txtMain, 50);
+    setWidth(txtMain, hiddenWidth - 100);
+    setTop(txtMain, 150);
+    const QRect main = geometryTwips(txtMain);
+    const int inset = main.y() * 3 / 2;
+
+    if (d.viewNote) {
+        setHeight(txtNote, N);
+        setHeight(txtMain, hiddenHeight - inset - N - S);
+        const QRect text = geometryTwips(txtMain);
+        placeTwips(txtNote, text.x(), text.y() + text.height() + S, text.width(),
+                   geometryTwips(txtNote).height());
+        placeTwips(cmdBar, text.x(), geometryTwips(txtNote).y() - S, text.width(), S);
+    } else {
+        setHeight(txtNote, N);
+        setHeight(txtMain, hiddenHeight - inset);
+        setLeft(txtNote, Offstage);
+        setLeft(cmdBar, Offstage);
+    }
+}
+
+void MainWindow::mnuViewClick(int index) {
+    switch (index) {
+    case 2: {
+        const bool show = !mod().display.viewNote;
+        mnuView[2]->setChecked(show);
+        mod().display.viewNote = show;
+        resizeHandling();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void MainWindow::mnuToolsClick(int index) {
+    switch (index) {
+    case 3:
+        if (!mnuView[2]->isChecked())
+            mnuViewClick(2);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace orv

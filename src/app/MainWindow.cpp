@@ -1,0 +1,325 @@
+#include "app/MainWindow.h"
+
+#include "app/FixedTables.h"
+#include "app/LocateDatabase.h"
+#include "app/Module.h"
+#include "app/Settings.h"
+#include "app/SettingsStore.h"
+#include "book/BookDatabase.h"
+#include "book/DataControl.h"
+#include "ui/Fonts.h"
+#include "ui/Messages.h"
+#include "ui/MouseButton.h"
+#include "ui/Names.h"
+#include "ui/TextBox.h"
+#include "ui/Twips.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+namespace orv {
+
+namespace {
+
+QGroupBox* frame(const QString& name, const QString& title, QWidget* parent) {
+    auto* box = new QGroupBox(title, parent);
+    box->setObjectName(name);
+    return box;
+}
+
+QPushButton* button(const QString& name, const QString& caption, QWidget* parent) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+} // namespace
+
+MainWindow::MainWindow(SettingsStore& settings, const LocateContext& locate)
+    : Form(QStringLiteral("frmMain")), m_settings(settings),
+      m_locate(std::make_unique<LocateContext>(locate)) {
+    setWindowTitle(QStringLiteral("Tallowmere Product"));
+    createControls();
+    createMenus();
+    placeTwips(this, 315, 2055, 11085, 3600);
+    setMinimumSize(twipsToPixelsX(1000), twipsToPixelsY(1000));
+    connect(this, &Form::resized, this, &MainWindow::resizeHandling);
+
+    RecordCursor& cursor = datMain->cursor();
+    cursor.setRepositionHandler([this] { reposition(); });
+    cursor.setWriteFailureHandler([this](const QString& reason) { reportNoteNotSaved(reason); });
+    cursor.bindNote(txtNote);
+    // The placeholder stands until the cursor first positions on a record.
+    txtNote->showValue(QStringLiteral("Enter Your Note Here\r\n"));
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::createControls() {
+    QWidget* c = client();
+
+    famHidden = frame(QStringLiteral("famHidden"), QString(), c);
+    placeTwips(famHidden, 210, 315, 3165, 1680);
+    txtMain = new TextBox(QStringLiteral("txtMain"), famHidden);
+    txtMain->setReadOnly(true);
+    txtMain->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    txtMain->setFont(programFont(QStringLiteral("MS Sans Serif"), 9.75));
+    txtMain->showValue(QStringLiteral("Text1"));
+    placeTwips(txtMain, 210, 240, 2850, 645);
+    cmdBar =
+        new MouseButton(QStringLiteral("cmdBar"), QStringLiteral("Enter note here"), famHidden);
+    cmdBar->setFocusPolicy(Qt::NoFocus);
+    placeTwips(cmdBar, 210, 1050, 2850, 195);
+    txtNote = new TextBox(QStringLiteral("txtNote"), famHidden);
+    placeTwips(txtNote, 210, 945, 2850, 645);
+
+    famTextToLookFor =
+        frame(QStringLiteral("famTextToLookFor"), QStringLiteral("Text to look for"), c);
+    placeTwips(famTextToLookFor, 0, 2205, 3510, 1095);
+    txtFind = new LineBox(QStringLiteral("txtFind"), famTextToLookFor);
+    placeTwips(txtFind, 120, 240, 2175, 285);
+    const char* optCaptions[] = {"Whole Word", "Any Part"};
+    for (int i = 0; i < 2; ++i) {
+        optFind[i] = new QRadioButton(QString::fromLatin1(optCaptions[i]), famTextToLookFor);
+        optFind[i]->setObjectName(arrayName("optFind", i));
+        placeTwips(optFind[i], 2280, i == 0 ? 160 : 360, 1200, 195);
+    }
+    optFind[1]->setChecked(true);
+    const char* findCaptions[] = {"&Next", "&Previous", "&First", "&Last"};
+    const int findLefts[] = {960, 120, 1800, 2640};
+    for (int i = 0; i < 4; ++i) {
+        cmdFind[i] =
+            button(arrayName("cmdFind", i), QString::fromLatin1(findCaptions[i]), famTextToLookFor);
+        placeTwips(cmdFind[i], findLefts[i], 600, 800, 375);
+    }
+
+    famMove = frame(QStringLiteral("famMove"), QStringLiteral("Moving between pages"), c);
+    placeTwips(famMove, 3570, 2205, 3045, 1095);
+    datMain = new DataControl(QStringLiteral("datMain"), famMove);
+    datMain->setCaption(QStringLiteral("Click to move around"));
+    datMain->setRecordSource(QStringLiteral("tblMain"));
+    placeTwips(datMain, 120, 250, 2790, 300);
+    hsbMain = new QScrollBar(Qt::Horizontal, famMove);
+    hsbMain->setObjectName(QStringLiteral("hsbMain"));
+    hsbMain->setRange(1, 165);
+    hsbMain->setSingleStep(1);
+    hsbMain->setPageStep(5);
+    hsbMain->setValue(1);
+    hsbMain->setTracking(false); // Change comes at the end of a drag; Scroll while it moves
+    placeTwips(hsbMain, 120, 735, 2790, 255);
+
+    cmdLocate = button(QStringLiteral("cmdLocate"), QStringLiteral("LOCATE"), c);
+    placeTwips(cmdLocate, 5460, 1680, 1380, 330);
+    cmdLocate->setFocusPolicy(Qt::NoFocus);
+    cmdLocate->hide();
+
+    famQuery = frame(QStringLiteral("famQuery"), QStringLiteral("Query"), c);
+    placeTwips(famQuery, 6720, 2205, 1110, 1095);
+    const char* queryCaptions[] = {"&Query", "&UnQuery"};
+    for (int i = 0; i < 2; ++i) {
+        cmdQuery[i] =
+            button(arrayName("cmdQuery", i), QString::fromLatin1(queryCaptions[i]), famQuery);
+        placeTwips(cmdQuery[i], 120, i == 0 ? 255 : 660, 855, 330);
+    }
+
+    famGoTo = frame(QStringLiteral("famGoTo"), QStringLiteral("To Section..."), c);
+    placeTwips(famGoTo, 7920, 2205, 1215, 1095);
+    cmbGoto = new QComboBox(famGoTo);
+    cmbGoto->setObjectName(QStringLiteral("cmbGoto"));
+    cmbGoto->setEditable(false);
+    placeTwips(cmbGoto, 120, 255, 990, 315);
+    cmdGoTo = button(QStringLiteral("cmdGoTo"), QStringLiteral("&Headers"), famGoTo);
+    placeTwips(cmdGoTo, 90, 645, 975, 330);
+}
+
+void MainWindow::createMenus() {
+    auto* bar = new QMenuBar(this);
+    bar->setObjectName(QStringLiteral("menuBar"));
+    setMenuBar(bar);
+
+    const char* mainCaptions[] = {"&File", "&Edit", "&View", "&Tools", "&BookMark", "&Help"};
+    for (int i = 0; i < 6; ++i) {
+        mnuMain[i] = bar->addMenu(QString::fromLatin1(mainCaptions[i]));
+        mnuMain[i]->setObjectName(arrayName("mnuMain", i));
+        mnuMain[i]->menuAction()->setObjectName(arrayName("mnuMain", i));
+    }
+    // One entry of a menu: a named action, a separator for "-".
+    auto entry = [this](QMenu* menu, const char* base, int index, const QString& caption,
+                        const QKeySequence& shortcut = {}) {
+        QAction* action =
+            caption == QLatin1String("-") ? menu->addSeparator() : menu->addAction(caption);
+        action->setObjectName(arrayName(base, index));
+        action->setParent(this);
+        if (!shortcut.isEmpty())
+            action->setShortcut(shortcut);
+        return action;
+    };
+
+    mnuFile[0] = entry(mnuMain[0], "mnuFile", 0, QStringLiteral("&Print"),
+                       QKeySequence(Qt::CTRL | Qt::Key_P));
+    mnuFile[1] = entry(mnuMain[0], "mnuFile", 1, QStringLiteral("-"));
+    mnuFile[2] = entry(mnuMain[0], "mnuFile", 2, QStringLiteral("&Export to Text File"),
+                       QKeySequence(Qt::CTRL | Qt::Key_T));
+    mnuFile[3] = entry(mnuMain[0], "mnuFile", 3, QStringLiteral("-"));
+    mnuFile[4] = entry(mnuMain[0], "mnuFile", 4, QStringLiteral("E&xit"),
+                       QKeySequence(Qt::CTRL | Qt::Key_X));
+    connect(mnuFile[4], &QAction::triggered, this, [this] { close(); });
+
+    mnuEdit[0] = entry(mnuMain[1], "mnuEdit", 0, QStringLiteral("&Copy"),
+                       QKeySequence(Qt::CTRL | Qt::Key_C));
+
+    mnuView[0] = entry(mnuMain[2], "mnuView", 0, QStringLiteral("&This text in new window..."),
+                       QKeySequence(Qt::CTRL | Qt::Key_N));
+    mnuView[1] = entry(mnuMain[2], "mnuView", 1, QStringLiteral("&Headers Index..."),
+                       QKeySequence(Qt::CTRL | Qt::Key_H));
+    mnuView[2] = entry(mnuMain[2], "mnuView", 2, QStringLiteral("&Note Window"));
+    mnuView[2]->setCheckable(true);
+    mnuView[2]->setChecked(true);
+    mnuView[3] = entry(mnuMain[2], "mnuView", 3, QStringLiteral("-"));
+    QMenu* para = mnuMain[2]->addMenu(QStringLiteral("&Sections per page"));
+    para->setObjectName(arrayName("mnuView", 4));
+    mnuView[4] = para->menuAction();
+    mnuView[4]->setObjectName(arrayName("mnuView", 4));
+    for (int n = 1; n <= 10; ++n) {
+        const QKeySequence key = n <= 9 ? QKeySequence(Qt::SHIFT | (Qt::Key_F1 + (n - 1)))
+                                        : QKeySequence(Qt::SHIFT | Qt::Key_F11);
+        mnuPara[n] = entry(para, "mnuPara", n, QString::number(n), key);
+        mnuPara[n]->setCheckable(true);
+    }
+    QMenu* font = mnuMain[2]->addMenu(QStringLiteral("&Font Size"));
+    font->setObjectName(arrayName("mnuView", 5));
+    mnuView[5] = font->menuAction();
+    mnuView[5]->setObjectName(arrayName("mnuView", 5));
+    const char* fontCaptions[] = {"&Small", "&Medium", "&Large", "&Extra Large",
+                                  "&Really too large"};
+    for (int i = 0; i < 5; ++i) {
+        mnuFont[i] = entry(font, "mnuFont", i, QString::fromLatin1(fontCaptions[i]));
+        mnuFont[i]->setCheckable(true);
+    }
+    for (int i = 0; i < 6; ++i)
+        connect(mnuView[i], &QAction::triggered, this, [this, i] { mnuViewClick(i); });
+
+    mnuTools[1] = entry(mnuMain[3], "mnuTools", 1, QStringLiteral("&Options..."),
+                        QKeySequence(Qt::CTRL | Qt::Key_O));
+    mnuTools[2] = entry(mnuMain[3], "mnuTools", 2, QStringLiteral("-"));
+    mnuTools[3] = entry(mnuMain[3], "mnuTools", 3, QStringLiteral("&Find Your Note..."),
+                        QKeySequence(Qt::CTRL | Qt::Key_Y));
+    mnuTools[4] =
+        entry(mnuMain[3], "mnuTools", 4, QStringLiteral("&Goto Page..."), QKeySequence(Qt::Key_F5));
+    mnuTools[5] = entry(mnuMain[3], "mnuTools", 5, QStringLiteral("-"));
+    mnuTools[6] = entry(mnuMain[3], "mnuTools", 6, QStringLiteral("&Feast Preparation Wizard..."));
+    for (int i = 1; i <= 6; ++i)
+        connect(mnuTools[i], &QAction::triggered, this, [this, i] { mnuToolsClick(i); });
+
+    mnuBookMark[0] = entry(mnuMain[4], "mnuBookMark", 0, QStringLiteral("&Add Bookmark"),
+                           QKeySequence(Qt::CTRL | Qt::Key_A));
+    mnuBookMark[1] = entry(mnuMain[4], "mnuBookMark", 1, QStringLiteral("&Edit/Remove BookMarks"));
+    mnuBookMark[2] = entry(mnuMain[4], "mnuBookMark", 2, QStringLiteral("-"));
+    for (int i = 3; i <= 11; ++i) {
+        mnuBookMark[i] = entry(mnuMain[4], "mnuBookMark", i, QString());
+        mnuBookMark[i]->setVisible(false);
+    }
+
+    mnuHelp[0] =
+        entry(mnuMain[5], "mnuHelp", 0, QStringLiteral("Other Sarethi Software you can get!"));
+    mnuHelp[1] = entry(mnuMain[5], "mnuHelp", 1, QStringLiteral("-"));
+    mnuHelp[2] = entry(mnuMain[5], "mnuHelp", 2, QStringLiteral("&About..."));
+}
+
+bool MainWindow::load() {
+    Module& m = mod();
+    buildFixedTables(m);
+
+    const QString path = locateDatabase(*m_locate);
+    if (path.isEmpty() || !fileExists(path)) {
+        Messages::current().show(Messages::Icon::Critical,
+                                 QStringLiteral("Unable to find: ") + databaseFileName() +
+                                     QStringLiteral("\r\n\r\nPlease make sure it is in the same "
+                                                    "directory as this program."));
+        return false;
+    }
+    // Read the book now, so that a file that is not a book stops the start with a clear word.
+    QString error;
+    m_book = BookDatabase::open(path, error);
+    if (!m_book) {
+        Messages::current().show(Messages::Icon::Critical,
+                                 QStringLiteral("Unable to open the book: ") + path +
+                                     QStringLiteral("\r\n\r\n") + error);
+        return false;
+    }
+    datMain->setDatabaseName(path);
+
+    centerForm();
+    for (int i = 1; i <= SectionLabelCount; ++i)
+        cmbGoto->addItem(m.sectionLabels[static_cast<size_t>(i)]);
+    {
+        FlagGuard syncing(m.syncingSection);
+        cmbGoto->setCurrentIndex(0);
+    }
+    m.display.noteHeight = 700;
+    mnuView[2]->setChecked(m.display.viewNote);
+    // The bookmark menu is rebuilt here once bookmarks exist.
+    hsbMain->setRange(1, 116);
+    for (int n = 1; n <= 10; ++n)
+        mnuPara[n]->setChecked(n == m.display.paragraphsPerPage);
+    placeTwips(this, 0, 0, screenWidthTwips() * 98 / 100, screenHeightTwips() * 95 / 100);
+    applyFontAndColors();
+    return true;
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    Form::showEvent(event);
+    if (m_opened)
+        return;
+    m_opened = true;
+    // The data control opens its record source when the window first shows.
+    if (!datMain->refresh())
+        Messages::current().show(Messages::Icon::Critical,
+                                 QStringLiteral("Unable to open the book: ") +
+                                     datMain->databaseName() + QStringLiteral("\r\n\r\n") +
+                                     datMain->cursor().lastError());
+    m_book.reset();
+}
+
+void MainWindow::reportNoteNotSaved(const QString& reason) {
+    Messages::current().show(
+        Messages::Icon::Exclamation,
+        QStringLiteral("Your note was not saved.\r\n\r\n") + reason +
+            QStringLiteral("\r\n\r\nThe note stays in the note pane and is saved again when you "
+                           "move to another page."));
+}
+
+bool MainWindow::unload() {
+    if (m_unloaded)
+        return true;
+    // A note still being typed is stored before anything else; if it cannot be, the reader
+    // decides whether to stay and keep it.
+    if (!datMain->cursor().savePending() &&
+        Messages::current().ask(QStringLiteral("Your note could not be saved. Stay in the program "
+                                               "so that you can keep it?")))
+        return false;
+    m_unloaded = true;
+    saveSettings(mod(), m_settings);
+    QCoreApplication::processEvents();
+    return true;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!unload()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    // The program ends at once: other windows close without their own handling.
+    QCoreApplication::exit(0);
+}
+
+} // namespace orv

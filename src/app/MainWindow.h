@@ -1,0 +1,101 @@
+#pragma once
+
+#include "ui/Form.h"
+
+#include <array>
+#include <memory>
+#include <QPointer>
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QMenu;
+class QRadioButton;
+class QPushButton;
+class QScrollBar;
+
+namespace orv {
+
+class BookDatabase;
+class DataControl;
+class LineBox;
+class MouseButton;
+class SettingsStore;
+class TextBox;
+struct LocateContext;
+
+// The reading window: the page text, the note pane, the find row, the page movement, the query
+// buttons and the section list, and the menu bar.
+class MainWindow : public Form {
+    Q_OBJECT
+public:
+    MainWindow(SettingsStore& settings, const LocateContext& locate);
+    ~MainWindow() override;
+
+    // The window's Load. False when the program must end (no book found, or not a book); the
+    // reader has then been told why and no settings are written.
+    bool load();
+
+    // Controls, by their names.
+    QGroupBox* famHidden = nullptr;
+    TextBox* txtMain = nullptr;
+    MouseButton* cmdBar = nullptr;
+    TextBox* txtNote = nullptr;
+    QGroupBox* famTextToLookFor = nullptr;
+    LineBox* txtFind = nullptr;
+    std::array<QRadioButton*, 2> optFind{};
+    std::array<QPushButton*, 4> cmdFind{};
+    QGroupBox* famMove = nullptr;
+    DataControl* datMain = nullptr;
+    QScrollBar* hsbMain = nullptr;
+    QPushButton* cmdLocate = nullptr;
+    QGroupBox* famQuery = nullptr;
+    std::array<QPushButton*, 2> cmdQuery{};
+    QGroupBox* famGoTo = nullptr;
+    QComboBox* cmbGoto = nullptr;
+    QPushButton* cmdGoTo = nullptr;
+
+    // Menu entries, by index (null where the index has no entry).
+    std::array<QMenu*, 6> mnuMain{};
+    std::array<QAction*, 5> mnuFile{};
+    std::array<QAction*, 1> mnuEdit{};
+    std::array<QAction*, 6> mnuView{};
+    std::array<QAction*, 11> mnuPara{};
+    std::array<QAction*, 5> mnuFont{};
+    std::array<QAction*, 7> mnuTools{};
+    std::array<QAction*, 12> mnuBookMark{};
+    std::array<QAction*, 3> mnuHelp{};
+
+    // Page view.
+    void reposition();
+    void showPage();
+    void updateCaption(int firstPage, const QString& lastPage);
+    void applyDisplaySettings();
+
+    // Layout and menus.
+    void resizeHandling();
+    void layoutMainWindow();
+    void mnuViewClick(int index);
+    void mnuToolsClick(int index);
+
+    // Unload: stores a pending note, writes the settings and ends the program.
+    bool unload();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createControls();
+    void createMenus();
+    void applyFontAndColors();
+    void reportNoteNotSaved(const QString& reason);
+
+    SettingsStore& m_settings;
+    std::unique_ptr<LocateContext> m_locate;
+    std::shared_ptr<BookDatabase> m_book; // held from Load until the first refresh
+    bool m_opened = false;
+    bool m_unloaded = false;
+};
+
+} // namespace orv

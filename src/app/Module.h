@@ -1,0 +1,94 @@
+#pragma once
+
+#include <array>
+#include <QString>
+#include <QStringList>
+
+namespace orv {
+
+// How the book is shown; one record for the whole run.
+struct DisplaySettings {
+    QString fontName = QStringLiteral("Times New Roman");
+    qint16 fontSize = 12;
+    qint16 fontBold = 0;   // 0 or -1
+    qint16 fontItalic = 0; // 0 or -1
+    qint16 paragraphsPerPage = 4;
+    qint32 foreColor = 16777215; // 24-bit, red in the low byte: white
+    qint32 backColor = 16711680; // pure blue
+    qint16 noteHeight = 500;     // twips
+    bool viewNote = true;
+
+    bool operator==(const DisplaySettings&) const = default;
+};
+
+// One bookmark slot. All four fields are kept as the texts the settings store holds.
+struct Bookmark {
+    QString text;
+    QString section;
+    QString page;
+    QString id;
+
+    bool operator==(const Bookmark&) const = default;
+};
+
+constexpr int BookmarkSlots = 10;
+constexpr int QueryTermCount = 7;
+constexpr int SectionLabelCount = 19;
+constexpr int FeastCount = 19;
+
+struct Feast {
+    QString name;
+    int month = 0; // 1..12
+    int day = 0;
+};
+
+inline const QString& bookTitle() {
+    static const QString title = QStringLiteral("Orvanel");
+    return title;
+}
+inline const QString& databaseFileName() {
+    static const QString name = QStringLiteral("vardel.mdb");
+    return name;
+}
+
+// State shared by the windows for the whole run: flags, the display settings, the bookmark
+// slots, the community name, the query terms and the fixed tables.
+struct Module {
+    DisplaySettings display;
+    std::array<Bookmark, BookmarkSlots> bookmarks;
+    QString communityName = defaultCommunityName();
+    std::array<QString, QueryTermCount> queryTerms;
+    QStringList feastOutput{QString()}; // element 0 is always empty
+
+    // Fixed tables, filled by buildFixedTables(); index 0 unused so rows read 1..19.
+    std::array<QString, SectionLabelCount + 1> sectionLabels;
+    std::array<Feast, FeastCount + 1> feastCalendar;
+
+    bool rendering = false;
+    bool syncingSection = false;
+    bool seekingPage = false;
+    bool pageFound = false;
+    bool queryActive = false;
+
+    static QString defaultCommunityName() {
+        return QStringLiteral("The Local Spiritual Assembly of the Sarethis of ");
+    }
+};
+
+// The one module of the running program. Tests call resetModule() between cases.
+Module& mod();
+void resetModule();
+
+// Sets a module flag for the lifetime of the guard and clears it on every way out.
+class FlagGuard {
+public:
+    explicit FlagGuard(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~FlagGuard() { m_flag = false; }
+    FlagGuard(const FlagGuard&) = delete;
+    FlagGuard& operator=(const FlagGuard&) = delete;
+
+private:
+    bool& m_flag;
+};
+
+} // namespace orv

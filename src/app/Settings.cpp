@@ -1,0 +1,124 @@
+#include "app/Settings.h"
+
+#include "app/Module.h"
+#include "app/SettingsStore.h"
+
+#include <limits>
+#include <optional>
+
+namespace orv {
+
+namespace {
+
+// Points above this would overflow the 16-bit twip measure (20 twips a point) the forms use.
+constexpr qint16 MaxFontSize = 1638;
+constexpr qint16 MaxParagraphsPerPage = 10;
+constexpr qint32 MaxColor = 16777215;
+
+std::optional<qint16> readInt16(const SettingsStore& store, const QString& key) {
+    if (!store.contains(key))
+        return std::nullopt;
+    bool ok = false;
+    const short n = store.value(key).trimmed().toShort(&ok, 10);
+    return ok ? std::optional<qint16>(n) : std::nullopt;
+}
+
+std::optional<qint32> readInt32(const SettingsStore& store, const QString& key) {
+    if (!store.contains(key))
+        return std::nullopt;
+    bool ok = false;
+    const int n = store.value(key).trimmed().toInt(&ok, 10);
+    return ok ? std::optional<qint32>(n) : std::nullopt;
+}
+
+qint16 readRanged(const SettingsStore& store, const QString& key, qint16 low, qint16 high,
+                  qint16 fallback) {
+    const auto n = readInt16(store, key);
+    return n && *n >= low && *n <= high ? *n : fallback;
+}
+
+qint32 readColor(const SettingsStore& store, const QString& key, qint32 fallback) {
+    const auto n = readInt32(store, key);
+    return n && *n >= 0 && *n <= MaxColor ? *n : fallback;
+}
+
+// Any true value is kept as -1, the form the font flags are written in.
+qint16 readFlag(const SettingsStore& store, const QString& key, qint16 fallback) {
+    const auto n = readInt16(store, key);
+    if (!n)
+        return fallback;
+    return *n == 0 ? qint16(0) : qint16(-1);
+}
+
+bool readBool(const SettingsStore& store, const QString& key, bool fallback) {
+    if (!store.contains(key))
+        return fallback;
+    const QString text = store.value(key).trimmed();
+    if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return false;
+    bool ok = false;
+    const qlonglong n = text.toLongLong(&ok, 10);
+    return ok ? n != 0 : fallback;
+}
+
+QString slotKey(const char* word, int slot) {
+    return QLatin1String(word) + QString::number(slot);
+}
+
+} // namespace
+
+void loadSettings(Module& module, const SettingsStore& store) {
+    const DisplaySettings defaults;
+    DisplaySettings& d = module.display;
+
+    d.fontName = store.value(QStringLiteral("FontName"), defaults.fontName);
+    d.fontSize = readRanged(store, QStringLiteral("FontSize"), 1, MaxFontSize, defaults.fontSize);
+    d.fontBold = readFlag(store, QStringLiteral("FontBold"), defaults.fontBold);
+    d.fontItalic = readFlag(store, QStringLiteral("FontItalic"), defaults.fontItalic);
+    d.paragraphsPerPage = readRanged(store, QStringLiteral("ParagraphsPerPage"), 1,
+                                     MaxParagraphsPerPage, defaults.paragraphsPerPage);
+    d.foreColor = readColor(store, QStringLiteral("Forecolor"), defaults.foreColor);
+    d.backColor = readColor(store, QStringLiteral("BackColor"), defaults.backColor);
+    d.noteHeight = readRanged(store, QStringLiteral("NoteHeight"), 0,
+                              std::numeric_limits<qint16>::max(), defaults.noteHeight);
+    d.viewNote = readBool(store, QStringLiteral("ViewNote"), defaults.viewNote);
+    module.communityName =
+        store.value(QStringLiteral("CommunityName"), Module::defaultCommunityName());
+
+    for (int slot = 0; slot < BookmarkSlots; ++slot) {
+        Bookmark& b = module.bookmarks[slot];
+        b.text = store.value(slotKey("BookMarkText", slot));
+        b.section = store.value(slotKey("BookMarkSection", slot));
+        b.page = store.value(slotKey("BookMarkPage", slot));
+        b.id = store.value(slotKey("BookMarkID", slot));
+    }
+}
+
+void saveSettings(const Module& module, SettingsStore& store) {
+    const DisplaySettings& d = module.display;
+
+    store.setValue(QStringLiteral("ForeColor"), QString::number(d.foreColor));
+    store.setValue(QStringLiteral("BackColor"), QString::number(d.backColor));
+    store.setValue(QStringLiteral("FontName"), d.fontName);
+    store.setValue(QStringLiteral("FontSize"), QString::number(d.fontSize));
+    store.setValue(QStringLiteral("FontBold"), QString::number(d.fontBold));
+    store.setValue(QStringLiteral("FontItalic"), QString::number(d.fontItalic));
+    store.setValue(QStringLiteral("ParagraphsPerPage"), QString::number(d.paragraphsPerPage));
+    store.setValue(QStringLiteral("NoteHeight"), QString::number(d.noteHeight));
+    store.setValue(QStringLiteral("ViewNote"),
+                   d.viewNote ? QStringLiteral("True") : QStringLiteral("False"));
+    store.setValue(QStringLiteral("Communityname"), module.communityName);
+
+    for (int slot = 0; slot < BookmarkSlots; ++slot) {
+        const Bookmark& b = module.bookmarks[slot];
+        store.setValue(slotKey("BookMarkText", slot), b.text);
+        store.setValue(slotKey("BookMarkSection", slot), b.section);
+        store.setValue(slotKey("BookMarkPage", slot), b.page);
+        store.setValue(slotKey("BookMarkID", slot), b.id);
+    }
+    store.sync();
+}
+
+} // namespace orv

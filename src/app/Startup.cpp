@@ -1,0 +1,37 @@
+#include "app/Startup.h"
+
+#include "app/FixedTables.h"
+#include "app/LocateDatabase.h"
+#include "app/MainWindow.h"
+#include "app/Module.h"
+#include "app/Settings.h"
+#include "app/Splash.h"
+#include "ui/Fonts.h"
+
+#include <QApplication>
+#include <QPointer>
+
+namespace orv {
+
+int runProgram(SettingsStore& settings, const QStringList& arguments) {
+    installFontSubstitutions();
+    Module& m = mod();
+    buildFixedTables(m);
+    loadSettings(m, settings);
+
+    QPointer<Splash> splash = new Splash;
+    splash->show();
+    splash->raise();
+    QCoreApplication::processEvents();
+
+    MainWindow window(settings, LocateContext::fromEnvironment(arguments));
+    const bool loaded = window.load();
+    if (splash)
+        splash->close();
+    if (!loaded)
+        return 1;
+    window.show();
+    return QApplication::exec();
+}
+
+} // namespace orv

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "book/Record.h"
+
+#include <memory>
+#include <optional>
+#include <QString>
+
+namespace orv {
+
+// The field a criterion names, matched without regard to case ("ROMAN", "id").
+std::optional<FieldId> fieldByName(QStringView name);
+
+// A LIKE pattern: '*' matches any run of characters (none included), every other character
+// matches itself; case is ignored through foldCase().
+class LikePattern {
+public:
+    explicit LikePattern(const QString& pattern);
+    ~LikePattern();
+    LikePattern(const LikePattern&);
+    LikePattern& operator=(const LikePattern&);
+    LikePattern(LikePattern&&) noexcept;
+    LikePattern& operator=(LikePattern&&) noexcept;
+
+    // text must already be folded with foldCase().
+    bool matchesFolded(QStringView foldedText) const;
+    bool matches(const QString& text) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// A parsed criterion: comparisons (field = number, field = 'text', field LIKE 'pattern')
+// joined by AND and OR, AND binding tighter. Literals may be single- or double-quoted; a doubled
+// quote inside stands for one.
+class Criteria {
+public:
+    // On failure returns nullopt and sets error to a description fit to show the reader.
+    static std::optional<Criteria> parse(const QString& text, QString& error);
+
+    bool matches(const Record& record) const;
+
+    ~Criteria();
+    Criteria(const Criteria&);
+    Criteria& operator=(const Criteria&);
+    Criteria(Criteria&&) noexcept;
+    Criteria& operator=(Criteria&&) noexcept;
+
+private:
+    Criteria();
+    struct Impl;
+    std::shared_ptr<const Impl> d;
+};
+
+// A record source: the whole table "tblMain", or "SELECT * FROM tblMain WHERE <criteria>".
+struct RecordSource {
+    std::optional<Criteria> where; // empty for the whole table
+
+    static std::optional<RecordSource> parse(const QString& text, QString& error);
+};
+
+} // namespace orv

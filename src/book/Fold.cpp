@@ -1,0 +1,44 @@
+#include "book/Fold.h"
+
+#include <algorithm>
+
+namespace orv {
+
+namespace {
+
+inline bool isAsciiUpper(char16_t c) {
+    return unsigned(c) - u'A' < 26u;
+}
+
+} // namespace
+
+QString foldCase(const QString& text) {
+    // Most of the book is plain ASCII: fold it here without the Unicode tables, and share the
+    // original buffer when nothing changes. Any other character goes to Qt's full folding.
+    const char16_t* in = reinterpret_cast<const char16_t*>(text.utf16());
+    const qsizetype size = text.size();
+
+    qsizetype i = 0;
+    for (; i < size; ++i) {
+        const char16_t c = in[i];
+        if (c >= 0x80)
+            return text.toCaseFolded();
+        if (isAsciiUpper(c))
+            break;
+    }
+    if (i == size)
+        return text;
+
+    QString folded(size, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(folded.data());
+    std::copy(in, in + i, out);
+    for (; i < size; ++i) {
+        const char16_t c = in[i];
+        if (c >= 0x80)
+            return text.toCaseFolded();
+        out[i] = isAsciiUpper(c) ? char16_t(c + 0x20) : c;
+    }
+    return folded;
+}
+
+} // namespace orv

@@ -1,0 +1,81 @@
+#include "book/PageComposer.h"
+
+#include "app/Module.h"
+#include "book/RecordCursor.h"
+
+namespace orv {
+
+namespace {
+const QString kSectionEnd = QStringLiteral("\r\n\r\n");
+}
+
+QString limitPageText(QString composed) {
+    if (composed.size() <= PageTextLimit)
+        return composed;
+    composed.truncate(PageTextLimit);
+    composed += QStringLiteral(
+        "\r\n\r\n-----------------\r\nWARNING: You requested more than 32,000 characters, which "
+        "is more than can be displayed. This output has been truncated to 31500 characters.");
+    return composed;
+}
+
+ComposedPage composePage(RecordCursor& cursor, int perPage) {
+    ComposedPage page;
+    const Record* first = cursor.current();
+    if (!first)
+        return page;
+    page.firstPage = first->page;
+    QString text;
+    const int start = cursor.position();
+
+    if (!cursor.savePending()) {
+        // The note could not be stored: keep the cursor (and the note) where they are.
+        int last = start;
+        for (int i = 0; i < perPage; ++i) {
+            const Record* r = cursor.recordAt(start + i);
+            if (!r)
+                break;
+            text += r->body;
+            text += kSectionEnd;
+            last = start + i + 1;
+        }
+        const Record* after = cursor.recordAt(last);
+        page.lastPage = QString::number(after ? after->page : cursor.recordAt(last - 1)->page);
+        page.text = limitPageText(std::move(text));
+        return page;
+    }
+
+    const CursorBookmark mark = cursor.bookmark();
+    for (int i = 0; i < perPage; ++i) {
+        text += cursor.current()->body;
+        text += kSectionEnd;
+        cursor.moveNext();
+        if (cursor.eof()) {
+            cursor.movePrevious();
+            break;
+        }
+    }
+    page.text = limitPageText(std::move(text));
+    page.lastPage = QString::number(cursor.current()->page);
+    cursor.setBookmark(mark);
+    return page;
+}
+
+QString pageCaption(const Record& current, int firstPage, const QString& lastPage,
+                    bool queryActive) {
+    QString caption = bookTitle();
+    if (!current.romanNull && !current.roman.isEmpty())
+        caption += QStringLiteral(" - Section: ") + current.roman;
+    const QString first = QString::number(firstPage);
+    if (first == lastPage || queryActive)
+        return caption + QStringLiteral("  p.") + first;
+    return caption + QStringLiteral("  pp.") + first + QLatin1Char('-') + lastPage;
+}
+
+int indexOfIgnoringCase(const QString& text, const QString& needle, int from) {
+    if (needle.isEmpty())
+        return -1;
+    return static_cast<int>(text.indexOf(needle, from, Qt::CaseInsensitive));
+}
+
+} // namespace orv

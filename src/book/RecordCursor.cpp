@@ -1,0 +1,238 @@
+#include "book/RecordCursor.h"
+
+#include "book/BookDatabase.h"
+
+namespace orv {
+
+RecordCursor::RecordCursor() = default;
+RecordCursor::~RecordCursor() = default;
+
+void RecordCursor::setDatabaseName(const QString& path) {
+    if (path == m_databaseName)
+        return;
+    m_databaseName = path;
+    m_book.reset();
+    m_rows.clear();
+    m_position = -1;
+    ++m_generation;
+}
+
+bool RecordCursor::eof() const {
+    return m_rows.empty() || m_position >= static_cast<int>(m_rows.size());
+}
+
+bool RecordCursor::bof() const {
+    return m_rows.empty() || m_position < 0;
+}
+
+const Record* RecordCursor::recordAt(int position) const {
+    if (!m_book || position < 0 || position >= static_cast<int>(m_rows.size()))
+        return nullptr;
+    return &m_book->records()[static_cast<size_t>(m_rows[static_cast<size_t>(position)])];
+}
+
+QVariant RecordCursor::field(const QString& name) const {
+    const Record* r = current();
+    const auto id = fieldByName(name);
+    if (!r || !id)
+        return {};
+    switch (*id) {
+    case FieldId::ID:
+        return r->id;
+    case FieldId::Page:
+        return r->page;
+    case FieldId::Body:
+        return r->bodyNull ? QVariant() : QVariant(r->body);
+    case FieldId::Note:
+        return r->noteNull ? QVariant() : QVariant(r->note);
+    case FieldId::Roman:
+        return r->romanNull ? QVariant() : QVariant(r->roman);
+    }
+    return {};
+}
+
+void RecordCursor::bindNote(FieldBinding* binding) {
+    m_note = binding;
+    showBound();
+}
+
+bool RecordCursor::hasPendingNote() const {
+    return m_note && m_note->isChanged() && current();
+}
+
+bool RecordCursor::savePending() {
+    if (!hasPendingNote())
+        return true;
+    QString text = m_note->boundText();
+    // A note is never stored empty: an emptied note is kept as one blank.
+    if (text.isEmpty())
+        text = QStringLiteral(" ");
+    QString error;
+    if (!m_book->writeNote(m_rows[static_cast<size_t>(m_position)], text, error)) {
+        m_lastError = error;
+        if (m_onWriteFailure)
+            m_onWriteFailure(error);
+        return false;
+    }
+    m_note->clearChanged();
+    return true;
+}
+
+void RecordCursor::showBound() {
+    if (!m_note)
+        return;
+    const Record* r = current();
+    m_note->showValue(r && !r->noteNull ? r->note : QString());
+}
+
+void RecordCursor::notify() {
+    if (m_onReposition)
+        m_onReposition();
+}
+
+bool RecordCursor::moveTo(int position) {
+    m_refused = false;
+    if (position != m_position && !savePending()) {
+        m_refused = true;
+        return false;
+    }
+    m_position = position;
+    m_noMatch = false;
+    showBound();
+    notify();
+    return true;
+}
+
+bool RecordCursor::refresh() {
+    m_refused = false;
+    if (m_databaseName.isEmpty()) {
+        m_lastError = QStringLiteral("No database file is set.");
+        return false;
+    }
+    QString error;
+    auto source = RecordSource::parse(m_recordSource, error);
+    if (!source) {
+        m_lastError = error;
+        return false;
+    }
+    if (!savePending()) {
+        m_refused = true;
+        return false;
+    }
+    if (!m_book) {
+        m_book = BookDatabase::open(m_databaseName, error);
+        if (!m_book) {
+            m_lastError = error;
+            return false;
+        }
+    } else if (!m_book->reloadIfChanged(error)) {
+        m_lastError = error;
+        return false;
+    }
+    const auto& records = m_book->records();
+    std::vector<int> rows;
+    rows.reserve(records.size());
+    for (size_t i = 0; i < records.size(); ++i)
+        if (!source->where || source->where->matches(records[i]))
+            rows.push_back(static_cast<int>(i));
+    m_rows = std::move(rows);
+    ++m_generation;
+    m_position = m_rows.empty() ? -1 : 0;
+    m_noMatch = false;
+    showBound();
+    notify();
+    return true;
+}
+
+bool RecordCursor::setBookmark(const CursorBookmark& mark) {
+    if (mark.generation != m_generation || !recordAt(mark.position)) {
+        m_lastError = QStringLiteral("Not a valid bookmark.");
+        return false;
+    }
+    return moveTo(mark.position);
+}
+
+bool RecordCursor::moveFirst() {
+    return !m_rows.empty() && moveTo(0);
+}
+
+bool RecordCursor::moveLast() {
+    return !m_rows.empty() && moveTo(static_cast<int>(m_rows.size()) - 1);
+}
+
+bool RecordCursor::moveNext() {
+    if (eof()) {
+        m_lastError = QStringLiteral("No current record.");
+        return false;
+    }
+    return moveTo(m_position + 1);
+}
+
+bool RecordCursor::movePrevious() {
+    if (bof()) {
+        m_lastError = QStringLiteral("No current record.");
+        return false;
+    }
+    return moveTo(m_position - 1);
+}
+
+bool RecordCursor::findFirst(const QString& criteria) {
+    return find(criteria, 0, Direction::Forward);
+}
+
+bool RecordCursor::findLast(const QString& criteria) {
+    return find(criteria, recordCount() - 1, Direction::Backward);
+}
+
+bool RecordCursor::findNext(const QString& criteria) {
+    return find(criteria, bof() ? 0 : m_position + 1, Direction::Forward);
+}
+
+bool RecordCursor::findPrevious(const QString& criteria) {
+    return find(criteria, eof() ? recordCount() - 1 : m_position - 1, Direction::Backward);
+}
+
+bool RecordCursor::find(const QString& criteria, int start, Direction direction) {
+    m_refused = false;
+    if (!m_book) {
+        m_lastError = QStringLiteral("The record set is not open.");
+        return false;
+    }
+    if (!m_lastCriteria || criteria != m_lastCriteriaText) {
+        QString error;
+        m_lastCriteria = Criteria::parse(criteria, error);
+        if (!m_lastCriteria) {
+            m_lastCriteriaText.clear();
+            m_lastError = error;
+            return false;
+        }
+        m_lastCriteriaText = criteria;
+    }
+    const Criteria& test = *m_lastCriteria;
+    const auto& records = m_book->records();
+    const int count = recordCount();
+    int hit = -1;
+    if (direction == Direction::Forward) {
+        for (int i = std::max(start, 0); i < count; ++i)
+            if (test.matches(records[static_cast<size_t>(m_rows[static_cast<size_t>(i)])])) {
+                hit = i;
+                break;
+            }
+    } else {
+        for (int i = std::min(start, count - 1); i >= 0; --i)
+            if (test.matches(records[static_cast<size_t>(m_rows[static_cast<size_t>(i)])])) {
+                hit = i;
+                break;
+            }
+    }
+    if (hit < 0) {
+        m_noMatch = true;
+        notify();
+        return true;
+    }
+    if (!moveTo(hit))
+        return false;
+    return true;
+}
+
+} // namespace orv

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "book/Criteria.h"
+#include "book/Record.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+namespace orv {
+
+class BookDatabase;
+
+// A text shown by the cursor for one field of the current record (the note pane). Before the
+// cursor leaves a record whose bound text changed, the text is written into the field.
+class FieldBinding {
+public:
+    virtual ~FieldBinding() = default;
+    virtual bool isChanged() const = 0;
+    virtual QString boundText() const = 0;
+    // Shows the field's value of the new current record and clears the changed mark.
+    virtual void showValue(const QString& value) = 0;
+    // The text was written; it stays as it is, no longer marked changed.
+    virtual void clearChanged() = 0;
+};
+
+// A remembered position in one record set; stale after the set is refreshed.
+struct CursorBookmark {
+    quint32 generation = 0;
+    int position = -1;
+    bool operator==(const CursorBookmark&) const = default;
+};
+
+// The record cursor of a data control: an in-memory record set in reading order over one book
+// file, with the moves, finds and bookmarks the windows use. Every change of the current
+// record (refresh, move, find — a missed find too — and bookmark assignment) runs the reposition
+// notice before the call returns.
+class RecordCursor {
+public:
+    RecordCursor();
+    ~RecordCursor();
+    RecordCursor(const RecordCursor&) = delete;
+    RecordCursor& operator=(const RecordCursor&) = delete;
+
+    void setDatabaseName(const QString& path);
+    const QString& databaseName() const { return m_databaseName; }
+    void setRecordSource(const QString& source) { m_recordSource = source; }
+    const QString& recordSource() const { return m_recordSource; }
+
+    // Opens the file if needed and rebuilds the record set from the record source, with the
+    // cursor on its first record. Returns false with lastError() set when the file or the record
+    // source cannot be read; the previous set then stays.
+    bool refresh();
+
+    bool isOpen() const { return m_book != nullptr; }
+    bool eof() const;
+    bool bof() const;
+    bool noMatch() const { return m_noMatch; }
+    int recordCount() const { return static_cast<int>(m_rows.size()); }
+    int position() const { return m_position; }
+    const Record* current() const { return recordAt(m_position); }
+    const Record* recordAt(int position) const;
+    QVariant field(const QString& name) const; // Null as a null QVariant
+    const QString& lastError() const { return m_lastError; }
+    // The latest move or find was refused because a changed note could not be written.
+    bool lastMoveRefused() const { return m_refused; }
+
+    CursorBookmark bookmark() const { return {m_generation, m_position}; }
+    bool setBookmark(const CursorBookmark& mark);
+
+    bool moveFirst();
+    bool moveLast();
+    bool moveNext();
+    bool movePrevious();
+
+    // Finds set NoMatch; a miss leaves the cursor where it was. Return false when the criterion
+    // is not valid (lastError() describes it) or the move was refused.
+    bool findFirst(const QString& criteria);
+    bool findLast(const QString& criteria);
+    bool findNext(const QString& criteria);
+    bool findPrevious(const QString& criteria);
+
+    void setRepositionHandler(std::function<void()> handler) {
+        m_onReposition = std::move(handler);
+    }
+    void bindNote(FieldBinding* binding);
+    // Called with the reason whenever a changed note cannot be written.
+    void setWriteFailureHandler(std::function<void(const QString&)> handler) {
+        m_onWriteFailure = std::move(handler);
+    }
+    // Writes a changed bound note now. False (after the failure handler ran) when it failed; the
+    // note then stays changed and is tried again on the next move.
+    bool savePending();
+    bool hasPendingNote() const;
+
+    std::shared_ptr<BookDatabase> book() const { return m_book; }
+
+private:
+    enum class Direction { Forward, Backward };
+    bool find(const QString& criteria, int start, Direction direction);
+    bool moveTo(int position);
+    void showBound();
+    void notify();
+
+    QString m_databaseName;
+    QString m_recordSource = QStringLiteral("tblMain");
+    std::shared_ptr<BookDatabase> m_book;
+    std::vector<int> m_rows; // indexes into the book's records
+    int m_position = -1;
+    quint32 m_generation = 0;
+    bool m_noMatch = false;
+    bool m_refused = false;
+    QString m_lastError;
+    QString m_lastCriteriaText;
+    std::optional<Criteria> m_lastCriteria;
+    FieldBinding* m_note = nullptr;
+    std::function<void()> m_onReposition;
+    std::function<void(const QString&)> m_onWriteFailure;
+};
+
+} // namespace orv

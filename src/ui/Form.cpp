@@ -1,0 +1,106 @@
+#include "ui/Form.h"
+
+#include "ui/Twips.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMenuBar>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace orv {
+
+Form::Form(const QString& name, QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {
+    setObjectName(name);
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    m_client = new QWidget(this);
+    m_client->setObjectName(name + QStringLiteral(".client"));
+    m_layout->addWidget(m_client);
+    ActivationTracker::instance();
+}
+
+Form::~Form() {
+    ActivationTracker::instance().forget(this);
+}
+
+void Form::setMenuBar(QMenuBar* bar) {
+    m_layout->setMenuBar(bar);
+}
+
+int Form::scaleWidth() const {
+    m_layout->activate();
+    return pixelsToTwipsX(m_client->width());
+}
+
+int Form::scaleHeight() const {
+    m_layout->activate();
+    return pixelsToTwipsY(m_client->height());
+}
+
+void Form::makeFixedDialog(int widthTwips, int heightTwips) {
+    setWindowFlags((windowFlags() & ~(Qt::WindowMinMaxButtonsHint)) | Qt::Dialog |
+                   Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(twipsToPixelsX(widthTwips), twipsToPixelsY(heightTwips));
+}
+
+void Form::centerForm() {
+    const int left = (screenWidthTwips() - pixelsToTwipsX(width())) / 2;
+    const int top = (screenHeightTwips() - pixelsToTwipsY(height())) / 2;
+    move(twipsToPixelsX(left), twipsToPixelsY(top));
+}
+
+void Form::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // Keep the client in step before the handlers read its size.
+    if (QLayout* l = layout())
+        l->activate();
+    emit resized();
+}
+
+void Form::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        emit resized();
+}
+
+ActivationTracker& ActivationTracker::instance() {
+    static ActivationTracker* tracker = [] {
+        auto* t = new ActivationTracker;
+        qApp->installEventFilter(t);
+        return t;
+    }();
+    return *tracker;
+}
+
+ActivationTracker::ActivationTracker() : QObject(qApp) {}
+
+Form* ActivationTracker::activeForm() const {
+    return qobject_cast<Form*>(m_active);
+}
+
+void ActivationTracker::forget(Form* form) {
+    if (m_active == form)
+        m_active = nullptr;
+}
+
+bool ActivationTracker::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) {
+        auto* form = qobject_cast<Form*>(watched);
+        if (form && form->isWindow() && form != m_active) {
+            QPointer<Form> previous = qobject_cast<Form*>(m_active);
+            m_active = form;
+            if (previous)
+                previous->deactivated();
+        }
+    } else if (event->type() == QEvent::Close || event->type() == QEvent::Hide) {
+        auto* form = qobject_cast<Form*>(watched);
+        if (form && form == m_active && form->isWindow())
+            m_active = nullptr;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace orv

@@ -1,0 +1,58 @@
+#include "ui/Messages.h"
+
+#include "app/Module.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace orv {
+
+namespace {
+
+class BoxMessages final : public Messages {
+public:
+    void show(Icon icon, const QString& text) override {
+        QMessageBox box(toQt(icon), bookTitle(), text, QMessageBox::Ok,
+                        QApplication::activeWindow());
+        box.exec();
+    }
+    bool ask(const QString& text) override {
+        QMessageBox box(QMessageBox::Question, bookTitle(), text,
+                        QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+        box.setDefaultButton(QMessageBox::Yes);
+        return box.exec() == QMessageBox::Yes;
+    }
+    void beep() override { QApplication::beep(); }
+
+private:
+    static QMessageBox::Icon toQt(Icon icon) {
+        switch (icon) {
+        case Icon::Information:
+            return QMessageBox::Information;
+        case Icon::Exclamation:
+            return QMessageBox::Warning;
+        case Icon::Critical:
+            return QMessageBox::Critical;
+        case Icon::Question:
+            return QMessageBox::Question;
+        case Icon::None:
+            break;
+        }
+        return QMessageBox::NoIcon;
+    }
+};
+
+Messages* installed = nullptr;
+
+} // namespace
+
+Messages& Messages::current() {
+    static BoxMessages boxes;
+    return installed ? *installed : boxes;
+}
+
+void Messages::install(Messages* messages) {
+    installed = messages;
+}
+
+} // namespace orv

@@ -1,0 +1,213 @@
+#include "ui/TextBox.h"
+
+#include <algorithm>
+#include <QAction>
+#include <QKeyEvent>
+#include <QTextBlock>
+#include <QTextCursor>
+
+namespace orv {
+
+bool menuOwnsShortcut(QWidget* box, QKeyEvent* event) {
+    const QKeySequence pressed(event->keyCombination());
+    const QWidget* window = box->window();
+    const auto actions = window->findChildren<QAction*>();
+    return std::any_of(actions.begin(), actions.end(), [&](const QAction* action) {
+        return action->isEnabled() && !action->shortcut().isEmpty() &&
+               action->shortcut().matches(pressed) == QKeySequence::ExactMatch;
+    });
+}
+
+TextBox::TextBox(const QString& name, QWidget* parent) : QPlainTextEdit(parent) {
+    setObjectName(name);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    viewport()->setMouseTracking(true);
+    setMouseTracking(true);
+    connect(document(), &QTextDocument::contentsChanged, this, [this] {
+        if (m_settingText)
+            return;
+        m_stale = true;
+        m_changed = true;
+    });
+}
+
+void TextBox::setDisplayText(const QString& text) {
+    m_text = text;
+    m_crlf.clear();
+    QString display;
+    display.reserve(text.size());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n')) {
+            m_crlf.push_back(static_cast<int>(i));
+            display += QLatin1Char('\n');
+            ++i;
+        } else if (c == QLatin1Char('\r')) {
+            display += QLatin1Char('\n');
+        } else {
+            display += c;
+        }
+    }
+    m_stale = false;
+    const bool wasSetting = m_settingText;
+    m_settingText = true;
+    setPlainText(display);
+    m_settingText = wasSetting;
+}
+
+void TextBox::setText(const QString& text) {
+    setDisplayText(text);
+    m_changed = true;
+}
+
+void TextBox::showValue(const QString& value) {
+    setDisplayText(value);
+    m_changed = false;
+}
+
+void TextBox::rebuildFromDocument() const {
+    if (!m_stale)
+        return;
+    const QString plain = toPlainText();
+    m_text.clear();
+    m_text.reserve(plain.size());
+    m_crlf.clear();
+    for (const QChar c : plain) {
+        if (c == QLatin1Char('\n')) {
+            m_crlf.push_back(static_cast<int>(m_text.size()));
+            m_text += QStringLiteral("\r\n");
+        } else {
+            m_text += c;
+        }
+    }
+    m_stale = false;
+}
+
+QString TextBox::text() const {
+    rebuildFromDocument();
+    return m_text;
+}
+
+int TextBox::toQt(int classic) const {
+    rebuildFromDocument();
+    // Pairs that lie wholly before the position each count one character less in Qt.
+    const auto before = std::upper_bound(m_crlf.begin(), m_crlf.end(), classic - 2);
+    return classic - static_cast<int>(before - m_crlf.begin());
+}
+
+int TextBox::toClassic(int qt) const {
+    rebuildFromDocument();
+    // Pair j stands at Qt position m_crlf[j] - j; count those before qt.
+    int lo = 0;
+    int hi = static_cast<int>(m_crlf.size());
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (m_crlf[static_cast<size_t>(mid)] - mid < qt)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return qt + lo;
+}
+
+int TextBox::selStart() const {
+    const QTextCursor c = textCursor();
+    return toClassic(c.selectionStart());
+}
+
+int TextBox::selLength() const {
+    const QTextCursor c = textCursor();
+    return toClassic(c.selectionEnd()) - toClassic(c.selectionStart());
+}
+
+QString TextBox::selText() const {
+    return text().mid(selStart(), selLength());
+}
+
+void TextBox::select(int start, int length) {
+    const int total = textLength();
+    start = std::clamp(start, 0, total);
+    length = std::clamp(length, 0, total - start);
+    QTextCursor c = textCursor();
+    c.setPosition(toQt(start));
+    c.setPosition(toQt(start + length), QTextCursor::KeepAnchor);
+    setTextCursor(c);
+}
+
+void TextBox::setSelStart(int start) {
+    select(start, 0);
+}
+
+void TextBox::setSelLength(int length) {
+    select(selStart(), length);
+}
+
+void TextBox::focusOutEvent(QFocusEvent* event) {
+    QPlainTextEdit::focusOutEvent(event);
+    emit focusLost();
+}
+
+void TextBox::mouseMoveEvent(QMouseEvent* event) {
+    QPlainTextEdit::mouseMoveEvent(event);
+    emit pointerMoved();
+}
+
+void TextBox::keyPressEvent(QKeyEvent* event) {
+    emit keyDown(event->key());
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+bool TextBox::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride &&
+        menuOwnsShortcut(this, static_cast<QKeyEvent*>(event))) {
+        event->ignore();
+        return false;
+    }
+    return QPlainTextEdit::event(event);
+}
+
+LineBox::LineBox(const QString& name, QWidget* parent) : QLineEdit(parent) {
+    setObjectName(name);
+}
+
+int LineBox::selStart() const {
+    return hasSelectedText() ? static_cast<int>(selectionStart())
+                             : static_cast<int>(cursorPosition());
+}
+
+int LineBox::selLength() const {
+    return static_cast<int>(selectedText().size());
+}
+
+void LineBox::select(int start, int length) {
+    const int total = static_cast<int>(text().size());
+    start = std::clamp(start, 0, total);
+    length = std::clamp(length, 0, total - start);
+    setSelection(start, length);
+    if (length == 0)
+        setCursorPosition(start);
+}
+
+void LineBox::keyPressEvent(QKeyEvent* event) {
+    emit keyDown(event->key());
+    QLineEdit::keyPressEvent(event);
+}
+
+void LineBox::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    emit focusEntered();
+}
+
+bool LineBox::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride &&
+        menuOwnsShortcut(this, static_cast<QKeyEvent*>(event))) {
+        event->ignore();
+        return false;
+    }
+    return QLineEdit::event(event);
+}
+
+} // namespace orv

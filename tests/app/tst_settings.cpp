@@ -1,0 +1,526 @@
+#include "app/FixedTables.h"
+#include "app/LocateDatabase.h"
+#include "app/Module.h"
+#include "app/Settings.h"
+#include "app/SettingsStore.h"
+#include "support/TestMain.h"
+
+#include <functional>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+using namespace orv;
+
+Q_DECLARE_METATYPE(orv::DisplaySettings)
+
+namespace orv {
+char* toString(const DisplaySettings& d) {
+    return QTest::toString(QStringLiteral("{%1 %2 b%3 i%4 ppp%5 fg%6 bg%7 nh%8 vn%9}")
+                               .arg(d.fontName)
+                               .arg(d.fontSize)
+                               .arg(d.fontBold)
+                               .arg(d.fontItalic)
+                               .arg(d.paragraphsPerPage)
+                               .arg(d.foreColor)
+                               .arg(d.backColor)
+                               .arg(d.noteHeight)
+                               .arg(d.viewNote));
+}
+} // namespace orv
+
+namespace {
+
+// The user's store as the program sees it, bypassing SettingsStore.
+class RawStore {
+public:
+    RawStore() : m_settings(QStringLiteral("vardel"), QStringLiteral("vardel")) {
+        m_settings.beginGroup(QStringLiteral("Settings"));
+    }
+    void set(const QString& key, const QString& value) {
+        m_settings.setValue(key, value);
+        m_settings.sync();
+    }
+    QStringList keys() { return m_settings.childKeys(); }
+    QString value(const QString& key) { return m_settings.value(key).toString(); }
+    // The stored keys that match key in any case.
+    QStringList spellings(const QString& key) {
+        QStringList found;
+        for (const QString& k : keys()) {
+            if (k.compare(key, Qt::CaseInsensitive) == 0)
+                found << k;
+        }
+        return found;
+    }
+
+private:
+    QSettings m_settings;
+};
+
+DisplaySettings with(const std::function<void(DisplaySettings&)>& change) {
+    DisplaySettings d;
+    change(d);
+    return d;
+}
+
+// A module whose every field differs from the defaults, so a load that skips a key shows.
+Module unusualModule() {
+    Module m;
+    m.display.fontName = QStringLiteral("Gentium Book");
+    m.display.fontSize = 17;
+    m.display.fontBold = -1;
+    m.display.fontItalic = -1;
+    m.display.paragraphsPerPage = 9;
+    m.display.foreColor = 255;
+    m.display.backColor = 0;
+    m.display.noteHeight = 1234;
+    m.display.viewNote = false;
+    m.communityName = QStringLiteral("  Assembly of Tern, Vale = \"North\"; ");
+    for (int slot = 0; slot < BookmarkSlots; ++slot) {
+        const QString n = QString::number(slot);
+        m.bookmarks[slot] = Bookmark{"Text " + n + ", with comma", "S" + n, "P" + n, "ID" + n};
+    }
+    return m;
+}
+
+LocateContext fakeContext() {
+    LocateContext c;
+    c.currentDir = QStringLiteral(" /home/reader/work ");
+    c.executableDir = QStringLiteral("/opt/vardel/bin");
+    c.userDataDir = QStringLiteral("/home/reader/.local/share");
+    c.systemDataDirs = {QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")};
+    return c;
+}
+
+} // namespace
+
+class TestSettings : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        test::clearSettings();
+        resetModule();
+    }
+
+    void defaultsWhenStoreIsEmpty() {
+        Module m = unusualModule();
+        loadSettings(m, SettingsStore());
+        QCOMPARE(m.display, DisplaySettings());
+        QCOMPARE(m.communityName, Module::defaultCommunityName());
+        for (const Bookmark& b : m.bookmarks)
+            QCOMPARE(b, Bookmark());
+    }
+
+    void roundTripOfEveryField() {
+        const Module saved = unusualModule();
+        {
+            SettingsStore store;
+            saveSettings(saved, store);
+        }
+        Module loaded;
+        loadSettings(loaded, SettingsStore());
+        QCOMPARE(loaded.display, saved.display);
+        QCOMPARE(loaded.communityName, saved.communityName);
+        for (int slot = 0; slot < BookmarkSlots; ++slot)
+            QCOMPARE(loaded.bookmarks[slot], saved.bookmarks[slot]);
+    }
+
+    void savedKeysAndTexts() {
+        SettingsStore store;
+        saveSettings(unusualModule(), store);
+
+        RawStore raw;
+        QCOMPARE(raw.keys().size(), 10 + 4 * BookmarkSlots);
+        QVERIFY(raw.keys().contains("ForeColor"));
+        QVERIFY(raw.keys().contains("Communityname"));
+        QVERIFY(raw.keys().contains("BookMarkID9"));
+        QCOMPARE(raw.value("FontBold"), QStringLiteral("-1"));
+        QCOMPARE(raw.value("NoteHeight"), QStringLiteral("1234"));
+        QCOMPARE(raw.value("ViewNote"), QStringLiteral("False"));
+    }
+
+    void storedValuesAreParsed_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<DisplaySettings>("expected");
+
+        const auto size = [](qint16 v) { return with([v](auto& d) { d.fontSize = v; }); };
+        const auto ppp = [](qint16 v) { return with([v](auto& d) { d.paragraphsPerPage = v; }); };
+        const auto bold = [](qint16 v) { return with([v](auto& d) { d.fontBold = v; }); };
+        const auto fore = [](qint32 v) { return with([v](auto& d) { d.foreColor = v; }); };
+        const auto note = [](qint16 v) { return with([v](auto& d) { d.noteHeight = v; }); };
+        const auto view = [](bool v) { return with([v](auto& d) { d.viewNote = v; }); };
+        const DisplaySettings defaults;
+
+        QTest::newRow("size with blanks") << "FontSize"
+                                          << " 14 " << size(14);
+        QTest::newRow("size letters") << "FontSize"
+                                      << "12pt" << defaults;
+        QTest::newRow("size 0") << "FontSize"
+                                << "0" << defaults;
+        QTest::newRow("size largest") << "FontSize"
+                                      << "1638" << size(1638);
+        QTest::newRow("size too large") << "FontSize"
+                                        << "1639" << defaults;
+        QTest::newRow("size empty") << "FontSize"
+                                    << "" << defaults;
+        QTest::newRow("pages 0") << "ParagraphsPerPage"
+                                 << "0" << defaults;
+        QTest::newRow("pages 1") << "ParagraphsPerPage"
+                                 << "1" << ppp(1);
+        QTest::newRow("pages 10") << "ParagraphsPerPage"
+                                  << "10" << ppp(10);
+        QTest::newRow("pages 11") << "ParagraphsPerPage"
+                                  << "11" << defaults;
+        QTest::newRow("bold -1") << "FontBold"
+                                 << "-1" << bold(-1);
+        QTest::newRow("bold 1") << "FontBold"
+                                << "1" << bold(-1);
+        QTest::newRow("bold 0") << "FontBold"
+                                << "0" << defaults;
+        QTest::newRow("bold beyond 16 bits") << "FontBold"
+                                             << "40000" << defaults;
+        QTest::newRow("bold text") << "FontBold"
+                                   << "yes" << defaults;
+        QTest::newRow("colour 0") << "Forecolor"
+                                  << "0" << fore(0);
+        QTest::newRow("colour negative") << "Forecolor"
+                                         << "-1" << defaults;
+        QTest::newRow("colour beyond 24 bits") << "Forecolor"
+                                               << "16777216" << defaults;
+        QTest::newRow("colour beyond 32 bits") << "Forecolor"
+                                               << "99999999999" << defaults;
+        QTest::newRow("colour hex") << "Forecolor"
+                                    << "0xff" << defaults;
+        QTest::newRow("note 0") << "NoteHeight"
+                                << "0" << note(0);
+        QTest::newRow("note negative") << "NoteHeight"
+                                       << "-5" << defaults;
+        QTest::newRow("note beyond 16 bits") << "NoteHeight"
+                                             << "40000" << defaults;
+        QTest::newRow("view false") << "ViewNote"
+                                    << "false" << view(false);
+        QTest::newRow("view FALSE") << "ViewNote"
+                                    << "FALSE" << view(false);
+        QTest::newRow("view 0") << "ViewNote"
+                                << "0" << view(false);
+        QTest::newRow("view -1") << "ViewNote"
+                                 << "-1" << defaults;
+        QTest::newRow("view maybe") << "ViewNote"
+                                    << "maybe" << defaults;
+    }
+
+    void storedValuesAreParsed() {
+        QFETCH(QString, key);
+        QFETCH(QString, stored);
+        QFETCH(DisplaySettings, expected);
+
+        RawStore().set(key, stored);
+        Module m = unusualModule();
+        loadSettings(m, SettingsStore());
+        QCOMPARE(m.display, expected);
+    }
+
+    void keysIgnoreCase() {
+        // Written as ForeColor and Communityname, read back as Forecolor and CommunityName.
+        Module saved;
+        saved.display.foreColor = 4660;
+        saved.communityName = QStringLiteral("Assembly of Tern");
+        {
+            SettingsStore store;
+            saveSettings(saved, store);
+        }
+        Module loaded;
+        loadSettings(loaded, SettingsStore());
+        QCOMPARE(loaded.display.foreColor, 4660);
+        QCOMPARE(loaded.communityName, saved.communityName);
+        QCOMPARE(RawStore().spellings("Forecolor"), QStringList{"ForeColor"});
+    }
+
+    void oldSpellingIsReplaced() {
+        RawStore raw;
+        raw.set("forecolor", "255");
+        raw.set("FORECOLOR", "65280");
+        raw.set("communityNAME", "Assembly of Vale");
+
+        Module m;
+        SettingsStore store;
+        loadSettings(m, store);
+        QVERIFY(m.display.foreColor == 255 || m.display.foreColor == 65280);
+        QCOMPARE(m.communityName, QStringLiteral("Assembly of Vale"));
+
+        saveSettings(m, store);
+        RawStore after;
+        QCOMPARE(after.spellings("ForeColor"), QStringList{"ForeColor"});
+        QCOMPARE(after.spellings("Communityname"), QStringList{"Communityname"});
+        QCOMPARE(after.value("Communityname"), QStringLiteral("Assembly of Vale"));
+    }
+
+    void storeTracksItsOwnWrites() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("vardel.ini");
+        {
+            SettingsStore store(path);
+            QVERIFY(!store.contains("fontname"));
+            store.setValue("FontName", "Alpha");
+            QCOMPARE(store.value("FONTNAME"), QStringLiteral("Alpha"));
+            store.setValue("fontNAME", "Beta");
+            QVERIFY(store.contains("FontName"));
+            QCOMPARE(store.value("fontname", "missing"), QStringLiteral("Beta"));
+            QCOMPARE(store.value("FontSize", "missing"), QStringLiteral("missing"));
+            store.sync();
+        }
+        QSettings file(path, QSettings::IniFormat);
+        QCOMPARE(file.childGroups(), QStringList{"Settings"});
+        file.beginGroup("Settings");
+        QCOMPARE(file.childKeys(), QStringList{"fontNAME"});
+        QCOMPARE(file.value("fontNAME").toString(), QStringLiteral("Beta"));
+    }
+
+    void handEditedFile() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("vardel.ini");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Text));
+        file.write("[Settings]\n"
+                   "communityname=Assembly of Tern, Vale\n"
+                   "FONTSIZE = 14\n"
+                   "viewnote=false\n");
+        file.close();
+
+        Module m;
+        loadSettings(m, SettingsStore(path));
+        QCOMPARE(m.communityName, QStringLiteral("Assembly of Tern, Vale"));
+        QCOMPARE(m.display.fontSize, qint16(14));
+        QCOMPARE(m.display.viewNote, false);
+    }
+
+    void emptyBookmarkSlots() {
+        RawStore raw;
+        raw.set("BookMarkText2", "Chapter two");
+        raw.set("BookMarkSection2", "3");
+        raw.set("BookMarkPage2", "14");
+        raw.set("BookMarkID2", "88");
+        raw.set("BookMarkText5", "");
+
+        Module m = unusualModule();
+        SettingsStore store;
+        loadSettings(m, store);
+        for (int slot = 0; slot < BookmarkSlots; ++slot) {
+            const Bookmark expected =
+                slot == 2 ? Bookmark{"Chapter two", "3", "14", "88"} : Bookmark();
+            QCOMPARE(m.bookmarks[slot], expected);
+        }
+
+        m.bookmarks[2] = Bookmark();
+        saveSettings(m, store);
+        RawStore after;
+        for (int slot = 0; slot < BookmarkSlots; ++slot) {
+            for (const char* word :
+                 {"BookMarkText", "BookMarkSection", "BookMarkPage", "BookMarkID"}) {
+                const QString key = QLatin1String(word) + QString::number(slot);
+                QVERIFY2(after.keys().contains(key), qPrintable(key));
+                QCOMPARE(after.value(key), QString());
+            }
+        }
+    }
+
+    void fixedTables() {
+        Module m;
+        m.syncingSection = true;
+        m.seekingPage = true;
+        buildFixedTables(m);
+        QVERIFY(!m.syncingSection);
+        QVERIFY(!m.seekingPage);
+        for (int row = 1; row <= SectionLabelCount; ++row)
+            QCOMPARE(m.sectionLabels[row], QString::number(row));
+        QCOMPARE(m.feastCalendar[1].name, QStringLiteral("Splendor"));
+        QCOMPARE(m.feastCalendar[16].name, QStringLiteral("Honour"));
+        QCOMPARE(m.feastCalendar[19].name, QStringLiteral("Loftiness"));
+        // Every feast lies 19 days after the one before, with the intercalary days before the
+        // last one.
+        for (int row = 2; row <= FeastCount; ++row) {
+            const Feast& a = m.feastCalendar[row - 1];
+            const Feast& b = m.feastCalendar[row];
+            const QDate from(2001, a.month, a.day);
+            QDate to(2001, b.month, b.day);
+            if (to < from)
+                to = to.addYears(1);
+            QCOMPARE(from.daysTo(to), row == FeastCount ? 23 : 19);
+        }
+    }
+
+    void proposedFeastByDay_data() {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("Mar 10") << QDate(2023, 3, 10) << 1;
+        QTest::newRow("Mar 21") << QDate(2023, 3, 21) << 1;
+        QTest::newRow("Mar 22") << QDate(2023, 3, 22) << 2;
+        QTest::newRow("Apr 9") << QDate(2023, 4, 9) << 2;
+        QTest::newRow("Feb 8") << QDate(2023, 2, 8) << 19;
+        QTest::newRow("Feb 11") << QDate(2023, 2, 11) << 19;
+        QTest::newRow("Feb 12 leap") << QDate(2024, 2, 12) << 19;
+        QTest::newRow("Feb 13 leap") << QDate(2024, 2, 13) << 19;
+        QTest::newRow("Jan 1") << QDate(2023, 1, 1) << 17;
+        QTest::newRow("Jan 20") << QDate(2023, 1, 20) << 18;
+        QTest::newRow("Dec 12") << QDate(2023, 12, 12) << 15;
+        QTest::newRow("Dec 13") << QDate(2023, 12, 13) << 16;
+        QTest::newRow("Dec 20") << QDate(2023, 12, 20) << 16;
+        QTest::newRow("Dec 31") << QDate(2023, 12, 31) << 16;
+        QTest::newRow("Mar 3") << QDate(2023, 3, 3) << 1;
+        QTest::newRow("Nov 4") << QDate(2023, 11, 4) << 13;
+    }
+
+    void proposedFeastByDay() {
+        QFETCH(QDate, today);
+        QFETCH(int, expected);
+        Module m;
+        buildFixedTables(m);
+        QCOMPARE(proposedFeast(m, today), expected);
+    }
+
+    void candidateOrder() {
+#ifdef Q_OS_WIN
+        LocateContext c;
+        c.currentDir = QStringLiteral(" C:/work ");
+        c.executableDir = QStringLiteral("C:/Program Files/vardel");
+        c.commandLinePath = QStringLiteral("e:\\books\\vardel.mdb");
+        const QStringList expected = {
+            "e:\\books\\vardel.mdb",
+            "c:\\vardel\\vardel.mdb",
+            "d:\\vardel\\vardel.mdb",
+            "vardel.mdb",
+            "C:/work\\vardel.mdb",
+            "C:/Program Files/vardel\\vardel.mdb",
+            "c:\\kelvra\\vardel\\vardel.mdb",
+            "d:\\kelvra\\vardel\\vardel.mdb",
+            "c:\\morvisk\\vardel\\vardel.mdb",
+            "d:\\morvisk\\vardel\\vardel.mdb",
+            "c:\\pennal\\vardel\\vardel.mdb",
+            "d:\\pennal\\vardel\\vardel.mdb",
+        };
+        QCOMPARE(databaseCandidates(c), expected);
+#else
+        LocateContext c = fakeContext();
+        c.commandLinePath = QStringLiteral("/media/usb/vardel.mdb");
+        const QStringList expected = {
+            "/media/usb/vardel.mdb",
+            "/home/reader/.local/share/vardel/vardel.mdb",
+            "/usr/local/share/vardel/vardel.mdb",
+            "/usr/share/vardel/vardel.mdb",
+            "vardel.mdb",
+            "/home/reader/work/vardel.mdb",
+            "/opt/vardel/bin/vardel.mdb",
+            "/home/reader/.local/share/kelvra/vardel/vardel.mdb",
+            "/usr/local/share/kelvra/vardel/vardel.mdb",
+            "/usr/share/kelvra/vardel/vardel.mdb",
+            "/home/reader/.local/share/morvisk/vardel/vardel.mdb",
+            "/usr/local/share/morvisk/vardel/vardel.mdb",
+            "/usr/share/morvisk/vardel/vardel.mdb",
+            "/home/reader/.local/share/pennal/vardel/vardel.mdb",
+            "/usr/local/share/pennal/vardel/vardel.mdb",
+            "/usr/share/pennal/vardel/vardel.mdb",
+        };
+        QCOMPARE(databaseCandidates(c), expected);
+#endif
+    }
+
+    void candidatesSkipEmptyAndRepeatedFolders() {
+#ifdef Q_OS_WIN
+        QSKIP("the folders stand for drive letters only elsewhere");
+#else
+        LocateContext c;
+        c.currentDir = QStringLiteral("/");
+        c.executableDir = QStringLiteral("/");
+        c.systemDataDirs = {QString(), QStringLiteral("/usr/share/"), QStringLiteral("/usr/share")};
+        const QStringList expected = {
+            "/usr/share/vardel/vardel.mdb",
+            "vardel.mdb",
+            "/vardel.mdb",
+            "/usr/share/kelvra/vardel/vardel.mdb",
+            "/usr/share/morvisk/vardel/vardel.mdb",
+            "/usr/share/pennal/vardel/vardel.mdb",
+        };
+        QCOMPARE(databaseCandidates(c), expected);
+#endif
+    }
+
+    void locateTakesFirstExisting_data() {
+        QTest::addColumn<QStringList>("existing");
+        QTest::addColumn<int>("expectedIndex"); // into the candidate list; -1 for none
+        const QStringList all = databaseCandidates(fakeContext());
+        QTest::newRow("none") << QStringList() << -1;
+        QTest::newRow("only the last") << QStringList{all.last()} << int(all.size() - 1);
+        QTest::newRow("first wins") << QStringList{all.at(5), all.at(0), all.at(3)} << 0;
+        QTest::newRow("current folder before program folder")
+            << QStringList{all.at(5), all.at(4)} << 4;
+        QTest::newRow("not a candidate") << QStringList{"/elsewhere/vardel.mdb"} << -1;
+    }
+
+    void locateTakesFirstExisting() {
+        QFETCH(QStringList, existing);
+        QFETCH(int, expectedIndex);
+        const LocateContext c = fakeContext();
+        const QStringList all = databaseCandidates(c);
+        QStringList asked;
+        const QString found = locateDatabase(c, [&](const QString& path) {
+            asked << path;
+            return existing.contains(path);
+        });
+        QCOMPARE(found, expectedIndex < 0 ? QString() : all.at(expectedIndex));
+        QCOMPARE(asked, expectedIndex < 0 ? all : all.mid(0, expectedIndex + 1));
+    }
+
+    void fileExistsOnDisk() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString file = dir.filePath("vardel.mdb");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        const QString locked = dir.filePath("locked.mdb");
+        QFile g(locked);
+        QVERIFY(g.open(QIODevice::WriteOnly));
+        g.close();
+        QVERIFY(QFile::setPermissions(locked, QFileDevice::Permissions()));
+
+        QVERIFY(fileExists(file));
+        QVERIFY(fileExists(locked));
+        QVERIFY(!fileExists(dir.path()));
+        QVERIFY(!fileExists(dir.filePath("missing.mdb")));
+        QVERIFY(!fileExists(QString()));
+        QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+
+    void contextFromEnvironment_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("commandLinePath");
+        QTest::newRow("none") << QStringList{"vardel"} << QString();
+        QTest::newRow("options only") << QStringList{"vardel", "-x", "--y"} << QString();
+        QTest::newRow("after options")
+            << QStringList{"vardel", "-x", "/a/vardel.mdb", "/b/vardel.mdb"}
+            << QStringLiteral("/a/vardel.mdb");
+        QTest::newRow("program name is not a path") << QStringList{"/a/vardel.mdb"} << QString();
+    }
+
+    void contextFromEnvironment() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, commandLinePath);
+        const LocateContext c = LocateContext::fromEnvironment(arguments);
+        QCOMPARE(c.commandLinePath, commandLinePath);
+        QCOMPARE(c.currentDir, QDir::currentPath());
+        QCOMPARE(c.executableDir, QCoreApplication::applicationDirPath());
+        QCOMPARE(c.userDataDir,
+                 QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+        QVERIFY(!c.userDataDir.isEmpty());
+        QVERIFY(!c.systemDataDirs.contains(c.userDataDir));
+        QCOMPARE(c.systemDataDirs.size() + 1,
+                 QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation).size());
+    }
+};
+
+ORV_TEST_MAIN(TestSettings)
+#include "tst_settings.moc"

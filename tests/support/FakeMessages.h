@@ -1,0 +1,39 @@
+#pragma once
+
+#include "ui/Messages.h"
+
+#include <QList>
+#include <QString>
+
+namespace orv::test {
+
+// Records every message instead of showing it, and answers questions from a script.
+class FakeMessages : public Messages {
+public:
+    struct Shown {
+        Icon icon;
+        QString text;
+    };
+
+    FakeMessages() { Messages::install(this); }
+    ~FakeMessages() override { Messages::install(nullptr); }
+
+    void show(Icon icon, const QString& text) override { shown.append({icon, text}); }
+    bool ask(const QString& text) override {
+        shown.append({Icon::Question, text});
+        return answers.isEmpty() ? true : answers.takeFirst();
+    }
+    void beep() override { ++beeps; }
+
+    QStringList texts() const;
+    void clear() {
+        shown.clear();
+        beeps = 0;
+    }
+
+    QList<Shown> shown;
+    QList<bool> answers; // for ask(), in order; Yes when empty
+    int beeps = 0;
+};
+
+} // namespace orv::test

@@ -1,0 +1,80 @@
+// makebook [--sections N] <output path>: writes the sample book to a new vardel.mdb.
+
+#include "book/BookDatabase.h"
+#include "SampleBook.h"
+
+#include <cstdio>
+#include <QCoreApplication>
+#include <QStringList>
+
+namespace {
+
+constexpr int DefaultSections = 900;
+
+void printUsage(std::FILE* to) {
+    std::fprintf(to,
+                 "usage: makebook [--sections N] <output path>\n"
+                 "Writes a made-up sample book of N sections (1 to %d, default %d) to the given "
+                 "file, replacing it.\n",
+                 orv::MaxSampleSections, DefaultSections);
+}
+
+int usageError(const QString& message) {
+    std::fprintf(stderr, "makebook: %s\n", qPrintable(message));
+    printUsage(stderr);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments().mid(1);
+
+    int sections = DefaultSections;
+    QString output;
+    bool optionsEnded = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        QString value;
+        if (!optionsEnded && (arg == u"-h" || arg == u"--help")) {
+            printUsage(stdout);
+            return 0;
+        } else if (!optionsEnded && arg == u"--") {
+            optionsEnded = true;
+            continue;
+        } else if (!optionsEnded && arg == u"--sections") {
+            if (i + 1 >= args.size())
+                return usageError(QStringLiteral("--sections needs a number"));
+            value = args[++i];
+        } else if (!optionsEnded && arg.startsWith(u"--sections=")) {
+            value = arg.mid(11);
+        } else if (!optionsEnded && arg.startsWith(u'-') && arg.size() > 1) {
+            return usageError(QStringLiteral("unknown option \"%1\"").arg(arg));
+        } else {
+            if (!output.isEmpty())
+                return usageError(
+                    QStringLiteral("give one output path, not \"%1\" and \"%2\"").arg(output, arg));
+            output = arg;
+            continue;
+        }
+        bool ok = false;
+        const int n = value.trimmed().toInt(&ok);
+        if (!ok || n < 1 || n > orv::MaxSampleSections)
+            return usageError(QStringLiteral("--sections must be a whole number from 1 to %1, "
+                                             "not \"%2\"")
+                                  .arg(orv::MaxSampleSections)
+                                  .arg(value));
+        sections = n;
+    }
+    if (output.isEmpty())
+        return usageError(QStringLiteral("no output path given"));
+
+    QString error;
+    if (!orv::BookDatabase::create(output, orv::makeSampleBook(sections), error)) {
+        std::fprintf(stderr, "makebook: cannot write %s: %s\n", qPrintable(output),
+                     qPrintable(error));
+        return 1;
+    }
+    return 0;
+}
