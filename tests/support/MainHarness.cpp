@@ -1,0 +1,48 @@
+#include "support/MainHarness.h"
+
+#include "app/FixedTables.h"
+#include "app/Module.h"
+#include "book/DataControl.h"
+#include "ui/TextBox.h"
+
+#include <QCoreApplication>
+
+namespace orv::test {
+
+LocateContext onlyPath(const QString& path) {
+    LocateContext context;
+    context.commandLinePath = path;
+    return context;
+}
+
+MainHarness::MainHarness(const std::vector<Row>& rows, bool show) {
+    resetModule();
+    buildFixedTables(mod());
+    m_book = std::make_unique<BookFixture>(rows);
+    m_settings = std::make_unique<SettingsStore>(settingsPath());
+    m_window = std::make_unique<MainWindow>(*m_settings, onlyPath(m_book->path()));
+    m_loaded = m_window->load();
+    if (m_loaded && show) {
+        m_window->show();
+        QCoreApplication::processEvents();
+    }
+}
+
+MainHarness::~MainHarness() {
+    m_window.reset();
+    resetModule();
+}
+
+RecordCursor& MainHarness::cursor() {
+    return m_window->datMain->cursor();
+}
+
+QString MainHarness::pageText() const {
+    return m_window->txtMain->text();
+}
+
+QString MainHarness::caption() const {
+    return m_window->windowTitle();
+}
+
+} // namespace orv::test

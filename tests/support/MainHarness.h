@@ -1,0 +1,45 @@
+#pragma once
+
+#include "app/LocateDatabase.h"
+#include "app/MainWindow.h"
+#include "app/SettingsStore.h"
+#include "book/RecordCursor.h"
+#include "support/BookFixture.h"
+#include "support/FakeMessages.h"
+
+#include <memory>
+#include <QTemporaryDir>
+
+namespace orv::test {
+
+// A main window loaded and shown on a fixture book, with its own settings file and recorded
+// messages: what a reader sees after start-up.
+class MainHarness {
+public:
+    explicit MainHarness(const std::vector<Row>& rows, bool show = true);
+    ~MainHarness();
+
+    MainWindow& window() { return *m_window; }
+    RecordCursor& cursor();
+    BookFixture& book() { return *m_book; }
+    SettingsStore& settings() { return *m_settings; }
+    FakeMessages& messages() { return m_messages; }
+    QString settingsPath() const { return m_settingsDir.path() + QStringLiteral("/vardel.ini"); }
+
+    bool loaded() const { return m_loaded; }
+    QString pageText() const;
+    QString caption() const;
+
+private:
+    QTemporaryDir m_settingsDir;
+    FakeMessages m_messages;
+    std::unique_ptr<BookFixture> m_book;
+    std::unique_ptr<SettingsStore> m_settings;
+    std::unique_ptr<MainWindow> m_window;
+    bool m_loaded = false;
+};
+
+// A locate context that finds only the given path.
+LocateContext onlyPath(const QString& path);
+
+} // namespace orv::test
