@@ -52,6 +52,9 @@ MainWindow::MainWindow(SettingsStore& settings, const LocateContext& locate)
     placeTwips(this, 315, 2055, 11085, 3600);
     setMinimumSize(twipsToPixelsX(1000), twipsToPixelsY(1000));
     connect(this, &Form::resized, this, &MainWindow::resizeHandling);
+    wireNavigation();
+    wireFind();
+    wireNotePane();
 
     RecordCursor& cursor = datMain->cursor();
     cursor.setRepositionHandler([this] { reposition(); });

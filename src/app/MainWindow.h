@@ -78,6 +78,23 @@ public:
     void mnuViewClick(int index);
     void mnuToolsClick(int index);
 
+    // Page navigation: the scroll bar, the section list and the go-to-page dialog.
+    void hsbMainScroll(int value);
+    void hsbMainChange(int value);
+    void cmbGotoClick();
+    void openGotoDialog();
+    QPointer<Form> frmGoto;
+
+    // Text find.
+    void cmdFindClick(int index);
+    bool findInPage(const QString& text);
+    void txtFindKeyDown(int key);
+
+    // Note pane and splitter bar.
+    void txtNotePlaceholder();
+    void cmdBarMouseMove(QPoint position, Qt::MouseButtons buttons);
+    void cmdBarMouseUp(Qt::MouseButton button);
+
     // Unload: stores a pending note, writes the settings and ends the program.
     bool unload();
 
@@ -89,6 +106,10 @@ private:
     void createControls();
     void createMenus();
     void applyFontAndColors();
+    // Each feature connects its own controls.
+    void wireNavigation();
+    void wireFind();
+    void wireNotePane();
     void reportNoteNotSaved(const QString& reason);
 
     SettingsStore& m_settings;

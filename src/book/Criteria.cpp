@@ -101,7 +101,10 @@ bool LikePattern::matchesFolded(QStringView text) const {
     if (!d->hasStar)
         return text == QStringView(d->prefix);
     // The length test keeps the anchored ends from overlapping ("ab*ba" must not match "aba").
-    if (text.size() < d->minLength || !text.startsWith(d->prefix) || !text.endsWith(d->suffix))
+    // Compared as views, not with startsWith(): an empty text may come as a null string, which
+    // startsWith("") would reject.
+    if (text.size() < d->minLength || text.first(d->prefix.size()) != QStringView(d->prefix) ||
+        text.last(d->suffix.size()) != QStringView(d->suffix))
         return false;
     // Leftmost matches are enough: with '*' as the only wildcard, an earlier match never
     // prevents a later segment from matching.
