@@ -82,36 +82,29 @@ private slots:
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("expected");
-        QTest::newRow("anchored ends do not overlap") << "ab*ba"
-                                                      << "aba" << false;
-        QTest::newRow("anchored ends") << "ab*ba"
-                                       << "abba" << true;
-        QTest::newRow("single char both ends") << "a*a"
-                                               << "a" << false;
-        QTest::newRow("repeated segment") << "*ab*ab*"
-                                          << "xabyab" << true;
-        QTest::newRow("repeated segment once") << "*ab*ab*"
-                                               << "xaby" << false;
-        QTest::newRow("segments do not overlap") << "*aba*aba*"
-                                                 << "ababa" << false;
-        QTest::newRow("segments in order") << "*b*a*"
-                                           << "ab" << false;
-        QTest::newRow("middle before suffix") << "x*y*z"
-                                              << "xzyz" << true;
-        QTest::newRow("middle only inside suffix") << "x*yz*z"
-                                                   << "xyz" << false;
-        QTest::newRow("double star") << "a**b"
-                                     << "ab" << true;
-        QTest::newRow("empty pattern, empty text") << ""
-                                                   << "" << true;
-        QTest::newRow("empty pattern") << ""
-                                       << "x" << false;
-        QTest::newRow("star, empty text") << "*"
-                                          << "" << true;
-        QTest::newRow("star matches a star") << "x*y"
-                                             << "x*y" << true;
-        QTest::newRow("case folded") << "*É*"
-                                     << "CAFÉ" << true;
+        const auto row = [](const char* name, const char* pattern, const QString& text,
+                            bool expected) {
+            QTest::newRow(name) << QString::fromUtf8(pattern) << text << expected;
+        };
+        row("anchored ends do not overlap", "ab*ba", "aba", false);
+        row("anchored ends", "ab*ba", "abba", true);
+        row("single char both ends", "a*a", "a", false);
+        row("repeated segment", "*ab*ab*", "xabyab", true);
+        row("repeated segment once", "*ab*ab*", "xaby", false);
+        row("segments do not overlap", "*aba*aba*", "ababa", false);
+        row("segments do not overlap, long text", "*aba*aba*", "abababx", false);
+        row("segments side by side", "*aba*aba*", "xabaaba", true);
+        row("segments in order", "*b*a*", "ab", false);
+        row("middle before suffix", "x*y*z", "xzyz", true);
+        row("middle only inside suffix", "x*yz*z", "xyz", false);
+        row("double star", "a**b", "ab", true);
+        row("empty pattern, empty text", "", "", true);
+        row("empty pattern", "", "x", false);
+        row("empty pattern, null string", "", QString(), true);
+        row("star, empty text", "*", "", true);
+        row("star, null string", "*", QString(), true);
+        row("star matches a star", "x*y", "x*y", true);
+        row("case folded", "*É*", "CAFÉ", true);
     }
     void likePattern() {
         QFETCH(QString, pattern);
@@ -238,6 +231,8 @@ private slots:
         QTest::newRow("text field, number") << "roman = 7" << mismatch;
         QTest::newRow("like with number") << "body LIKE 5" << mismatch;
         QTest::newRow("like on number field") << "page LIKE '4*'" << mismatch;
+        QTest::newRow("like on number field, number") << "page LIKE 4"
+                                                      << "in criteria expression";
     }
     void invalid() {
         QFETCH(QString, criteria);

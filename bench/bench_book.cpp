@@ -1,0 +1,256 @@
+// Timings of the book store on the largest book tblMain can number: opening it, composing a page
+// and a find that walks every record. The book is written once per run into a temporary folder.
+
+#include "book/BookDatabase.h"
+#include "book/Fold.h"
+#include "book/PageComposer.h"
+#include "book/RecordCursor.h"
+#include "SampleBook.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <QCoreApplication>
+#include <QDir>
+#include <QStringMatcher>
+#include <QTemporaryDir>
+#include <vector>
+
+namespace {
+
+using namespace orv;
+
+constexpr int PerPage = 10;
+const QString MissCriteria = QStringLiteral("body LIKE '*zqxv*'");
+const QString MissWord = QStringLiteral("zqxv");
+
+QString g_bookPath;
+
+// One cursor kept open for the benchmarks that need an open book. The open benchmark drops it
+// first, so that its own cursors are the only holders of the book and each one reads the file.
+std::unique_ptr<RecordCursor> g_shared;
+
+RecordCursor* sharedCursor(benchmark::State& state) {
+    if (!g_shared) {
+        g_shared = std::make_unique<RecordCursor>();
+        g_shared->setDatabaseName(g_bookPath);
+        if (!g_shared->refresh()) {
+            state.SkipWithError(qPrintable(g_shared->lastError()));
+            g_shared.reset();
+            return nullptr;
+        }
+    }
+    return g_shared.get();
+}
+
+bool moveToId(RecordCursor& cursor, int id, benchmark::State& state) {
+    if (!cursor.findFirst(QStringLiteral("ID = %1").arg(id)) || cursor.noMatch()) {
+        state.SkipWithError("the section to start the page at is not in the book");
+        return false;
+    }
+    return true;
+}
+
+void BM_OpenBook(benchmark::State& state) {
+    g_shared.reset();
+    std::weak_ptr<BookDatabase> previous;
+    for (auto _ : state) {
+        // The cursor holds the only reference to its book and dies at the end of each
+        // iteration; with the book gone the next open has no instance to share and reads the file.
+        if (!previous.expired()) {
+            state.SkipWithError("the previous book is still alive; the file would not be read");
+            break;
+        }
+        RecordCursor cursor;
+        cursor.setDatabaseName(g_bookPath);
+        cursor.setRecordSource(QStringLiteral("tblMain"));
+        if (!cursor.refresh()) {
+            state.SkipWithError(qPrintable(cursor.lastError()));
+            break;
+        }
+        previous = cursor.book();
+        benchmark::DoNotOptimize(cursor.recordCount());
+    }
+}
+BENCHMARK(BM_OpenBook)->Unit(benchmark::kMillisecond);
+
+void runPage(benchmark::State& state, int id) {
+    RecordCursor* cursor = sharedCursor(state);
+    if (!cursor || !moveToId(*cursor, id, state))
+        return;
+    const int start = cursor->position();
+    for (auto _ : state) {
+        ComposedPage page = composePage(*cursor, PerPage);
+        benchmark::DoNotOptimize(page.text.data());
+    }
+    if (cursor->position() != start)
+        state.SkipWithError("composing the page moved the cursor");
+    state.SetLabel(QStringLiteral("from ID %1").arg(id).toStdString());
+}
+
+// A normal page in the middle of the book, well before the long sections.
+void BM_ShowPageTen(benchmark::State& state) {
+    RecordCursor* cursor = sharedCursor(state);
+    if (!cursor)
+        return;
+    const int id = cursor->recordCount() / 2;
+    if (!moveToId(*cursor, id, state))
+        return;
+    for (int i = 0; i < PerPage; ++i) {
+        const Record* r = cursor->recordAt(cursor->position() + i);
+        if (!r || r->body.size() > 1500) {
+            state.SkipWithError("the middle page is not a page of normal sections");
+            return;
+        }
+    }
+    runPage(state, id);
+}
+BENCHMARK(BM_ShowPageTen)->Unit(benchmark::kMicrosecond);
+
+// The page that begins at the first of the ten sections longer than the page view holds.
+void BM_ShowPageTenLong(benchmark::State& state) {
+    RecordCursor* cursor = sharedCursor(state);
+    if (!cursor)
+        return;
+    const auto& records = cursor->book()->records();
+    const auto first = std::find_if(records.begin(), records.end(),
+                                    [](const Record& r) { return r.body.size() > PageTextLimit; });
+    if (first == records.end()) {
+        state.SkipWithError("the book has no long sections");
+        return;
+    }
+    runPage(state, first->id);
+}
+BENCHMARK(BM_ShowPageTenLong)->Unit(benchmark::kMicrosecond);
+
+void findMissOnce(RecordCursor& cursor) {
+    cursor.findFirst(MissCriteria);
+}
+
+void BM_FindMiss(benchmark::State& state) {
+    RecordCursor* cursor = sharedCursor(state);
+    if (!cursor)
+        return;
+    for (auto _ : state)
+        findMissOnce(*cursor);
+    if (!cursor->noMatch() || !cursor->lastError().isEmpty())
+        state.SkipWithError("the find for a word the book lacks did not miss");
+}
+BENCHMARK(BM_FindMiss)->Unit(benchmark::kMillisecond);
+
+// The floor under a find: one substring scan of every folded body, no record logic.
+using Floor = std::function<int(const std::vector<Record>&)>;
+
+Floor horspoolFloor() {
+    const QString needle = foldCase(MissWord);
+    auto begin = reinterpret_cast<const char16_t*>(needle.utf16());
+    auto searcher = std::make_shared<std::boyer_moore_horspool_searcher<const char16_t*>>(
+        begin, begin + needle.size());
+    return [needle, searcher](const std::vector<Record>& records) {
+        int hits = 0;
+        for (const Record& r : records) {
+            auto text = reinterpret_cast<const char16_t*>(r.bodyFolded.utf16());
+            auto end = text + r.bodyFolded.size();
+            hits += (*searcher)(text, end).first != end;
+        }
+        return hits;
+    };
+}
+
+Floor matcherFloor() {
+    const auto matcher = std::make_shared<QStringMatcher>(foldCase(MissWord), Qt::CaseSensitive);
+    return [matcher](const std::vector<Record>& records) {
+        int hits = 0;
+        for (const Record& r : records)
+            hits += matcher->indexIn(QStringView(r.bodyFolded)) >= 0;
+        return hits;
+    };
+}
+
+void runFloor(benchmark::State& state, const Floor& floor) {
+    RecordCursor* cursor = sharedCursor(state);
+    if (!cursor)
+        return;
+    const auto& records = cursor->book()->records();
+    int hits = 0;
+    for (auto _ : state) {
+        hits = floor(records);
+        benchmark::DoNotOptimize(hits);
+    }
+    if (hits != 0)
+        state.SkipWithError("the word the floor looks for is in the book");
+}
+
+void BM_FindFloor_Horspool(benchmark::State& state) {
+    runFloor(state, horspoolFloor());
+}
+BENCHMARK(BM_FindFloor_Horspool)->Unit(benchmark::kMillisecond);
+
+void BM_FindFloor_QStringMatcher(benchmark::State& state) {
+    runFloor(state, matcherFloor());
+}
+BENCHMARK(BM_FindFloor_QStringMatcher)->Unit(benchmark::kMillisecond);
+
+// Best of a number of interleaved runs, in milliseconds; interleaving keeps a slow spell of the
+// machine from favouring one side.
+void bestMs(const std::function<void()>& work, double& best) {
+    const auto t0 = std::chrono::steady_clock::now();
+    work();
+    const std::chrono::duration<double, std::milli> ms = std::chrono::steady_clock::now() - t0;
+    best = std::min(best, ms.count());
+}
+
+void printFindRatio() {
+    RecordCursor cursor;
+    cursor.setDatabaseName(g_bookPath);
+    if (!cursor.refresh()) {
+        std::fprintf(stderr, "Cannot open the book: %s\n", qPrintable(cursor.lastError()));
+        return;
+    }
+    const auto& records = cursor.book()->records();
+    const Floor horspool = horspoolFloor();
+    const Floor matcher = matcherFloor();
+    double find = 1e300, floorH = 1e300, floorM = 1e300;
+    int sink = 0;
+    for (int rep = 0; rep < 40; ++rep) {
+        bestMs([&] { findMissOnce(cursor); }, find);
+        bestMs([&] { sink += horspool(records); }, floorH);
+        bestMs([&] { sink += matcher(records); }, floorM);
+    }
+    benchmark::DoNotOptimize(sink);
+    const double floor = std::min(floorH, floorM);
+    std::printf("\nFind miss over %d records, best of 40: find %.3f ms; floor %.3f ms "
+                "(horspool %.3f ms, QStringMatcher %.3f ms)\n",
+                cursor.recordCount(), find, floor, floorH, floorM);
+    std::printf("Ratio find/floor: %.2f (goal at most 1.5)\n", find / floor);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+
+    QTemporaryDir dir;
+    if (!dir.isValid()) {
+        std::fprintf(stderr, "Cannot make a temporary folder: %s\n", qPrintable(dir.errorString()));
+        return 1;
+    }
+    g_bookPath = QDir(dir.path()).filePath(QStringLiteral("vardel.mdb"));
+    QString error;
+    if (!BookDatabase::create(g_bookPath, makeSampleBook(MaxSampleSections), error)) {
+        std::fprintf(stderr, "Cannot write the book: %s\n", qPrintable(error));
+        return 1;
+    }
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    g_shared.reset();
+    printFindRatio();
+    benchmark::Shutdown();
+    return 0;
+}
