@@ -119,6 +119,16 @@ bool LikePattern::matchesFolded(QStringView text) const {
     return true;
 }
 
+LikePattern LikePattern::containing(const QString& text) {
+    LikePattern pattern(QStringLiteral("*"));
+    const QString folded = foldCase(text);
+    if (!folded.isEmpty()) {
+        pattern.d->middle.emplace_back(folded);
+        pattern.d->minLength = folded.size();
+    }
+    return pattern;
+}
+
 bool LikePattern::matches(const QString& text) const {
     return matchesFolded(foldCase(text));
 }
@@ -477,6 +487,51 @@ std::optional<Criteria> Criteria::parse(const QString& text, QString& error) {
 
 bool Criteria::matches(const Record& record) const {
     return d && d->eval(d->root, record);
+}
+
+Criteria Criteria::contains(FieldId field, const QString& text) {
+    auto impl = std::make_shared<Impl>();
+    Comparison comparison;
+    comparison.field = field;
+    comparison.like = LikePattern::containing(text);
+    impl->comparisons.push_back(std::move(comparison));
+    impl->root.kind = Expr::Compare;
+    impl->root.comparison = 0;
+    Criteria criteria;
+    criteria.d = std::move(impl);
+    return criteria;
+}
+
+Criteria Criteria::chain(const std::vector<std::pair<Join, Criteria>>& tests) {
+    // OR of AND-runs: each OR starts a new run.
+    auto impl = std::make_shared<Impl>();
+    impl->root.kind = Expr::Any;
+    for (size_t i = 0; i < tests.size(); ++i) {
+        const Impl& part = *tests[i].second.d;
+        if (i == 0 || tests[i].first == Join::Or) {
+            Expr run;
+            run.kind = Expr::All;
+            impl->root.terms.push_back(std::move(run));
+        }
+        // Copy the part's comparisons, renumbering its tree.
+        const int offset = static_cast<int>(impl->comparisons.size());
+        impl->comparisons.insert(impl->comparisons.end(), part.comparisons.begin(),
+                                 part.comparisons.end());
+        Expr copy = part.root;
+        std::vector<Expr*> stack{&copy};
+        while (!stack.empty()) {
+            Expr* e = stack.back();
+            stack.pop_back();
+            if (e->kind == Expr::Compare)
+                e->comparison += offset;
+            for (Expr& t : e->terms)
+                stack.push_back(&t);
+        }
+        impl->root.terms.back().terms.push_back(std::move(copy));
+    }
+    Criteria criteria;
+    criteria.d = std::move(impl);
+    return criteria;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 #include <QString>
 
 namespace orv {
@@ -21,6 +23,9 @@ public:
     LikePattern& operator=(const LikePattern&);
     LikePattern(LikePattern&&) noexcept;
     LikePattern& operator=(LikePattern&&) noexcept;
+
+    // A pattern that finds text anywhere, every character of it taken literally ('*' too).
+    static LikePattern containing(const QString& text);
 
     // text must already be folded with foldCase().
     bool matchesFolded(QStringView foldedText) const;
@@ -40,6 +45,14 @@ public:
     static std::optional<Criteria> parse(const QString& text, QString& error);
 
     bool matches(const Record& record) const;
+
+    // A LIKE test of a text field for the given text anywhere in it, every character taken
+    // literally. Built without text, so nothing the reader typed is ever parsed.
+    static Criteria contains(FieldId field, const QString& text);
+    // Tests joined one after the other, each with its joiner to what comes before it (the first
+    // joiner is ignored); AND binds tighter than OR.
+    enum class Join { And, Or };
+    static Criteria chain(const std::vector<std::pair<Join, Criteria>>& tests);
 
     ~Criteria();
     Criteria(const Criteria&);

@@ -192,6 +192,22 @@ bool RecordCursor::findPrevious(const QString& criteria) {
     return find(criteria, eof() ? recordCount() - 1 : m_position - 1, Direction::Backward);
 }
 
+bool RecordCursor::findFirst(const Criteria& criteria) {
+    return find(criteria, 0, Direction::Forward);
+}
+
+bool RecordCursor::findLast(const Criteria& criteria) {
+    return find(criteria, recordCount() - 1, Direction::Backward);
+}
+
+bool RecordCursor::findNext(const Criteria& criteria) {
+    return find(criteria, bof() ? 0 : m_position + 1, Direction::Forward);
+}
+
+bool RecordCursor::findPrevious(const Criteria& criteria) {
+    return find(criteria, eof() ? recordCount() - 1 : m_position - 1, Direction::Backward);
+}
+
 bool RecordCursor::find(const QString& criteria, int start, Direction direction) {
     m_refused = false;
     if (!m_book) {
@@ -208,7 +224,15 @@ bool RecordCursor::find(const QString& criteria, int start, Direction direction)
         }
         m_lastCriteriaText = criteria;
     }
-    const Criteria& test = *m_lastCriteria;
+    return find(*m_lastCriteria, start, direction);
+}
+
+bool RecordCursor::find(const Criteria& test, int start, Direction direction) {
+    m_refused = false;
+    if (!m_book) {
+        m_lastError = QStringLiteral("The record set is not open.");
+        return false;
+    }
     const auto& records = m_book->records();
     const int count = recordCount();
     int hit = -1;

@@ -82,6 +82,11 @@ public:
     bool findLast(const QString& criteria);
     bool findNext(const QString& criteria);
     bool findPrevious(const QString& criteria);
+    // The same with a criterion built by the program.
+    bool findFirst(const Criteria& criteria);
+    bool findLast(const Criteria& criteria);
+    bool findNext(const Criteria& criteria);
+    bool findPrevious(const Criteria& criteria);
 
     void setRepositionHandler(std::function<void()> handler) {
         m_onReposition = std::move(handler);
@@ -101,6 +106,7 @@ public:
 private:
     enum class Direction { Forward, Backward };
     bool find(const QString& criteria, int start, Direction direction);
+    bool find(const Criteria& criteria, int start, Direction direction);
     bool moveTo(int position);
     void showBound();
     void notify();
