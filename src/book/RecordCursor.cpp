@@ -252,6 +252,8 @@ bool RecordCursor::find(const Criteria& test, int start, Direction direction) {
     if (hit < 0) {
         m_noMatch = true;
         notify();
+        // The page view walks the cursor inside the notice; the caller still sees the miss.
+        m_noMatch = true;
         return true;
     }
     if (!moveTo(hit))
