@@ -4,9 +4,9 @@
 
 #include <memory>
 #include <optional>
+#include <QString>
 #include <utility>
 #include <vector>
-#include <QString>
 
 namespace orv {
 

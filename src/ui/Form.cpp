@@ -23,6 +23,10 @@ Form::Form(const QString& name, QWidget* parent, Qt::WindowFlags flags) : QWidge
 
 Form::~Form() {
     ActivationTracker::instance().forget(this);
+    // The window's own handlers are gone by now; closing must not reach them through the
+    // signals of its controls (a text box losing the focus, say).
+    for (QObject* child : findChildren<QObject*>())
+        child->blockSignals(true);
 }
 
 void Form::setMenuBar(QMenuBar* bar) {

@@ -1,0 +1,255 @@
+// The note pane: notes stored whenever the reader leaves the section, never stored empty, kept
+// when they cannot be written; the splitter bar; hiding the pane.
+#include "app/Module.h"
+#include "book/DataControl.h"
+#include "support/MainHarness.h"
+#include "support/TestMain.h"
+#include "ui/MouseButton.h"
+#include "ui/TextBox.h"
+#include "ui/Twips.h"
+
+#include <functional>
+#include <QGroupBox>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QToolButton>
+
+using namespace orv;
+using namespace orv::test;
+
+namespace {
+
+std::vector<Row> noteBook() {
+    std::vector<Row> rows = BookFixture::simpleRows(12, 2, 4);
+    rows[0].note = QStringLiteral("First note");
+    rows[4].note = QStringLiteral("Fifth note");
+    return rows;
+}
+
+// Holds the book file locked, as another program writing to it would.
+class Lock {
+public:
+    explicit Lock(const QString& path) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.open();
+        QSqlQuery(db).exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    }
+    ~Lock() { release(); }
+    void release() {
+        if (released)
+            return;
+        released = true;
+        {
+            QSqlDatabase db = QSqlDatabase::database(name);
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
+private:
+    QString name = QStringLiteral("lock");
+    bool released = false;
+};
+
+void sendMouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button,
+               Qt::MouseButtons buttons) {
+    QMouseEvent event(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), button, buttons,
+                      Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+}
+
+} // namespace
+
+class TestNotePane : public QObject {
+    Q_OBJECT
+
+private slots:
+    void paneFollowsTheFirstSection() {
+        MainHarness h(noteBook());
+        QCOMPARE(h.window().txtNote->text(), QStringLiteral("First note"));
+        h.cursor().findFirst(QStringLiteral("ID = 5"));
+        QCOMPARE(h.window().txtNote->text(), QStringLiteral("Fifth note"));
+        h.cursor().findFirst(QStringLiteral("ID = 2")); // Null note
+        QCOMPARE(h.window().txtNote->text(), QString());
+    }
+
+    // Every way of leaving the section stores the note typed for it.
+    void typedNoteIsStoredOnLeaving_data() {
+        QTest::addColumn<int>("how");
+        QTest::newRow("page turn") << 0;
+        QTest::newRow("jump to a section") << 1;
+        QTest::newRow("find") << 2;
+        QTest::newRow("sections per page") << 3;
+        QTest::newRow("last arrow") << 4;
+    }
+    void typedNoteIsStoredOnLeaving() {
+        QFETCH(int, how);
+        MainHarness h(noteBook());
+        h.window().txtNote->selectAll();
+        QTest::keyClicks(h.window().txtNote, QStringLiteral("Typed by hand"));
+        switch (how) {
+        case 0:
+            h.window().datMain->findChild<QToolButton*>(QStringLiteral("next"))->click();
+            break;
+        case 1:
+            h.cursor().findFirst(QStringLiteral("ROMAN = '3'"));
+            break;
+        case 2:
+            h.window().txtFind->setText(QStringLiteral("Section 7"));
+            h.window().cmdFind[2]->click();
+            break;
+        case 3:
+            mod().display.paragraphsPerPage = 2;
+            h.window().applyDisplaySettings();
+            break;
+        case 4:
+            h.window().datMain->findChild<QToolButton*>(QStringLiteral("last"))->click();
+            break;
+        }
+        QCOMPARE(h.book().storedNote(1).toString(), QStringLiteral("Typed by hand"));
+        QVERIFY(h.messages().shown.isEmpty());
+        h.cursor().findFirst(QStringLiteral("ID = 1"));
+        QCOMPARE(h.window().txtNote->text(), QStringLiteral("Typed by hand"));
+    }
+
+    void untouchedNotesAreNotWritten() {
+        MainHarness h(noteBook());
+        h.cursor().findFirst(QStringLiteral("ID = 2"));
+        h.cursor().findFirst(QStringLiteral("ID = 3"));
+        QVERIFY(h.book().storedNote(2).isNull());
+        QCOMPARE(h.book().storedNote(1).toString(), QStringLiteral("First note"));
+    }
+
+    void emptyNoteIsStoredAsOneBlank_data() {
+        QTest::addColumn<bool>("byPointer");
+        QTest::newRow("pointer crosses an empty pane") << true;
+        QTest::newRow("emptied note loses the focus") << false;
+    }
+    void emptyNoteIsStoredAsOneBlank() {
+        QFETCH(bool, byPointer);
+        MainHarness h(noteBook());
+        TextBox* note = h.window().txtNote;
+        if (byPointer) {
+            h.cursor().findFirst(QStringLiteral("ID = 2")); // Null note
+            sendMouse(note->viewport(), QEvent::MouseMove, QPoint(5, 5), Qt::NoButton,
+                      Qt::NoButton);
+        } else {
+            note->setFocus();
+            note->selectAll();
+            QTest::keyClick(note, Qt::Key_Delete);
+            QCOMPARE(note->text(), QString());
+            h.window().txtMain->setFocus();
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(note->text(), QStringLiteral(" "));
+        const int id = h.cursor().current()->id;
+        h.window().datMain->findChild<QToolButton*>(QStringLiteral("next"))->click();
+        QCOMPARE(h.book().storedNote(id).toString(), QStringLiteral(" "));
+    }
+
+    void unwritableNoteStaysAndIsRetried() {
+        MainHarness h(noteBook());
+        h.window().txtNote->setPlainText(QStringLiteral("Keep me"));
+        auto* next = h.window().datMain->findChild<QToolButton*>(QStringLiteral("next"));
+        {
+            Lock lock(h.book().path());
+            next->click();
+            // One report per attempt, the page and the note where they were.
+            QCOMPARE(h.messages().shown.size(), 1);
+            QCOMPARE(h.messages().shown[0].icon, Messages::Icon::Exclamation);
+            QVERIFY(
+                h.messages().shown[0].text.startsWith(QStringLiteral("Your note was not saved.")));
+            QVERIFY(h.messages().shown[0].text.contains(QStringLiteral("lock")));
+            QCOMPARE(h.cursor().current()->id, 1);
+            QCOMPARE(h.window().txtNote->text(), QStringLiteral("Keep me"));
+            QVERIFY(h.pageText().startsWith(QStringLiteral("Section 1 text.")));
+
+            // A page seek is one attempt too: one report, no further pages tried.
+            h.messages().clear();
+            mod().display.paragraphsPerPage = 2;
+            h.window().applyDisplaySettings();
+            QCOMPARE(h.messages().shown.size(), 1);
+            QCOMPARE(h.pageText().count(QStringLiteral("\r\n\r\n")), 2);
+            QCOMPARE(h.window().txtNote->text(), QStringLiteral("Keep me"));
+        }
+        QCOMPARE(h.book().storedNote(1).toString(), QStringLiteral("First note"));
+        h.messages().clear();
+        next->click();
+        QVERIFY(h.messages().shown.isEmpty());
+        QCOMPARE(h.book().storedNote(1).toString(), QStringLiteral("Keep me"));
+        QCOMPARE(h.cursor().current()->id, 2);
+    }
+
+    void splitterLimits_data() {
+        QTest::addColumn<int>("dragTwips");
+        QTest::addColumn<QString>("expect"); // "min", "max" or "free"
+        QTest::newRow("far upwards") << -100000 << "max";
+        QTest::newRow("below the reading area") << 100000 << "min";
+        QTest::newRow("a little") << -300 << "free";
+    }
+    void splitterLimits() {
+        QFETCH(int, dragTwips);
+        QFETCH(QString, expect);
+        MainHarness h(noteBook());
+        MainWindow& w = h.window();
+        w.resize(1000, 700);
+        QCoreApplication::processEvents();
+        const int barTop = geometryTwips(w.cmdBar).y();
+        const int hidden = geometryTwips(w.famHidden).height();
+        const int mainTop = geometryTwips(w.txtMain).y();
+        const QRect notePlace = geometryTwips(w.txtNote);
+        const int dy = twipsToPixelsY(dragTwips);
+        sendMouse(w.cmdBar, QEvent::MouseMove, QPoint(5, dy), Qt::NoButton, Qt::LeftButton);
+        // While dragging only the bar moves.
+        QCOMPARE(geometryTwips(w.txtNote), notePlace);
+        QVERIFY(geometryTwips(w.cmdBar).y() != barTop);
+        sendMouse(w.cmdBar, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::LeftButton, Qt::NoButton);
+        const int height = mod().display.noteHeight;
+        if (expect == QLatin1String("max"))
+            QCOMPARE(height, hidden - 500);
+        else if (expect == QLatin1String("min"))
+            QCOMPARE(height, 500);
+        else
+            QCOMPARE(height, hidden - mainTop - (barTop + pixelsToTwipsY(dy)));
+        // The layout followed the new height, and the caret is in the note.
+        QCOMPARE(geometryTwips(w.txtNote).height(), height);
+        QCOMPARE(QApplication::focusWidget(), w.txtNote);
+    }
+
+    void splitterIgnoresOtherButtons() {
+        MainHarness h(noteBook());
+        MainWindow& w = h.window();
+        const QRect bar = geometryTwips(w.cmdBar);
+        const qint16 height = mod().display.noteHeight;
+        sendMouse(w.cmdBar, QEvent::MouseMove, QPoint(5, -40), Qt::NoButton, Qt::NoButton);
+        sendMouse(w.cmdBar, QEvent::MouseMove, QPoint(5, -40), Qt::NoButton, Qt::RightButton);
+        QCOMPARE(geometryTwips(w.cmdBar), bar);
+        QCOMPARE(w.cmdBar->cursor().shape(), Qt::SizeVerCursor);
+        w.txtMain->setFocus();
+        sendMouse(w.cmdBar, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::RightButton,
+                  Qt::NoButton);
+        QCOMPARE(mod().display.noteHeight, height);
+        QCOMPARE(QApplication::focusWidget(), w.txtNote);
+    }
+
+    void hiddenPaneStillFollowsTheCursor() {
+        MainHarness h(noteBook());
+        MainWindow& w = h.window();
+        w.mnuView[2]->trigger();
+        QVERIFY(!mod().display.viewNote);
+        QVERIFY(!w.mnuView[2]->isChecked());
+        QCOMPARE(geometryTwips(w.txtNote).x(), -20000);
+        QCOMPARE(geometryTwips(w.cmdBar).x(), -20000);
+        h.cursor().findFirst(QStringLiteral("ID = 5"));
+        QCOMPARE(w.txtNote->text(), QStringLiteral("Fifth note"));
+        w.mnuView[2]->trigger();
+        QVERIFY(mod().display.viewNote);
+        QCOMPARE(geometryTwips(w.txtNote).x(), geometryTwips(w.txtMain).x());
+        QCOMPARE(geometryTwips(w.txtNote).height(), int(mod().display.noteHeight));
+    }
+};
+
+ORV_TEST_MAIN(TestNotePane)
+#include "tst_notepane.moc"
