@@ -2,6 +2,7 @@
 // and a find that walks every record. The book is written once per run into a temporary folder.
 
 #include "book/BookDatabase.h"
+#include "book/Criteria.h"
 #include "book/Fold.h"
 #include "book/PageComposer.h"
 #include "book/RecordCursor.h"
@@ -26,6 +27,9 @@ using namespace orv;
 constexpr int PerPage = 10;
 const QString MissCriteria = QStringLiteral("body LIKE '*zqxv*'");
 const QString MissWord = QStringLiteral("zqxv");
+// Written into the last section only, so that Next from the first section walks the whole book.
+const QString LastWord = QStringLiteral("zqxlast");
+const QString WholeWordMiss = QStringLiteral(" zqxv ");
 
 QString g_bookPath;
 
@@ -144,8 +148,8 @@ BENCHMARK(BM_FindMiss)->Unit(benchmark::kMillisecond);
 // The floor under a find: one substring scan of every folded body, no record logic.
 using Floor = std::function<int(const std::vector<Record>&)>;
 
-Floor horspoolFloor() {
-    const QString needle = foldCase(MissWord);
+Floor horspoolFloor(const QString& word = MissWord) {
+    const QString needle = foldCase(word);
     auto begin = reinterpret_cast<const char16_t*>(needle.utf16());
     auto searcher = std::make_shared<std::boyer_moore_horspool_searcher<const char16_t*>>(
         begin, begin + needle.size());
@@ -160,8 +164,8 @@ Floor horspoolFloor() {
     };
 }
 
-Floor matcherFloor() {
-    const auto matcher = std::make_shared<QStringMatcher>(foldCase(MissWord), Qt::CaseSensitive);
+Floor matcherFloor(const QString& word = MissWord) {
+    const auto matcher = std::make_shared<QStringMatcher>(foldCase(word), Qt::CaseSensitive);
     return [matcher](const std::vector<Record>& records) {
         int hits = 0;
         for (const Record& r : records)
@@ -194,6 +198,40 @@ void BM_FindFloor_QStringMatcher(benchmark::State& state) {
 }
 BENCHMARK(BM_FindFloor_QStringMatcher)->Unit(benchmark::kMillisecond);
 
+// "Next" from the first section to the one match, in the last section, and a whole-word miss:
+// the find buttons' criteria over the whole book.
+void nextToLastOnce(RecordCursor& cursor) {
+    cursor.moveFirst();
+    cursor.findNext(Criteria::contains(FieldId::Body, LastWord));
+}
+
+void wholeWordMissOnce(RecordCursor& cursor) {
+    cursor.findNext(Criteria::contains(FieldId::Body, WholeWordMiss));
+}
+
+void BM_FindNextToLast(benchmark::State& state) {
+    RecordCursor* cursor = sharedCursor(state);
+    if (!cursor)
+        return;
+    for (auto _ : state)
+        nextToLastOnce(*cursor);
+    if (cursor->noMatch() || cursor->position() != cursor->recordCount() - 1)
+        state.SkipWithError("Next did not reach the last section");
+}
+BENCHMARK(BM_FindNextToLast)->Unit(benchmark::kMillisecond);
+
+void BM_FindWholeWordMiss(benchmark::State& state) {
+    RecordCursor* cursor = sharedCursor(state);
+    if (!cursor)
+        return;
+    cursor->moveFirst();
+    for (auto _ : state)
+        wholeWordMissOnce(*cursor);
+    if (!cursor->noMatch())
+        state.SkipWithError("the whole-word find did not miss");
+}
+BENCHMARK(BM_FindWholeWordMiss)->Unit(benchmark::kMillisecond);
+
 // Best of a number of interleaved runs, in milliseconds; interleaving keeps a slow spell of the
 // machine from favouring one side.
 void bestMs(const std::function<void()>& work, double& best) {
@@ -203,7 +241,26 @@ void bestMs(const std::function<void()>& work, double& best) {
     best = std::min(best, ms.count());
 }
 
-void printFindRatio() {
+void printRatio(const char* name, const std::vector<Record>& records,
+                const std::function<void()>& find, const QString& word) {
+    const Floor horspool = horspoolFloor(word);
+    const Floor matcher = matcherFloor(word);
+    double best = 1e300, floorH = 1e300, floorM = 1e300;
+    int sink = 0;
+    for (int rep = 0; rep < 40; ++rep) {
+        bestMs(find, best);
+        bestMs([&] { sink += horspool(records); }, floorH);
+        bestMs([&] { sink += matcher(records); }, floorM);
+    }
+    benchmark::DoNotOptimize(sink);
+    const double floor = std::min(floorH, floorM);
+    std::printf("%s over %zu records, best of 40: find %.3f ms; floor %.3f ms "
+                "(horspool %.3f ms, QStringMatcher %.3f ms); ratio find/floor %.2f "
+                "(goal at most 1.5)\n",
+                name, records.size(), best, floor, floorH, floorM, best / floor);
+}
+
+void printFindRatios() {
     RecordCursor cursor;
     cursor.setDatabaseName(g_bookPath);
     if (!cursor.refresh()) {
@@ -211,21 +268,14 @@ void printFindRatio() {
         return;
     }
     const auto& records = cursor.book()->records();
-    const Floor horspool = horspoolFloor();
-    const Floor matcher = matcherFloor();
-    double find = 1e300, floorH = 1e300, floorM = 1e300;
-    int sink = 0;
-    for (int rep = 0; rep < 40; ++rep) {
-        bestMs([&] { findMissOnce(cursor); }, find);
-        bestMs([&] { sink += horspool(records); }, floorH);
-        bestMs([&] { sink += matcher(records); }, floorM);
-    }
-    benchmark::DoNotOptimize(sink);
-    const double floor = std::min(floorH, floorM);
-    std::printf("\nFind miss over %d records, best of 40: find %.3f ms; floor %.3f ms "
-                "(horspool %.3f ms, QStringMatcher %.3f ms)\n",
-                cursor.recordCount(), find, floor, floorH, floorM);
-    std::printf("Ratio find/floor: %.2f (goal at most 1.5)\n", find / floor);
+    std::printf("\n");
+    printRatio(
+        "Find miss", records, [&] { findMissOnce(cursor); }, MissWord);
+    printRatio(
+        "Next to the last section", records, [&] { nextToLastOnce(cursor); }, LastWord);
+    cursor.moveFirst();
+    printRatio(
+        "Whole-word miss", records, [&] { wholeWordMissOnce(cursor); }, WholeWordMiss);
 }
 
 } // namespace
@@ -240,7 +290,9 @@ int main(int argc, char** argv) {
     }
     g_bookPath = QDir(dir.path()).filePath(QStringLiteral("vardel.mdb"));
     QString error;
-    if (!BookDatabase::create(g_bookPath, makeSampleBook(MaxSampleSections), error)) {
+    std::vector<NewRecord> rows = makeSampleBook(MaxSampleSections);
+    rows.back().body = rows.back().body.toString() + QLatin1Char(' ') + LastWord;
+    if (!BookDatabase::create(g_bookPath, rows, error)) {
         std::fprintf(stderr, "Cannot write the book: %s\n", qPrintable(error));
         return 1;
     }
@@ -250,7 +302,7 @@ int main(int argc, char** argv) {
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     g_shared.reset();
-    printFindRatio();
+    printFindRatios();
     benchmark::Shutdown();
     return 0;
 }
