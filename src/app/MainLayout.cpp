@@ -6,6 +6,7 @@
 #include "ui/TextBox.h"
 #include "ui/Twips.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QGroupBox>
 
@@ -35,11 +36,13 @@ void setHeight(QWidget* w, int height) {
 void MainWindow::resizeHandling() {
     if (isMinimized())
         return;
-    const int width = pixelsToTwipsX(this->width());
-    const int height = pixelsToTwipsY(this->height());
-    if (width < Minimum || height < Minimum) {
+    // The outer size, frame and title included; the inner size follows it.
+    const QRect outer = frameGeometry();
+    const int widthShort = twipsToPixelsX(Minimum) - outer.width();
+    const int heightShort = twipsToPixelsY(Minimum) - outer.height();
+    if (widthShort > 0 || heightShort > 0) {
         // Resizing re-enters this handling with the corrected size.
-        resize(twipsToPixelsX(std::max(width, Minimum)), twipsToPixelsY(std::max(height, Minimum)));
+        resize(width() + std::max(widthShort, 0), height() + std::max(heightShort, 0));
         return;
     }
     layoutMainWindow();
@@ -61,7 +64,10 @@ void MainWindow::layoutMainWindow() {
     setTop(famQuery, geometryTwips(famMove).y());
     setTop(famGoTo, geometryTwips(famMove).y());
 
-    placeTwips(famHidden, 0, 0, W, H - B - 100);
+    setLeft(famHidden, 0);
+    setTop(famHidden, 0);
+    setWidth(famHidden, W);
+    setHeight(famHidden, H - B - 100);
     const int hiddenWidth = geometryTwips(famHidden).width();
     const int hiddenHeight = geometryTwips(famHidden).height();
 
@@ -105,6 +111,9 @@ void MainWindow::mnuToolsClick(int index) {
     case 3:
         if (!mnuView[2]->isChecked())
             mnuViewClick(2);
+        break;
+    case 4:
+        openGotoDialog();
         break;
     default:
         break;

@@ -19,19 +19,53 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QPainter>
+#include <QStyle>
 
 namespace orv {
 
 namespace {
 
+// A frame whose caption sits across its top line, so that the contents keep their places in
+// twips from the frame's top left corner and the caption stays clear of them.
+class Frame : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QFontMetrics metrics(font());
+        const QString caption = title();
+        // An etched line: a dark rectangle with a light one a pixel below and to the right.
+        const QRect line =
+            rect().adjusted(0, caption.isEmpty() ? 0 : metrics.height() / 2, -2, -2);
+        painter.setPen(palette().color(QPalette::Mid));
+        painter.drawRect(line);
+        painter.setPen(palette().color(QPalette::Light));
+        painter.drawRect(line.translated(1, 1));
+        if (caption.isEmpty())
+            return;
+        const int gap = metrics.horizontalAdvance(QLatin1Char(' ')) / 2 + 1;
+        const QRect text(6, 0, metrics.horizontalAdvance(caption) + 2 * gap, metrics.height());
+        painter.fillRect(text, palette().brush(backgroundRole()));
+        style()->drawItemText(&painter, text, Qt::AlignCenter, palette(), isEnabled(), caption,
+                              QPalette::WindowText);
+    }
+};
+
 QGroupBox* frame(const QString& name, const QString& title, QWidget* parent) {
-    auto* box = new QGroupBox(title, parent);
+    auto* box = new Frame(title, parent);
     box->setObjectName(name);
+    // The small face of the desktop's dialogs lets every caption in the bottom row fit.
+    if (!title.isEmpty())
+        box->setFont(programFont(QStringLiteral("MS Sans Serif"), 8.25));
     return box;
 }
 
@@ -55,6 +89,8 @@ MainWindow::MainWindow(SettingsStore& settings, const LocateContext& locate)
     wireNavigation();
     wireFind();
     wireNotePane();
+    wireHeaders();
+    wireQuery();
 
     RecordCursor& cursor = datMain->cursor();
     cursor.setRepositionHandler([this] { reposition(); });
@@ -110,6 +146,9 @@ void MainWindow::createControls() {
     datMain->setCaption(QStringLiteral("Click to move around"));
     datMain->setRecordSource(QStringLiteral("tblMain"));
     placeTwips(datMain, 120, 250, 2790, 300);
+    // Between its four arrows the caption has little room: a narrow margin lets it show whole.
+    if (auto* caption = datMain->findChild<QLabel*>(QStringLiteral("datMain.caption")))
+        caption->setIndent(2);
     hsbMain = new QScrollBar(Qt::Horizontal, famMove);
     hsbMain->setObjectName(QStringLiteral("hsbMain"));
     hsbMain->setRange(1, 165);
@@ -120,6 +159,7 @@ void MainWindow::createControls() {
     placeTwips(hsbMain, 120, 735, 2790, 255);
 
     cmdLocate = button(QStringLiteral("cmdLocate"), QStringLiteral("LOCATE"), c);
+    cmdLocate->setFont(programFont(QStringLiteral("MS Sans Serif"), 8.25));
     placeTwips(cmdLocate, 5460, 1680, 1380, 330);
     cmdLocate->setFocusPolicy(Qt::NoFocus);
     cmdLocate->hide();

@@ -95,6 +95,13 @@ public:
     void cmdBarMouseMove(QPoint position, Qt::MouseButtons buttons);
     void cmdBarMouseUp(Qt::MouseButton button);
 
+    // Headers index and query.
+    void openHeadersIndex();
+    QPointer<Form> frmHeaders;
+    void cmdQueryClick(int index);
+    void unQuery();
+    QPointer<Form> frmQuery;
+
     // Unload: stores a pending note, writes the settings and ends the program.
     bool unload();
 
@@ -110,6 +117,8 @@ private:
     void wireNavigation();
     void wireFind();
     void wireNotePane();
+    void wireHeaders();
+    void wireQuery();
     void reportNoteNotSaved(const QString& reason);
 
     SettingsStore& m_settings;

@@ -92,13 +92,16 @@ void RecordCursor::notify() {
 
 bool RecordCursor::moveTo(int position) {
     m_refused = false;
-    if (position != m_position && !savePending()) {
+    const bool leaving = position != m_position;
+    if (leaving && !savePending()) {
         m_refused = true;
         return false;
     }
     m_position = position;
     m_noMatch = false;
-    showBound();
+    // Staying on the record keeps what the reader typed; it is written when the cursor leaves.
+    if (leaving)
+        showBound();
     notify();
     return true;
 }
@@ -110,7 +113,11 @@ bool RecordCursor::refresh() {
         return false;
     }
     QString error;
-    auto source = RecordSource::parse(m_recordSource, error);
+    std::optional<RecordSource> source;
+    if (m_builtSource)
+        source = RecordSource{m_builtSource};
+    else
+        source = RecordSource::parse(m_recordSource, error);
     if (!source) {
         m_lastError = error;
         return false;
@@ -119,16 +126,21 @@ bool RecordCursor::refresh() {
         m_refused = true;
         return false;
     }
-    if (!m_book) {
-        m_book = BookDatabase::open(m_databaseName, error);
-        if (!m_book) {
+    std::shared_ptr<BookDatabase> book = m_book;
+    if (!book) {
+        book = BookDatabase::open(m_databaseName, error);
+        if (!book) {
             m_lastError = error;
             return false;
         }
-    } else if (!m_book->reloadIfChanged(error)) {
+    }
+    // An instance shared with another cursor may have been read before another copy of the
+    // program wrote to the file.
+    if (!book->reloadIfChanged(error)) {
         m_lastError = error;
         return false;
     }
+    m_book = std::move(book);
     const auto& records = m_book->records();
     std::vector<int> rows;
     rows.reserve(records.size());

@@ -47,7 +47,15 @@ public:
 
     void setDatabaseName(const QString& path);
     const QString& databaseName() const { return m_databaseName; }
-    void setRecordSource(const QString& source) { m_recordSource = source; }
+    void setRecordSource(const QString& source) {
+        m_recordSource = source;
+        m_builtSource.reset();
+    }
+    // A selection whose test the program built itself; source is the statement it shows.
+    void setRecordSource(const QString& source, const Criteria& where) {
+        m_recordSource = source;
+        m_builtSource = where;
+    }
     const QString& recordSource() const { return m_recordSource; }
 
     // Opens the file if needed and rebuilds the record set from the record source, with the
@@ -122,6 +130,7 @@ private:
     QString m_lastError;
     QString m_lastCriteriaText;
     std::optional<Criteria> m_lastCriteria;
+    std::optional<Criteria> m_builtSource;
     FieldBinding* m_note = nullptr;
     std::function<void()> m_onReposition;
     std::function<void(const QString&)> m_onWriteFailure;

@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMenuBar>
+#include <QKeyEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace orv {
@@ -27,6 +29,45 @@ Form::~Form() {
     // signals of its controls (a text box losing the focus, say).
     for (QObject* child : findChildren<QObject*>())
         child->blockSignals(true);
+}
+
+void Form::setDefaultButton(QPushButton* button) {
+    m_default = button;
+    button->setDefault(true);
+    qApp->installEventFilter(this);
+}
+
+void Form::setCancelButton(QPushButton* button) {
+    m_cancel = button;
+    qApp->installEventFilter(this);
+}
+
+bool Form::eventFilter(QObject* watched, QEvent* event) {
+    // Seen before the focused control, which might take Enter for itself (an editable combo).
+    if (event->type() != QEvent::KeyPress || !isActiveWindow())
+        return QWidget::eventFilter(watched, event);
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this || QApplication::activePopupWidget())
+        return QWidget::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_default) {
+        auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        QPushButton* target = focused && focused->window() == this ? focused : m_default;
+        if (target->isEnabled())
+            target->click();
+        return true;
+    }
+    if (key == Qt::Key_Escape && m_cancel) {
+        if (m_cancel->isEnabled())
+            m_cancel->click();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool Form::frontTakenByAnother(const Form* self) {
+    const Form* active = ActivationTracker::instance().activeForm();
+    return active && active != self && active->holdsFront();
 }
 
 void Form::setMenuBar(QMenuBar* bar) {

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QMenuBar;
+class QPushButton;
 class QVBoxLayout;
 
 namespace orv {
@@ -31,19 +32,33 @@ public:
     // Puts the window in the middle of the screen.
     void centerForm();
 
+    // Enter presses the default button (or the button that has the focus), Esc the cancel
+    // button, wherever the focus is in the window.
+    void setDefaultButton(QPushButton* button);
+    void setCancelButton(QPushButton* button);
+
     // Another window of the program became the active one.
     virtual void deactivated() {}
+
+    // Windows that bring themselves back to the front when another window of the program
+    // becomes active. Two such windows never fight: each yields to the other.
+    virtual bool holdsFront() const { return false; }
+    // Whether the window just made active holds the front itself.
+    static bool frontTakenByAnother(const Form* self);
 
 signals:
     void resized();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     QVBoxLayout* m_layout = nullptr;
     QWidget* m_client = nullptr;
+    QPushButton* m_default = nullptr;
+    QPushButton* m_cancel = nullptr;
 };
 
 // Decides which window of the program is the active one and tells the window that lost
