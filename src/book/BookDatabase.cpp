@@ -2,6 +2,7 @@
 
 #include "book/Fold.h"
 
+#include <algorithm>
 #include <map>
 #include <QFile>
 #include <QFileInfo>
@@ -183,6 +184,13 @@ bool BookDatabase::reloadIfChanged(QString& error) {
     if (version == m_dataVersion)
         return true;
     return load(error);
+}
+
+int BookDatabase::indexOfId(int id) const {
+    // Records are in ascending ID order.
+    const auto it = std::lower_bound(m_records.begin(), m_records.end(), id,
+                                     [](const Record& r, int value) { return r.id < value; });
+    return it != m_records.end() && it->id == id ? static_cast<int>(it - m_records.begin()) : -1;
 }
 
 bool BookDatabase::writeNote(int index, const QString& note, QString& error) {

@@ -32,6 +32,9 @@ public:
     // Returns false with error set when the file can no longer be read.
     bool reloadIfChanged(QString& error);
 
+    // The index in records() of the section with this ID, or -1.
+    int indexOfId(int id) const;
+
     // Stores a note for the record at the given index of records(); updates the snapshot.
     bool writeNote(int index, const QString& note, QString& error);
 

@@ -57,7 +57,7 @@ void RecordCursor::bindNote(FieldBinding* binding) {
 }
 
 bool RecordCursor::hasPendingNote() const {
-    return m_note && m_note->isChanged() && current();
+    return m_note && m_note->isChanged() && m_book && m_boundId;
 }
 
 bool RecordCursor::savePending() {
@@ -68,7 +68,12 @@ bool RecordCursor::savePending() {
     if (text.isEmpty())
         text = QStringLiteral(" ");
     QString error;
-    if (!m_book->writeNote(m_rows[static_cast<size_t>(m_position)], text, error)) {
+    // The note belongs to the section the pane showed it for, found by its ID: the snapshot may
+    // have been read again meanwhile.
+    const int index = m_book->indexOfId(*m_boundId);
+    if (index < 0)
+        error = QStringLiteral("The section %1 is no longer in the book.").arg(*m_boundId);
+    if (index < 0 || !m_book->writeNote(index, text, error)) {
         m_lastError = error;
         if (m_onWriteFailure)
             m_onWriteFailure(error);
@@ -82,6 +87,7 @@ void RecordCursor::showBound() {
     if (!m_note)
         return;
     const Record* r = current();
+    m_boundId = r ? std::optional<int>(r->id) : std::nullopt;
     m_note->showValue(r && !r->noteNull ? r->note : QString());
 }
 

@@ -1060,6 +1060,32 @@ private slots:
         QVERIFY(goTo(second, QStringLiteral("3")));
         QCOMPARE(second.field(QStringLiteral("note")), s("theirs"));
     }
+
+    // Another tool removes a section while a note is pending here; a second cursor reads the
+    // changed file. The note still goes to the section it was typed for.
+    void pendingNoteGoesToItsSectionAfterReload() {
+        BookFixture book(BookFixture::simpleRows(5));
+        RecordCursor first;
+        FakeNote note;
+        QVERIFY(openCursor(first, book.path()));
+        first.bindNote(&note);
+        QVERIFY(goTo(first, QStringLiteral("3")));
+        note.type(QStringLiteral("for three"));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "editor");
+            db.setDatabaseName(book.path());
+            QVERIFY(db.open());
+            QVERIFY(QSqlQuery(db).exec(QStringLiteral("DELETE FROM tblMain WHERE ID = 1")));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("editor");
+        RecordCursor second;
+        QVERIFY(openCursor(second, book.path()));
+        QCOMPARE(second.recordCount(), 4);
+        first.moveNext();
+        QCOMPARE(book.storedNote(3).toString(), QStringLiteral("for three"));
+        QVERIFY(book.storedNote(4).isNull());
+    }
 };
 
 int main(int argc, char** argv) {
