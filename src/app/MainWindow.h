@@ -100,6 +100,9 @@ public:
     QPointer<Form> frmHeaders;
     void cmdQueryClick(int index);
     void unQuery();
+    void showQueryResults();
+    // Closes the query dialog (its terms are kept) and opens it afresh in front.
+    void reopenQueryDialog();
     QPointer<Form> frmQuery;
 
     // Unload: stores a pending note, writes the settings and ends the program.

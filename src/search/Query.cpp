@@ -1,10 +1,55 @@
-// The query dialog and the filtered view.
+// The query buttons of the main window and the filtered view.
 #include "app/MainWindow.h"
+
+#include "app/Module.h"
+#include "book/DataControl.h"
+#include "search/QueryDialog.h"
+#include "ui/Messages.h"
+
+#include <QPushButton>
 
 namespace orv {
 
-void MainWindow::wireQuery() {}
-void MainWindow::cmdQueryClick(int) {}
-void MainWindow::unQuery() {}
+void MainWindow::wireQuery() {
+    for (int i = 0; i < 2; ++i)
+        connect(cmdQuery[static_cast<size_t>(i)], &QPushButton::clicked, this,
+                [this, i] { cmdQueryClick(i); });
+}
+
+void MainWindow::cmdQueryClick(int index) {
+    if (index == 0) {
+        if (!frmQuery)
+            frmQuery = new QueryDialog(*this);
+        frmQuery->show();
+        frmQuery->raise();
+        frmQuery->activateWindow();
+    } else if (index == 1) {
+        unQuery();
+    }
+}
+
+void MainWindow::reopenQueryDialog() {
+    if (frmQuery)
+        frmQuery->close(); // its terms go to the module
+    frmQuery = nullptr;
+    cmdQueryClick(0);
+}
+
+void MainWindow::unQuery() {
+    mod().queryActive = false;
+    RecordCursor& cursor = datMain->cursor();
+    cursor.setRecordSource(QStringLiteral("tblMain"));
+    cursor.refresh();
+}
+
+void MainWindow::showQueryResults() {
+    const RecordCursor& cursor = datMain->cursor();
+    if (cursor.recordSource() == QLatin1String("tblMain"))
+        return;
+    inform(QStringLiteral("Query Results:\r\n\r\nThere were ") +
+           QString::number(cursor.recordCount()) +
+           QStringLiteral(" paragraph/sections found.\r\n\r\nTo see a nice list of their headers "
+                          "choose the VIEW menu then the HEADERS INDEX option."));
+}
 
 } // namespace orv

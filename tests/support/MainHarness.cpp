@@ -6,6 +6,7 @@
 #include "ui/TextBox.h"
 
 #include <QCoreApplication>
+#include <QTest>
 
 namespace orv::test {
 
@@ -24,6 +25,10 @@ MainHarness::MainHarness(const std::vector<Row>& rows, bool show) {
     m_loaded = m_window->load();
     if (m_loaded && show) {
         m_window->show();
+        // Let the window become the active one now, not in the middle of a test.
+        m_window->activateWindow();
+        if (!QTest::qWaitFor([this] { return m_window->isActiveWindow(); }, 2000))
+            qWarning("the main window did not become active");
         QCoreApplication::processEvents();
     }
 }

@@ -1,0 +1,259 @@
+// The query: the statement built from the terms, the rows it selects, the dialog's memory, the
+// count message, the empty result and UnQuery.
+#include "app/Module.h"
+#include "book/DataControl.h"
+#include "search/QueryDialog.h"
+#include "search/QueryStatement.h"
+#include "support/MainHarness.h"
+#include "support/TestMain.h"
+#include "ui/TextBox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+
+using namespace orv;
+using namespace orv::test;
+
+namespace {
+
+std::vector<Row> queryBook() {
+    return {
+        {1, 1, QStringLiteral("1"), QStringLiteral("alpha only")},
+        {2, 2, QStringLiteral("1"), QStringLiteral("beta and gamma")},
+        {3, 3, QStringLiteral("2"), QStringLiteral("beta alone")},
+        {4, 4, QStringLiteral("2"), QStringLiteral("gamma alone")},
+        {5, 5, QStringLiteral("3"), QStringLiteral("quotes \"q\" it's a*z ?x [y")},
+        {6, 6, QStringLiteral("3"), QStringLiteral("abcz delta")},
+        {7, 7, QStringLiteral("4"), QStringLiteral("Delta first")},
+    };
+}
+
+using Terms = std::array<QString, 7>;
+using Joiners = std::array<QString, 6>;
+
+Joiners joiners(std::initializer_list<const char*> list) {
+    Joiners j;
+    j.fill(QStringLiteral("AND"));
+    size_t i = 0;
+    for (const char* s : list)
+        j[i++] = QString::fromLatin1(s);
+    return j;
+}
+
+QList<int> selected(const QString& path, const QueryStatement& statement) {
+    RecordCursor cursor;
+    cursor.setDatabaseName(path);
+    cursor.setRecordSource(statement.text, statement.where);
+    QList<int> ids;
+    if (!cursor.refresh())
+        return {-1};
+    for (int i = 0; i < cursor.recordCount(); ++i)
+        ids << cursor.recordAt(i)->id;
+    return ids;
+}
+
+QueryDialog* dialog(MainWindow& w) {
+    return qobject_cast<QueryDialog*>(w.frmQuery.data());
+}
+
+} // namespace
+
+class TestQuery : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { resetModule(); }
+
+    void statement_data() {
+        QTest::addColumn<Terms>("terms");
+        QTest::addColumn<Joiners>("joins");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<int>>("ids");
+        const QString head = QStringLiteral("SELECT * FROM tblMain WHERE body LIKE ");
+        QTest::newRow("one term") << Terms{"beta"} << joiners({}) << head + "\"*beta*\""
+                                  << QList<int>{2, 3};
+        // a OR b AND c: the sections with a, or with both b and c.
+        QTest::newRow("AND before OR")
+            << Terms{"alpha", "beta", "gamma"} << joiners({"OR", "AND"})
+            << head + "\"*alpha*\" OR body LIKE \"*beta*\" AND body LIKE \"*gamma*\""
+            << QList<int>{1, 2};
+        QTest::newRow("boxes 0, 1 and 3: the joiner beside the empty box is ignored")
+            << Terms{"beta", "", "", "gamma"} << joiners({"AND", "OR", "OR"})
+            << head + "\"*beta*\" OR body LIKE \"*gamma*\"" << QList<int>{2, 3, 4};
+        QTest::newRow("box 1 empty, box 2 joined by its own joiner")
+            << Terms{"beta", "", "gamma"} << joiners({"OR", "AND"})
+            << head + "\"*beta*\" AND body LIKE \"*gamma*\"" << QList<int>{2};
+        QTest::newRow("all seven")
+            << Terms{"a", "b", "c", "d", "e", "f", "zzz"}
+            << joiners({"AND", "AND", "AND", "AND", "AND", "OR"})
+            << head + "\"*a*\" AND body LIKE \"*b*\" AND body LIKE \"*c*\" AND body LIKE "
+                      "\"*d*\" AND body LIKE \"*e*\" AND body LIKE \"*f*\" OR body LIKE "
+                      "\"*zzz*\""
+            << QList<int>{};
+        QTest::newRow("double quote doubled in the statement, matched literally")
+            << Terms{"\"q\""} << joiners({}) << head + "\"*\"\"q\"\"*\"" << QList<int>{5};
+        QTest::newRow("apostrophe")
+            << Terms{"it's"} << joiners({}) << head + "\"*it's*\"" << QList<int>{5};
+        QTest::newRow("star is literal")
+            << Terms{"a*z"} << joiners({}) << head + "\"*a*z*\"" << QList<int>{5};
+        QTest::newRow("question mark and bracket")
+            << Terms{"?x [y"} << joiners({}) << head + "\"*?x [y*\"" << QList<int>{5};
+        QTest::newRow("trailing blank")
+            << Terms{"delta "} << joiners({}) << head + "\"*delta *\"" << QList<int>{7};
+        QTest::newRow("a lone blank counts as a term")
+            << Terms{"alpha", " "} << joiners({"AND"}) << head + "\"*alpha*\" AND body LIKE \"* *\""
+            << QList<int>{1};
+    }
+    void statement() {
+        QFETCH(Terms, terms);
+        QFETCH(Joiners, joins);
+        QFETCH(QString, text);
+        QFETCH(QList<int>, ids);
+        BookFixture book(queryBook());
+        const auto built = buildQueryStatement(terms, joins);
+        QVERIFY(built);
+        QCOMPARE(built->text, text);
+        QCOMPARE(selected(book.path(), *built), ids);
+    }
+
+    void firstBoxEmptyRunsNothing() {
+        MainHarness h(queryBook());
+        h.window().cmdQuery[0]->click();
+        QueryDialog* d = dialog(h.window());
+        QVERIFY(d);
+        d->txtQuery[1]->setText(QStringLiteral("beta"));
+        d->cmdQuery[0]->click();
+        QCOMPARE(h.messages().texts(),
+                 QStringList{QStringLiteral(
+                     "Please enter some text to look for in at least the first text box.")});
+        QVERIFY(!mod().queryActive);
+        QCOMPARE(h.cursor().recordSource(), QStringLiteral("tblMain"));
+        QVERIFY(dialog(h.window()));
+    }
+
+    void okShowsTheCountAndTheSelection() {
+        MainHarness h(queryBook());
+        h.window().cmdQuery[0]->click();
+        QueryDialog* d = dialog(h.window());
+        d->txtQuery[0]->setText(QStringLiteral("Alpha"));
+        d->txtQuery[1]->setText(QStringLiteral("gamma"));
+        d->cboAndOr[0]->setCurrentIndex(1); // OR
+        d->cmdQuery[0]->click();
+        QCOMPARE(h.messages().texts(),
+                 QStringList{QStringLiteral(
+                     "Query Results:\r\n\r\nThere were 3 paragraph/sections found.\r\n\r\nTo see "
+                     "a nice list of their headers choose the VIEW menu then the HEADERS INDEX "
+                     "option.")});
+        QVERIFY(mod().queryActive);
+        QCOMPARE(h.cursor().recordCount(), 3);
+        QCOMPARE(h.cursor().current()->id, 1);
+        // The find box holds the first term as typed; the caption shows one page.
+        QCOMPARE(h.window().txtFind->text(), QStringLiteral("Alpha"));
+        QCOMPARE(h.caption(), QStringLiteral("Orvanel - Section: 1  p.1"));
+        QCOMPARE(h.pageText(),
+                 QStringLiteral("alpha only\r\n\r\nbeta and gamma\r\n\r\ngamma alone\r\n\r\n"));
+        QCoreApplication::processEvents();
+        QVERIFY(!dialog(h.window()));
+        QCOMPARE(mod().queryTerms[0], QStringLiteral("Alpha"));
+
+        h.messages().clear();
+        h.window().cmdQuery[1]->click(); // UnQuery
+        QVERIFY(!mod().queryActive);
+        QCOMPARE(h.cursor().recordSource(), QStringLiteral("tblMain"));
+        QCOMPARE(h.cursor().recordCount(), 7);
+        QCOMPARE(h.cursor().current()->id, 1);
+        QVERIFY(h.messages().shown.isEmpty());
+    }
+
+    void emptyResultRestoresTheBookButStaysAQuery() {
+        MainHarness h(queryBook());
+        h.cursor().findFirst(QStringLiteral("ID = 4"));
+        h.window().cmdQuery[0]->click();
+        dialog(h.window())->txtQuery[0]->setText(QStringLiteral("nowhere"));
+        dialog(h.window())->cmdQuery[0]->click();
+        QCOMPARE(h.messages().texts(),
+                 QStringList{QStringLiteral("There were no paragraphs with the text you chose. "
+                                            "Try other text, or less text.")});
+        QVERIFY(mod().queryActive);
+        QCOMPARE(h.cursor().recordSource(), QStringLiteral("tblMain"));
+        QCOMPARE(h.cursor().current()->id, 1);
+        QVERIFY(h.pageText().startsWith(QStringLiteral("alpha only")));
+        QCOMPARE(h.window().txtFind->text(), QStringLiteral("nowhere"));
+    }
+
+    void unQueryWithoutAQueryShowsTheFirstPage() {
+        MainHarness h(queryBook());
+        h.cursor().findFirst(QStringLiteral("ID = 6"));
+        h.window().cmdQuery[1]->click();
+        QCOMPARE(h.cursor().current()->id, 1);
+        QVERIFY(h.pageText().startsWith(QStringLiteral("alpha only")));
+    }
+
+    void dialogRemembersTermsNotJoiners() {
+        MainHarness h(queryBook());
+        MainWindow& w = h.window();
+        w.cmdQuery[0]->click();
+        QueryDialog* d = dialog(w);
+        QCOMPARE(d->windowTitle(), QStringLiteral("Query to view only certain paragraphs"));
+        for (QComboBox* j : d->cboAndOr)
+            QCOMPARE(j->currentText(), QStringLiteral("AND"));
+        d->txtQuery[0]->setText(QStringLiteral("one"));
+        d->txtQuery[6]->setText(QStringLiteral("seven "));
+        d->cboAndOr[2]->setCurrentIndex(1);
+        d->chkHeader->setChecked(true);
+        d->cmdQuery[2]->click(); // Cancel
+        QCoreApplication::processEvents();
+        QVERIFY(!dialog(w));
+
+        w.cmdQuery[0]->click();
+        d = dialog(w);
+        QCOMPARE(d->txtQuery[0]->text(), QStringLiteral("one"));
+        QCOMPARE(d->txtQuery[6]->text(), QStringLiteral("seven "));
+        QCOMPARE(d->cboAndOr[2]->currentText(), QStringLiteral("AND"));
+        QVERIFY(!d->chkHeader->isChecked());
+
+        d->cmdQuery[1]->click(); // Clear Form
+        for (LineBox* box : d->txtQuery)
+            QCOMPARE(box->text(), QString());
+        for (QComboBox* j : d->cboAndOr)
+            QCOMPARE(j->currentText(), QStringLiteral("OR"));
+    }
+
+    void clickingTheMainWindowBringsTheDialogBack() {
+        MainHarness h(queryBook());
+        MainWindow& w = h.window();
+        w.activateWindow();
+        QTRY_VERIFY(w.isActiveWindow());
+        w.cmdQuery[0]->click();
+        QueryDialog* first = dialog(w);
+        QTRY_VERIFY(first->isActiveWindow());
+        first->txtQuery[0]->setText(QStringLiteral("kept"));
+        first->cboAndOr[0]->setCurrentIndex(1);
+        first->chkHeader->setChecked(true);
+
+        w.activateWindow();
+        QTRY_VERIFY(dialog(w) && dialog(w) != first);
+        QueryDialog* again = dialog(w);
+        QTRY_VERIFY(again->isActiveWindow());
+        QCOMPARE(again->txtQuery[0]->text(), QStringLiteral("kept"));
+        QCOMPARE(again->cboAndOr[0]->currentText(), QStringLiteral("AND"));
+        QVERIFY(!again->chkHeader->isChecked());
+        // Only one dialog is left.
+        QTRY_COMPARE(w.findChildren<QueryDialog*>().size(), 1);
+    }
+
+    void focusSelectsTheWholeTerm() {
+        MainHarness h(queryBook());
+        QTRY_VERIFY(h.window().isActiveWindow());
+        h.window().cmdQuery[0]->click();
+        QueryDialog* d = dialog(h.window());
+        QTRY_VERIFY(d->isActiveWindow());
+        d->txtQuery[3]->setText(QStringLiteral("whole term"));
+        d->txtQuery[3]->setFocus();
+        QCOMPARE(d->txtQuery[3]->selectedText(), QStringLiteral("whole term"));
+    }
+};
+
+ORV_TEST_MAIN(TestQuery)
+#include "tst_query.moc"
