@@ -7,8 +7,10 @@
 #include "book/PageComposer.h"
 #include "book/RecordCursor.h"
 #include "SampleBook.h"
+#include "search/QueryStatement.h"
 
 #include <algorithm>
+#include <array>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -232,6 +234,61 @@ void BM_FindWholeWordMiss(benchmark::State& state) {
 }
 BENCHMARK(BM_FindWholeWordMiss)->Unit(benchmark::kMillisecond);
 
+// A query of seven terms over the whole book: three AND-runs joined by OR, the common words of
+// the sample book, so that every term is looked for in many sections.
+const std::array<QString, 7> QueryTerms = {QStringLiteral("unity"),  QStringLiteral("light"),
+                                           QStringLiteral("zqxv"),   QStringLiteral("servant"),
+                                           QStringLiteral("prayer"), QStringLiteral("seed"),
+                                           QStringLiteral("dawn")};
+const std::array<QString, 6> QueryJoiners = {QStringLiteral("AND"), QStringLiteral("OR"),
+                                             QStringLiteral("AND"), QStringLiteral("OR"),
+                                             QStringLiteral("AND"), QStringLiteral("AND")};
+
+void runQueryOnce(RecordCursor& cursor, const QueryStatement& statement) {
+    cursor.setRecordSource(statement.text, statement.where);
+    cursor.refresh();
+}
+
+void BM_QuerySevenTerms(benchmark::State& state) {
+    RecordCursor* cursor = sharedCursor(state);
+    if (!cursor)
+        return;
+    const auto statement = buildQueryStatement(QueryTerms, QueryJoiners);
+    for (auto _ : state)
+        runQueryOnce(*cursor, *statement);
+    state.counters["selected"] = cursor->recordCount();
+    cursor->setRecordSource(QStringLiteral("tblMain"));
+    cursor->refresh();
+}
+BENCHMARK(BM_QuerySevenTerms)->Unit(benchmark::kMillisecond);
+
+// Its floor: seven bare scans of every folded body, one per term.
+int sevenScans(const std::vector<Record>& records,
+               const std::vector<std::unique_ptr<QStringMatcher>>& matchers) {
+    int hits = 0;
+    for (const auto& matcher : matchers)
+        for (const Record& r : records)
+            hits += matcher->indexIn(QStringView(r.bodyFolded)) >= 0;
+    return hits;
+}
+
+std::vector<std::unique_ptr<QStringMatcher>> queryMatchers() {
+    std::vector<std::unique_ptr<QStringMatcher>> matchers;
+    for (const QString& term : QueryTerms)
+        matchers.push_back(std::make_unique<QStringMatcher>(foldCase(term), Qt::CaseSensitive));
+    return matchers;
+}
+
+void BM_QueryFloor(benchmark::State& state) {
+    RecordCursor* cursor = sharedCursor(state);
+    if (!cursor)
+        return;
+    const auto matchers = queryMatchers();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sevenScans(cursor->book()->records(), matchers));
+}
+BENCHMARK(BM_QueryFloor)->Unit(benchmark::kMillisecond);
+
 // Best of a number of interleaved runs, in milliseconds; interleaving keeps a slow spell of the
 // machine from favouring one side.
 void bestMs(const std::function<void()>& work, double& best) {
@@ -276,6 +333,19 @@ void printFindRatios() {
     cursor.moveFirst();
     printRatio(
         "Whole-word miss", records, [&] { wholeWordMissOnce(cursor); }, WholeWordMiss);
+
+    const auto statement = buildQueryStatement(QueryTerms, QueryJoiners);
+    const auto matchers = queryMatchers();
+    double query = 1e300, floor = 1e300;
+    int sink = 0;
+    for (int rep = 0; rep < 20; ++rep) {
+        bestMs([&] { runQueryOnce(cursor, *statement); }, query);
+        bestMs([&] { sink += sevenScans(records, matchers); }, floor);
+    }
+    benchmark::DoNotOptimize(sink);
+    std::printf("Query of seven terms over %zu records (%d selected), best of 20: query %.3f ms; "
+                "floor of seven scans %.3f ms; ratio query/floor %.2f (goal at most 1.5)\n",
+                records.size(), cursor.recordCount(), query, floor, query / floor);
 }
 
 } // namespace
