@@ -36,8 +36,15 @@ void setHeight(QWidget* w, int height) {
 void MainWindow::resizeHandling() {
     if (isMinimized())
         return;
-    // The outer size, frame and title included; the inner size follows it.
+    // The limit is on the outer size, frame and title included. The window system stops a drag
+    // at the minimum size, which covers the inner part only: keep it at the limit less the frame,
+    // whose size is known once the window is shown.
     const QRect outer = frameGeometry();
+    const QSize frame = outer.size() - size();
+    const QSize least(std::max(1, twipsToPixelsX(Minimum) - frame.width()),
+                      std::max(1, twipsToPixelsY(Minimum) - frame.height()));
+    if (minimumSize() != least)
+        setMinimumSize(least);
     const int widthShort = twipsToPixelsX(Minimum) - outer.width();
     const int heightShort = twipsToPixelsY(Minimum) - outer.height();
     if (widthShort > 0 || heightShort > 0) {
@@ -94,6 +101,9 @@ void MainWindow::layoutMainWindow() {
 
 void MainWindow::mnuViewClick(int index) {
     switch (index) {
+    case 1:
+        openHeadersIndex();
+        break;
     case 2: {
         const bool show = !mod().display.viewNote;
         mnuView[2]->setChecked(show);

@@ -22,10 +22,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QPainter>
 #include <QStyle>
 
 namespace orv {
@@ -44,8 +44,7 @@ protected:
         const QFontMetrics metrics(font());
         const QString caption = title();
         // An etched line: a dark rectangle with a light one a pixel below and to the right.
-        const QRect line =
-            rect().adjusted(0, caption.isEmpty() ? 0 : metrics.height() / 2, -2, -2);
+        const QRect line = rect().adjusted(0, caption.isEmpty() ? 0 : metrics.height() / 2, -2, -2);
         painter.setPen(palette().color(QPalette::Mid));
         painter.drawRect(line);
         painter.setPen(palette().color(QPalette::Light));

@@ -10,8 +10,6 @@
 #include "ui/Twips.h"
 
 #include <QComboBox>
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QPushButton>
 
 namespace orv {
@@ -70,8 +68,6 @@ GotoDialog::GotoDialog(MainWindow& main)
     cmbPage->setInsertPolicy(QComboBox::NoInsert);
     cmbPage->setCompleter(nullptr);
     placeTwips(cmbPage, 120, 180, 2340, 315);
-    cmbPage->installEventFilter(this);
-    cmbPage->lineEdit()->installEventFilter(this);
 
     const char* captions[] = {"&Go!", "&Cancel"};
     for (int i = 0; i < 2; ++i) {
@@ -80,7 +76,8 @@ GotoDialog::GotoDialog(MainWindow& main)
         placeTwips(cmdGoto[i], i == 0 ? 120 : 1365, 660, 1095, 375);
         connect(cmdGoto[i], &QPushButton::clicked, this, [this, i] { cmdGotoClick(i); });
     }
-    cmdGoto[0]->setDefault(true);
+    setDefaultButton(cmdGoto[0]);
+    setCancelButton(cmdGoto[1]);
     load();
 }
 
@@ -92,6 +89,10 @@ void GotoDialog::load() {
 }
 
 void GotoDialog::deactivated() {
+    // Another window that keeps the front itself is left there, or the two would take it from
+    // each other without end.
+    if (Form::frontTakenByAnother(this))
+        return;
     Messages::current().beep();
     show();
     raise();
@@ -129,44 +130,6 @@ void GotoDialog::go() {
                                [](int n) { return QStringLiteral("page =") + QString::number(n); });
     }
     close();
-}
-
-bool GotoDialog::handleKey(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: {
-        // Enter presses the button that has the focus, otherwise the default one.
-        const int index = focusWidget() == cmdGoto[1] ? 1 : 0;
-        cmdGoto[static_cast<size_t>(index)]->click();
-        return true;
-    }
-    case Qt::Key_Escape:
-        cmdGoto[1]->click();
-        return true;
-    default:
-        return false;
-    }
-}
-
-void GotoDialog::keyPressEvent(QKeyEvent* event) {
-    if (event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) {
-        Form::keyPressEvent(event);
-        return;
-    }
-    if (handleKey(event))
-        event->accept();
-    else
-        Form::keyPressEvent(event);
-}
-
-bool GotoDialog::eventFilter(QObject* watched, QEvent* event) {
-    // The edit field would otherwise take Enter and Esc for itself.
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (!(key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) && handleKey(key))
-            return true;
-    }
-    return Form::eventFilter(watched, event);
 }
 
 } // namespace orv

@@ -39,16 +39,11 @@ public:
 
     // The dialog keeps itself in front until Go or Cancel closes it.
     void deactivated() override;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool holdsFront() const override { return true; }
 
 private:
     void load();
     void go();
-    // Enter and Esc, wherever the focus is in the dialog.
-    bool handleKey(QKeyEvent* event);
 
     MainWindow& m_main;
 };
