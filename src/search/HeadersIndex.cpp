@@ -1,9 +1,34 @@
 // The headers index: the opening words of up to 500 sections, one line each.
 #include "app/MainWindow.h"
 
+#include "book/DataControl.h"
+#include "search/HeadersWindow.h"
+#include "ui/Messages.h"
+
+#include <QPushButton>
+
 namespace orv {
 
-void MainWindow::wireHeaders() {}
-void MainWindow::openHeadersIndex() {}
+void MainWindow::wireHeaders() {
+    connect(cmdGoTo, &QPushButton::clicked, this, &MainWindow::openHeadersIndex);
+}
+
+void MainWindow::openHeadersIndex() {
+    // At most one: an index that is open comes to the front as it is, without a new fill.
+    if (frmHeaders && frmHeaders->isVisible()) {
+        frmHeaders->raise();
+        frmHeaders->activateWindow();
+        return;
+    }
+    // Each line keeps its section's ID in 16 bits; a book beyond that is refused, not mislisted.
+    if (const std::optional<QString> refusal = headersRefusal(datMain->cursor())) {
+        inform(*refusal);
+        return;
+    }
+    frmHeaders = new HeadersWindow(*this);
+    frmHeaders->show();
+    frmHeaders->raise();
+    frmHeaders->activateWindow();
+}
 
 } // namespace orv

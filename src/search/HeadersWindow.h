@@ -1,0 +1,58 @@
+#pragma once
+
+#include "ui/Form.h"
+
+#include <optional>
+#include <QtGlobal>
+#include <vector>
+
+class QGroupBox;
+class QListWidget;
+class QPushButton;
+
+namespace orv {
+
+class MainWindow;
+class RecordCursor;
+
+// Why the headers index cannot list the book of the cursor: an ID that does not fit the 16 bits
+// the index keeps per line. Empty when every ID fits.
+std::optional<QString> headersRefusal(const RecordCursor& cursor);
+
+// The headers index: the opening words of up to 500 sections, one line each, from the page on
+// the screen to the end of the book (or the query's selection from its first section). The
+// reader picks a line and the main cursor goes to that section.
+class HeadersWindow : public Form {
+    Q_OBJECT
+public:
+    // Builds the window and fills it from the main cursor's position at this moment.
+    explicit HeadersWindow(MainWindow& main);
+
+    QGroupBox* famHidden = nullptr;
+    QListWidget* lstAll = nullptr;
+    QPushButton* cmdOk = nullptr;
+    QPushButton* cmdAll = nullptr;
+
+    // One ID per line of lstAll, in the same order.
+    const std::vector<qint16>& headerIds() const { return m_headerIds; }
+
+    // Goes to the section of the selected line and closes the window; nothing without a line.
+    void openSelected();
+
+    // The index stays in front until it is closed.
+    void deactivated() override;
+    bool holdsFront() const override { return true; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void fillHeaders();
+    // Steps through the records and adds their lines; false when a move of the cursor failed.
+    bool addLines(RecordCursor& cursor);
+
+    MainWindow& m_main;
+    std::vector<qint16> m_headerIds;
+};
+
+} // namespace orv
