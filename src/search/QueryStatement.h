@@ -2,9 +2,9 @@
 
 #include "book/Criteria.h"
 
-#include <QString>
 #include <array>
 #include <optional>
+#include <QString>
 
 namespace orv {
 

@@ -64,7 +64,10 @@ void TextBox::setText(const QString& text) {
 }
 
 void TextBox::showValue(const QString& value) {
-    setDisplayText(value);
+    // Showing the same text again would only lay it out again (the page walk passes over many
+    // sections without notes).
+    if (m_stale || value != m_text)
+        setDisplayText(value);
     m_changed = false;
 }
 

@@ -1,0 +1,85 @@
+// Timings of the reading window on the largest book: showing a page of ten sections in the page
+// text box, and filling the headers index. Runs headless.
+#include "app/FixedTables.h"
+#include "app/LocateDatabase.h"
+#include "app/MainWindow.h"
+#include "app/Module.h"
+#include "app/SettingsStore.h"
+#include "book/BookDatabase.h"
+#include "book/DataControl.h"
+#include "SampleBook.h"
+#include "search/HeadersWindow.h"
+#include "ui/TextBox.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <memory>
+#include <QApplication>
+#include <QDir>
+#include <QListWidget>
+#include <QTemporaryDir>
+
+namespace {
+
+using namespace orv;
+
+MainWindow* g_window = nullptr;
+
+void BM_WindowShowPageTen(benchmark::State& state) {
+    mod().display.paragraphsPerPage = 10;
+    RecordCursor& cursor = g_window->datMain->cursor();
+    cursor.findFirst(QStringLiteral("ID = 16383"));
+    for (auto _ : state)
+        g_window->showPage();
+    state.counters["chars"] = static_cast<double>(g_window->txtMain->textLength());
+}
+BENCHMARK(BM_WindowShowPageTen)->Unit(benchmark::kMicrosecond);
+
+// The headers index built from a page in the first half of the book: 500 lines follow it.
+void BM_FillHeaders500(benchmark::State& state) {
+    RecordCursor& cursor = g_window->datMain->cursor();
+    cursor.findFirst(QStringLiteral("ID = 1000"));
+    int lines = 0;
+    for (auto _ : state) {
+        HeadersWindow index(*g_window);
+        lines = index.lstAll->count();
+    }
+    state.counters["lines"] = lines;
+    if (lines != 500)
+        state.SkipWithError("the index did not list 500 lines");
+}
+BENCHMARK(BM_FillHeaders500)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return 1;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("vardel.mdb"));
+    QString error;
+    if (!BookDatabase::create(path, makeSampleBook(MaxSampleSections), error)) {
+        std::fprintf(stderr, "Cannot write the book: %s\n", qPrintable(error));
+        return 1;
+    }
+    buildFixedTables(mod());
+    SettingsStore settings(QDir(dir.path()).filePath(QStringLiteral("vardel.ini")));
+    LocateContext locate;
+    locate.commandLinePath = path;
+    auto window = std::make_unique<MainWindow>(settings, locate);
+    if (!window->load())
+        return 1;
+    window->show();
+    QCoreApplication::processEvents();
+    g_window = window.get();
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
