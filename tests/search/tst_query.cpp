@@ -243,6 +243,28 @@ private slots:
         QTRY_COMPARE(w.findChildren<QueryDialog*>().size(), 1);
     }
 
+    void headerIndexInsteadOfTheCount() {
+        MainHarness h(queryBook());
+        MainWindow& w = h.window();
+        w.cmdQuery[0]->click();
+        QueryDialog* d = dialog(w);
+        QTRY_VERIFY(d->isActiveWindow());
+        d->txtQuery[0]->setText(QStringLiteral("gamma"));
+        d->chkHeader->setChecked(true);
+        d->cmdQuery[0]->click();
+        QVERIFY(h.messages().shown.isEmpty());
+        QVERIFY(w.frmHeaders);
+        QCOMPARE(w.frmHeaders->windowTitle(),
+                 QStringLiteral("Headers from your 'Query' (2 displayed)"));
+        // The dialog goes away and the index keeps the front; neither brings the other back.
+        QTRY_VERIFY(w.frmHeaders->isActiveWindow());
+        QTest::qWait(50);
+        QVERIFY(!dialog(w));
+        QVERIFY(w.frmHeaders->isActiveWindow());
+        QCOMPARE(h.messages().beeps, 0);
+        QCOMPARE(h.cursor().current()->id, 2);
+    }
+
     void focusSelectsTheWholeTerm() {
         MainHarness h(queryBook());
         QTRY_VERIFY(h.window().isActiveWindow());
