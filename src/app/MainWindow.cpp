@@ -8,6 +8,7 @@
 #include "book/BookDatabase.h"
 #include "book/DataControl.h"
 #include "ui/Fonts.h"
+#include "ui/Frame.h"
 #include "ui/Messages.h"
 #include "ui/MouseButton.h"
 #include "ui/Names.h"
@@ -32,40 +33,8 @@ namespace orv {
 
 namespace {
 
-// A frame whose caption sits across its top line, so that the contents keep their places in
-// twips from the frame's top left corner and the caption stays clear of them.
-class Frame : public QGroupBox {
-public:
-    using QGroupBox::QGroupBox;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        const QFontMetrics metrics(font());
-        const QString caption = title();
-        // An etched line: a dark rectangle with a light one a pixel below and to the right.
-        const QRect line = rect().adjusted(0, caption.isEmpty() ? 0 : metrics.height() / 2, -2, -2);
-        painter.setPen(palette().color(QPalette::Mid));
-        painter.drawRect(line);
-        painter.setPen(palette().color(QPalette::Light));
-        painter.drawRect(line.translated(1, 1));
-        if (caption.isEmpty())
-            return;
-        const int gap = metrics.horizontalAdvance(QLatin1Char(' ')) / 2 + 1;
-        const QRect text(6, 0, metrics.horizontalAdvance(caption) + 2 * gap, metrics.height());
-        painter.fillRect(text, palette().brush(backgroundRole()));
-        style()->drawItemText(&painter, text, Qt::AlignCenter, palette(), isEnabled(), caption,
-                              QPalette::WindowText);
-    }
-};
-
 QGroupBox* frame(const QString& name, const QString& title, QWidget* parent) {
-    auto* box = new Frame(title, parent);
-    box->setObjectName(name);
-    // The small face of the desktop's dialogs lets every caption in the bottom row fit.
-    if (!title.isEmpty())
-        box->setFont(programFont(QStringLiteral("MS Sans Serif"), 8.25));
-    return box;
+    return new Frame(name, title, parent);
 }
 
 QPushButton* button(const QString& name, const QString& caption, QWidget* parent) {
@@ -158,7 +127,7 @@ void MainWindow::createControls() {
     placeTwips(hsbMain, 120, 735, 2790, 255);
 
     cmdLocate = button(QStringLiteral("cmdLocate"), QStringLiteral("LOCATE"), c);
-    cmdLocate->setFont(programFont(QStringLiteral("MS Sans Serif"), 8.25));
+    cmdLocate->setFont(dialogFont());
     placeTwips(cmdLocate, 5460, 1680, 1380, 330);
     cmdLocate->setFocusPolicy(Qt::NoFocus);
     cmdLocate->hide();

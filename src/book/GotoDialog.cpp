@@ -59,7 +59,6 @@ GotoDialog::GotoDialog(MainWindow& main)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Go to page..."));
     makeFixedDialog(2580, 1230);
-    setFont(programFont(QStringLiteral("MS Sans Serif"), 8.25));
 
     cmbPage = new QComboBox(client());
     cmbPage->setObjectName(QStringLiteral("cmbPage"));

@@ -1,5 +1,7 @@
 #include "search/HeadersWindow.h"
 
+#include "ui/Frame.h"
+
 #include "app/MainWindow.h"
 #include "app/Module.h"
 #include "book/BookDatabase.h"
@@ -66,10 +68,9 @@ HeadersWindow::HeadersWindow(MainWindow& main)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("All Headers"));
     makeFixedDialog(8025, 5010);
-    setFont(programFont(QStringLiteral("MS Sans Serif"), 8.25));
 
-    famHidden = new QGroupBox(QStringLiteral("Double-Click the Paragraph to View"), client());
-    famHidden->setObjectName(QStringLiteral("famHidden"));
+    famHidden = new Frame(QStringLiteral("famHidden"),
+                          QStringLiteral("Double-Click the Paragraph to View"), client());
     placeTwips(famHidden, 120, 120, 7770, 4335);
     lstAll = new QListWidget(famHidden);
     lstAll->setObjectName(QStringLiteral("lstAll"));

@@ -4,6 +4,7 @@
 #include "app/Module.h"
 #include "book/DataControl.h"
 #include "search/QueryStatement.h"
+#include "ui/Frame.h"
 #include "ui/Hourglass.h"
 #include "ui/Messages.h"
 #include "ui/Names.h"
@@ -31,8 +32,8 @@ QueryDialog::QueryDialog(MainWindow& main)
     setWindowFlags((windowFlags() & ~Qt::WindowCloseButtonHint & ~Qt::WindowSystemMenuHint) |
                    Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
-    famQuery = new QGroupBox(QStringLiteral("Enter text(s) to search for"), client());
-    famQuery->setObjectName(QStringLiteral("famQuery"));
+    famQuery = new Frame(QStringLiteral("famQuery"), QStringLiteral("Enter text(s) to search for"),
+                         client());
     placeTwips(famQuery, 0, 0, 6135, 4110);
     chkHeader =
         new QCheckBox(QStringLiteral("View results in a header index (Like a list)"), famQuery);
@@ -71,6 +72,7 @@ QueryDialog::QueryDialog(MainWindow& main)
     for (int i = 0; i < 7; ++i)
         txtQuery[static_cast<size_t>(i)]->setText(mod().queryTerms[static_cast<size_t>(i)]);
     chkHeader->setChecked(false);
+    txtQuery[0]->setFocus();
 }
 
 void QueryDialog::closeEvent(QCloseEvent* event) {

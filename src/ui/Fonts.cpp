@@ -27,6 +27,10 @@ void installFontSubstitutions() {
                {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
 }
 
+QFont dialogFont() {
+    return programFont(QStringLiteral("MS Sans Serif"), 8.25);
+}
+
 QFont programFont(const QString& family, double points, bool bold, bool italic) {
     QFont font(family);
     if (points > 0)

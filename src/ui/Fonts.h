@@ -8,6 +8,9 @@ namespace orv {
 // installed faces where the system lacks them. Call once at start.
 void installFontSubstitutions();
 
+// The small face of dialogs and frames: MS Sans Serif 8.25 points.
+QFont dialogFont();
+
 // A font of the given face and size in points.
 QFont programFont(const QString& family, double points, bool bold = false, bool italic = false);
 

@@ -1,11 +1,12 @@
 #include "ui/Form.h"
 
+#include "ui/Fonts.h"
 #include "ui/Twips.h"
 
 #include <QApplication>
 #include <QEvent>
-#include <QMenuBar>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -89,6 +90,7 @@ void Form::makeFixedDialog(int widthTwips, int heightTwips) {
                    Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(twipsToPixelsX(widthTwips), twipsToPixelsY(heightTwips));
+    setFont(dialogFont());
 }
 
 void Form::centerForm() {

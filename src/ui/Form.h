@@ -26,7 +26,8 @@ public:
     int scaleWidth() const;
     int scaleHeight() const;
 
-    // A fixed dialog of the given outer size in twips: no minimise or maximise button.
+    // A fixed dialog of the given size in twips, the window frame added around it by the
+    // desktop; no minimise or maximise button.
     void makeFixedDialog(int widthTwips, int heightTwips);
 
     // Puts the window in the middle of the screen.

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QGroupBox>
+
+namespace orv {
+
+// A frame whose caption sits across its top line, so that the contents keep their places in
+// twips from the frame's top left corner and the caption stays clear of them.
+class Frame : public QGroupBox {
+    Q_OBJECT
+public:
+    Frame(const QString& name, const QString& caption, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+} // namespace orv
