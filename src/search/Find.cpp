@@ -2,6 +2,7 @@
 #include "app/MainWindow.h"
 
 #include "app/Module.h"
+#include "book/Blanks.h"
 #include "book/DataControl.h"
 #include "book/PageComposer.h"
 #include "ui/Messages.h"
@@ -12,20 +13,7 @@
 
 namespace orv {
 
-namespace {
-
-// Removes leading and trailing blanks (spaces only, as the find box shows them).
-QString trimBlanks(const QString& text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin) == QLatin1Char(' '))
-        ++begin;
-    while (end > begin && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return text.mid(begin, end - begin);
-}
-
-} // namespace
+namespace {} // namespace
 
 void MainWindow::wireFind() {
     for (int i = 0; i < 4; ++i)

@@ -4,6 +4,7 @@
 
 #include "app/MainWindow.h"
 #include "app/Module.h"
+#include "book/Blanks.h"
 #include "book/BookDatabase.h"
 #include "book/DataControl.h"
 #include "ui/Fonts.h"
@@ -23,17 +24,6 @@ namespace {
 
 constexpr int MaxLines = 500;
 constexpr qsizetype OpeningLength = 70;
-
-// Removes leading and trailing blanks; other white space (a tab, a line end) stays.
-QString trimBlanks(const QString& text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin) == QLatin1Char(' '))
-        ++begin;
-    while (end > begin && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 QString headerLine(const Record& record) {
     const QString body = record.bodyNull ? QString() : record.body;

@@ -7,6 +7,7 @@
 #include "book/DataControl.h"
 #include "support/MainHarness.h"
 #include "support/TestMain.h"
+#include "support/WriteLock.h"
 #include "ui/TextBox.h"
 #include "ui/Twips.h"
 
@@ -189,11 +190,8 @@ private slots:
         start.window.txtNote->setPlainText(QStringLiteral("Do not lose me"));
 
         // Another program holds the file locked while the reader closes the window.
-        QSqlDatabase lock = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "lock");
-        lock.setDatabaseName(book.path());
-        QVERIFY(lock.open());
-        QSqlQuery q(lock);
-        QVERIFY(q.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        WriteLock lock(book.path());
+        QVERIFY(lock.held());
 
         messages.answers = {true}; // stay
         QVERIFY(!start.window.close());
@@ -204,13 +202,10 @@ private slots:
         QCOMPARE(start.window.txtNote->text(), QStringLiteral("Do not lose me"));
         QVERIFY(storedKeys(settingsFile()).isEmpty());
 
-        QVERIFY(q.exec(QStringLiteral("ROLLBACK")));
-        lock.close();
+        lock.release();
         QVERIFY(start.window.close());
         QCOMPARE(book.storedNote(1).toString(), QStringLiteral("Do not lose me"));
-        q = QSqlQuery();
-        lock = QSqlDatabase();
-        QSqlDatabase::removeDatabase("lock");
+        QVERIFY(!storedKeys(settingsFile()).isEmpty());
     }
 
     void splash() {

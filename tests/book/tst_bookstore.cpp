@@ -3,6 +3,7 @@
 #include "book/RecordCursor.h"
 #include "support/BookFixture.h"
 #include "support/TestMain.h"
+#include "support/WriteLock.h"
 
 #include <chrono>
 #include <cstdio>
@@ -20,6 +21,7 @@
 using namespace orv;
 using orv::test::BookFixture;
 using orv::test::Row;
+using orv::test::WriteLock;
 
 namespace {
 
@@ -141,37 +143,6 @@ const std::vector<Row>& findRows() {
     };
     return rows;
 }
-
-// Holds a write lock on the book from a second connection, as another copy of the program in
-// the middle of a write would.
-class WriteLock {
-public:
-    explicit WriteLock(const QString& path)
-        : m_name(QUuid::createUuid().toString(QUuid::WithoutBraces)) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        db.setDatabaseName(path);
-        QSqlQuery query(db);
-        m_held = db.open() && query.exec(QStringLiteral("BEGIN EXCLUSIVE")) &&
-                 query.exec(QStringLiteral("UPDATE tblMain SET page = page"));
-    }
-    ~WriteLock() {
-        release();
-        QSqlDatabase::database(m_name, false).close();
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    bool held() const { return m_held; }
-    void release() {
-        if (!m_held)
-            return;
-        QSqlQuery query(QSqlDatabase::database(m_name, false));
-        query.exec(QStringLiteral("ROLLBACK"));
-        m_held = false;
-    }
-
-private:
-    QString m_name;
-    bool m_held = false;
-};
 
 // Makes the book file unwritable while it lives. Root ignores permission bits, so then the file
 // is made immutable, where the file system allows it.

@@ -4,6 +4,7 @@
 #include "book/GotoDialog.h"
 #include "support/MainHarness.h"
 #include "support/TestMain.h"
+#include "support/WriteLock.h"
 #include "ui/TextBox.h"
 #include "ui/Twips.h"
 
@@ -176,11 +177,8 @@ private slots:
     void unsavableNoteStopsTheSeek() {
         MainHarness h(pagedBook());
         h.window().txtNote->setPlainText(QStringLiteral("Keep me"));
-        QSqlDatabase lock = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "lock");
-        lock.setDatabaseName(h.book().path());
-        QVERIFY(lock.open());
-        QSqlQuery q(lock);
-        QVERIFY(q.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        WriteLock lock(h.book().path());
+        QVERIFY(lock.held());
 
         // Page 3 begins nothing, 5 and 8 and 12 would each be a hit.
         h.window().hsbMain->setValue(3);
@@ -189,12 +187,6 @@ private slots:
             h.messages().shown.first().text.startsWith(QStringLiteral("Your note was not saved.")));
         QCOMPARE(h.cursor().current()->id, 1);
         QVERIFY(!mod().seekingPage);
-
-        QVERIFY(q.exec(QStringLiteral("ROLLBACK")));
-        q = QSqlQuery();
-        lock.close();
-        lock = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("lock"));
     }
 
     void sectionList_data() {

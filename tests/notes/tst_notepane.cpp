@@ -4,6 +4,7 @@
 #include "book/DataControl.h"
 #include "support/MainHarness.h"
 #include "support/TestMain.h"
+#include "support/WriteLock.h"
 #include "ui/MouseButton.h"
 #include "ui/TextBox.h"
 #include "ui/Twips.h"
@@ -25,33 +26,6 @@ std::vector<Row> noteBook() {
     rows[4].note = QStringLiteral("Fifth note");
     return rows;
 }
-
-// Holds the book file locked, as another program writing to it would.
-class Lock {
-public:
-    explicit Lock(const QString& path) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        db.open();
-        QSqlQuery(db).exec(QStringLiteral("BEGIN EXCLUSIVE"));
-    }
-    ~Lock() { release(); }
-    void release() {
-        if (released)
-            return;
-        released = true;
-        {
-            QSqlDatabase db = QSqlDatabase::database(name);
-            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name);
-    }
-
-private:
-    QString name = QStringLiteral("lock");
-    bool released = false;
-};
 
 void sendMouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button,
                Qt::MouseButtons buttons) {
@@ -154,7 +128,7 @@ private slots:
         h.window().txtNote->setPlainText(QStringLiteral("Keep me"));
         auto* next = h.window().datMain->findChild<QToolButton*>(QStringLiteral("next"));
         {
-            Lock lock(h.book().path());
+            WriteLock lock(h.book().path());
             next->click();
             // One report per attempt, the page and the note where they were.
             QCOMPARE(h.messages().shown.size(), 1);

@@ -5,6 +5,7 @@
 #include "search/HeadersWindow.h"
 #include "support/MainHarness.h"
 #include "support/TestMain.h"
+#include "support/WriteLock.h"
 #include "ui/TextBox.h"
 
 #include <QListWidget>
@@ -32,33 +33,6 @@ std::vector<Row> queryBook() {
 QString simpleLine(int id) {
     return QStringLiteral(" Page: %1  Section %2 text....").arg(1 + (id - 1) / 2).arg(id);
 }
-
-// Holds the book file locked, as another program writing to it would.
-class Lock {
-public:
-    explicit Lock(const QString& path) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        db.setDatabaseName(path);
-        db.open();
-        QSqlQuery(db).exec(QStringLiteral("BEGIN EXCLUSIVE"));
-    }
-    ~Lock() { release(); }
-    void release() {
-        if (m_released)
-            return;
-        m_released = true;
-        {
-            QSqlDatabase db = QSqlDatabase::database(m_name);
-            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(m_name);
-    }
-
-private:
-    QString m_name = QStringLiteral("lock");
-    bool m_released = false;
-};
 
 // Another window that keeps the front for itself, as the query dialog does.
 class FrontKeeper : public Form {
@@ -415,7 +389,7 @@ private slots:
         h.window().txtNote->setPlainText(QStringLiteral("Keep me"));
         int refusals = 0;
         {
-            Lock lock(h.book().path());
+            WriteLock lock(h.book().path());
             if (letGo)
                 h.cursor().setWriteFailureHandler([&](const QString&) {
                     ++refusals;

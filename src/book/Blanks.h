@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace orv {
+
+// Removes leading and trailing blanks; other white space (a tab, a line end) stays.
+inline QString trimBlanks(const QString& text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin) == QLatin1Char(' '))
+        ++begin;
+    while (end > begin && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+} // namespace orv
