@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QPushButton>
 
 using namespace orv;
@@ -180,6 +181,32 @@ private slots:
         QCOMPARE(h.cursor().current()->id, 1);
         QVERIFY(h.pageText().startsWith(QStringLiteral("alpha only")));
         QCOMPARE(h.window().txtFind->text(), QStringLiteral("nowhere"));
+    }
+
+    void failingQueryIsReportedAndTheDialogStays() {
+        MainHarness h(queryBook());
+        MainWindow& w = h.window();
+        w.cmdQuery[0]->click();
+        QueryDialog* d = dialog(w);
+        d->txtQuery[0]->setText(QStringLiteral("beta"));
+        // The file is damaged while the program has it open.
+        {
+            QFile file(h.book().path());
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            file.write(QByteArray(4096, 'x'));
+        }
+        d->cmdQuery[0]->click();
+        QCOMPARE(h.messages().shown.size(), 1);
+        QCOMPARE(h.messages().shown[0].icon, Messages::Icon::None);
+        QVERIFY2(h.messages().shown[0].text.startsWith(
+                     QStringLiteral("Error in Displaying Query: \n\n")),
+                 qPrintable(h.messages().shown[0].text));
+        QVERIFY(h.messages().shown[0].text.size() > 29);
+        QVERIFY(mod().queryActive);
+        QVERIFY(h.cursor().recordSource().startsWith(QStringLiteral("SELECT * FROM tblMain")));
+        QCoreApplication::processEvents();
+        QCOMPARE(dialog(w), d);
+        QVERIFY(QApplication::overrideCursor() == nullptr);
     }
 
     void unQueryWithoutAQueryShowsTheFirstPage() {
