@@ -91,11 +91,16 @@ void MainWindow::layoutMainWindow() {
         placeTwips(txtNote, text.x(), text.y() + text.height() + S, text.width(),
                    geometryTwips(txtNote).height());
         placeTwips(cmdBar, text.x(), geometryTwips(txtNote).y() - S, text.width(), S);
+        txtNote->setFocusPolicy(Qt::StrongFocus);
     } else {
         setHeight(txtNote, N);
         setHeight(txtMain, hiddenHeight - inset);
         setLeft(txtNote, Offstage);
         setLeft(cmdBar, Offstage);
+        // Out of view, the pane must not take keys the reader cannot see land in a note.
+        if (txtNote->hasFocus())
+            txtMain->setFocus();
+        txtNote->setFocusPolicy(Qt::NoFocus);
     }
 }
 

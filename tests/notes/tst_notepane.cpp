@@ -218,10 +218,17 @@ private slots:
         QCOMPARE(geometryTwips(w.cmdBar).x(), -20000);
         h.cursor().findFirst(QStringLiteral("ID = 5"));
         QCOMPARE(w.txtNote->text(), QStringLiteral("Fifth note"));
+        // Keys cannot reach the pane out of view.
+        w.txtMain->setFocus();
+        for (int i = 0; i < 20; ++i) {
+            QVERIFY(QApplication::focusWidget() != w.txtNote);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
         w.mnuView[2]->trigger();
         QVERIFY(mod().display.viewNote);
         QCOMPARE(geometryTwips(w.txtNote).x(), geometryTwips(w.txtMain).x());
         QCOMPARE(geometryTwips(w.txtNote).height(), int(mod().display.noteHeight));
+        QCOMPARE(w.txtNote->focusPolicy(), Qt::StrongFocus);
     }
 };
 
