@@ -5,6 +5,7 @@
 #include "ui/Twips.h"
 
 #include <cmath>
+#include <numbers>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -36,7 +37,7 @@ protected:
         const double inner = outer * 0.45;
         QPainterPath star;
         for (int i = 0; i < 18; ++i) {
-            const double angle = -M_PI / 2 + i * M_PI / 9;
+            const double angle = -std::numbers::pi / 2 + i * std::numbers::pi / 9;
             const double r = (i % 2 == 0) ? outer : inner;
             const QPointF pt(centre.x() + r * std::cos(angle), centre.y() + r * std::sin(angle));
             if (i == 0)
@@ -53,7 +54,7 @@ protected:
         p.drawPath(star);
         p.setPen(QPen(QColor(200, 160, 120, 120), 1));
         for (int i = 0; i < 36; ++i) {
-            const double angle = i * M_PI / 18;
+            const double angle = i * std::numbers::pi / 18;
             p.drawLine(QPointF(centre.x() + outer * 1.05 * std::cos(angle),
                                centre.y() + outer * 1.05 * std::sin(angle)),
                        QPointF(centre.x() + outer * 1.25 * std::cos(angle),
