@@ -1,0 +1,72 @@
+// The classic view of a text box: CR LF line ends count two characters in SelStart, SelLength
+// and SelText, whatever Qt keeps inside; and the changed mark a bound box carries.
+#include "support/TestMain.h"
+#include "ui/TextBox.h"
+
+using namespace orv;
+
+class TestTextBox : public QObject {
+    Q_OBJECT
+
+private slots:
+    void selectionCountsCrLfAsTwo_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("find");
+        QTest::newRow("after one section") << "First.\r\n\r\nSecond word here.\r\n\r\n"
+                                           << "word";
+        QTest::newRow("after many line ends") << "a\r\nb\r\nc\r\nd\r\n\r\nthe end"
+                                              << "end";
+        QTest::newRow("a selection across a line end") << "one\r\ntwo"
+                                                       << "e\r\nt";
+        QTest::newRow("a lone CR counts one") << "x\ry\r\nzz"
+                                              << "zz";
+        QTest::newRow("no line ends") << "plain text"
+                                      << "text";
+    }
+    void selectionCountsCrLfAsTwo() {
+        QFETCH(QString, text);
+        QFETCH(QString, find);
+        TextBox box(QStringLiteral("box"));
+        box.showValue(text);
+        QCOMPARE(box.text(), text);
+        QCOMPARE(box.textLength(), int(text.size()));
+        const int at = int(text.indexOf(find));
+        box.select(at, int(find.size()));
+        QCOMPARE(box.selStart(), at);
+        QCOMPARE(box.selLength(), int(find.size()));
+        QCOMPARE(box.selText(), find);
+        box.setSelStart(at);
+        QCOMPARE(box.selStart(), at);
+        QCOMPARE(box.selLength(), 0);
+    }
+
+    void typedLineEndsAreCrLf() {
+        TextBox box(QStringLiteral("box"));
+        box.showValue(QString());
+        QTest::keyClicks(&box, QStringLiteral("ab"));
+        QTest::keyClick(&box, Qt::Key_Return);
+        QTest::keyClicks(&box, QStringLiteral("cd"));
+        QCOMPARE(box.text(), QStringLiteral("ab\r\ncd"));
+        box.select(4, 2);
+        QCOMPARE(box.selText(), QStringLiteral("cd"));
+    }
+
+    void changedMark() {
+        TextBox box(QStringLiteral("box"));
+        box.showValue(QStringLiteral("stored"));
+        QVERIFY(!box.isChanged());
+        QTest::keyClicks(&box, QStringLiteral("x"));
+        QVERIFY(box.isChanged());
+        box.clearChanged();
+        QVERIFY(!box.isChanged());
+        // Text set by the program counts as a change, like typing.
+        box.setText(QStringLiteral("by the program"));
+        QVERIFY(box.isChanged());
+        box.showValue(QStringLiteral("by the program"));
+        QVERIFY(!box.isChanged());
+        QCOMPARE(box.text(), QStringLiteral("by the program"));
+    }
+};
+
+ORV_TEST_MAIN(TestTextBox)
+#include "tst_textbox.moc"
