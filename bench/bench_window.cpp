@@ -28,9 +28,19 @@ MainWindow* g_window = nullptr;
 void BM_WindowShowPageTen(benchmark::State& state) {
     mod().display.paragraphsPerPage = 10;
     RecordCursor& cursor = g_window->datMain->cursor();
+    // Two neighbouring pages in turn, so that every iteration lays out a page the text box does
+    // not hold yet. The cursor is put there quietly; the timed step is the page view alone.
     cursor.findFirst(QStringLiteral("ID = 16383"));
-    for (auto _ : state)
+    const CursorBookmark pages[2] = {cursor.bookmark(), (cursor.moveNext(), cursor.bookmark())};
+    int turn = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        mod().rendering = true;
+        cursor.setBookmark(pages[turn ^= 1]);
+        mod().rendering = false;
+        state.ResumeTiming();
         g_window->showPage();
+    }
     state.counters["chars"] = static_cast<double>(g_window->txtMain->textLength());
 }
 BENCHMARK(BM_WindowShowPageTen)->Unit(benchmark::kMicrosecond);

@@ -48,7 +48,6 @@ void MainWindow::showPage() {
         return;
     {
         Hourglass hourglass;
-        txtMain->showValue(QString());
         FlagGuard rendering(m.rendering);
         const ComposedPage page = composePage(cursor, m.display.paragraphsPerPage);
         txtMain->showValue(page.text);

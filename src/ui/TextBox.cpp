@@ -66,8 +66,13 @@ void TextBox::setText(const QString& text) {
 void TextBox::showValue(const QString& value) {
     // Showing the same text again would only lay it out again (the page walk passes over many
     // sections without notes).
-    if (m_stale || value != m_text)
+    if (m_stale || value != m_text) {
         setDisplayText(value);
+    } else {
+        // As after setting it anew: the caret at the start, the view at the top.
+        setTextCursor(QTextCursor(document()));
+        ensureCursorVisible();
+    }
     m_changed = false;
 }
 

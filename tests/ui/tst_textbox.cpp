@@ -40,6 +40,16 @@ private slots:
         QCOMPARE(box.selLength(), 0);
     }
 
+    // Showing a text again starts it afresh, even when it is the text already shown.
+    void showingAgainResetsTheSelection() {
+        TextBox box(QStringLiteral("box"));
+        box.showValue(QStringLiteral("one\r\ntwo three"));
+        box.select(5, 3);
+        box.showValue(QStringLiteral("one\r\ntwo three"));
+        QCOMPARE(box.selStart(), 0);
+        QCOMPARE(box.selLength(), 0);
+    }
+
     void typedLineEndsAreCrLf() {
         TextBox box(QStringLiteral("box"));
         box.showValue(QString());
