@@ -2,7 +2,6 @@
 
 #include <array>
 #include <QString>
-#include <QStringList>
 
 namespace orv {
 
@@ -58,7 +57,6 @@ struct Module {
     std::array<Bookmark, BookmarkSlots> bookmarks;
     QString communityName = defaultCommunityName();
     std::array<QString, QueryTermCount> queryTerms;
-    QStringList feastOutput{QString()}; // element 0 is always empty
 
     // Fixed tables, filled by buildFixedTables(); index 0 unused so rows read 1..19.
     std::array<QString, SectionLabelCount + 1> sectionLabels;

@@ -27,9 +27,6 @@ public:
     const QString& recordSource() const { return m_cursor.recordSource(); }
     bool refresh() { return m_cursor.refresh(); }
 
-    bool exclusive() const { return false; }
-    bool readOnly() const { return false; }
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
 

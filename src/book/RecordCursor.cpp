@@ -228,10 +228,6 @@ bool RecordCursor::findPrevious(const Criteria& criteria) {
 
 bool RecordCursor::find(const QString& criteria, int start, Direction direction) {
     m_refused = false;
-    if (!m_book) {
-        m_lastError = QStringLiteral("The record set is not open.");
-        return false;
-    }
     if (!m_lastCriteria || criteria != m_lastCriteriaText) {
         QString error;
         m_lastCriteria = Criteria::parse(criteria, error);
