@@ -52,7 +52,6 @@ MainWindow::MainWindow(SettingsStore& settings, const LocateContext& locate)
     createControls();
     createMenus();
     placeTwips(this, 315, 2055, 11085, 3600);
-    setMinimumSize(twipsToPixelsX(1000), twipsToPixelsY(1000));
     connect(this, &Form::resized, this, &MainWindow::resizeHandling);
     wireNavigation();
     wireFind();
