@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <QAction>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -70,8 +71,10 @@ void TextBox::showValue(const QString& value) {
         setDisplayText(value);
     } else {
         // As after setting it anew: the caret at the start, the view at the top.
-        setTextCursor(QTextCursor(document()));
-        ensureCursorVisible();
+        const QTextCursor caret = textCursor();
+        if (caret.position() != 0 || caret.hasSelection())
+            setTextCursor(QTextCursor(document()));
+        verticalScrollBar()->setValue(0);
     }
     m_changed = false;
 }
