@@ -51,7 +51,7 @@ void BM_FillHeaders500(benchmark::State& state) {
     cursor.findFirst(QStringLiteral("ID = 1000"));
     int lines = 0;
     for (auto _ : state) {
-        HeadersWindow index(*g_window);
+        HeadersWindow index(g_window->datMain->cursor(), g_window);
         lines = index.lstAll->count();
     }
     state.counters["lines"] = lines;

@@ -1,4 +1,4 @@
-// Placement of the main window's controls and the View and Tools menus.
+// Placement of the main window's controls from its inner size and the note pane's settings.
 #include "app/MainWindow.h"
 
 #include "app/Module.h"
@@ -7,7 +7,6 @@
 #include "ui/Twips.h"
 
 #include <algorithm>
-#include <QAction>
 #include <QGroupBox>
 
 namespace orv {
@@ -101,37 +100,6 @@ void MainWindow::layoutMainWindow() {
         if (txtNote->hasFocus())
             txtMain->setFocus();
         txtNote->setFocusPolicy(Qt::NoFocus);
-    }
-}
-
-void MainWindow::mnuViewClick(int index) {
-    switch (index) {
-    case 1:
-        openHeadersIndex();
-        break;
-    case 2: {
-        const bool show = !mod().display.viewNote;
-        mnuView[2]->setChecked(show);
-        mod().display.viewNote = show;
-        resizeHandling();
-        break;
-    }
-    default:
-        break;
-    }
-}
-
-void MainWindow::mnuToolsClick(int index) {
-    switch (index) {
-    case 3:
-        if (!mnuView[2]->isChecked())
-            mnuViewClick(2);
-        break;
-    case 4:
-        openGotoDialog();
-        break;
-    default:
-        break;
     }
 }
 

@@ -111,7 +111,7 @@ void MainWindow::createControls() {
     placeTwips(famMove, 3570, 2205, 3045, 1095);
     datMain = new DataControl(QStringLiteral("datMain"), famMove);
     datMain->setCaption(QStringLiteral("Click to move around"));
-    datMain->setRecordSource(QStringLiteral("tblMain"));
+    datMain->setRecordSource(wholeTable());
     placeTwips(datMain, 120, 250, 2790, 300);
     // Between its four arrows the caption has little room: a narrow margin lets it show whole.
     if (auto* caption = datMain->findChild<QLabel*>(QStringLiteral("datMain.caption")))
@@ -214,8 +214,6 @@ void MainWindow::createMenus() {
         mnuFont[i] = entry(font, "mnuFont", i, QString::fromLatin1(fontCaptions[i]));
         mnuFont[i]->setCheckable(true);
     }
-    for (int i = 0; i < 6; ++i)
-        connect(mnuView[i], &QAction::triggered, this, [this, i] { mnuViewClick(i); });
 
     mnuTools[1] = entry(mnuMain[3], "mnuTools", 1, QStringLiteral("&Options..."),
                         QKeySequence(Qt::CTRL | Qt::Key_O));
@@ -226,8 +224,6 @@ void MainWindow::createMenus() {
         entry(mnuMain[3], "mnuTools", 4, QStringLiteral("&Goto Page..."), QKeySequence(Qt::Key_F5));
     mnuTools[5] = entry(mnuMain[3], "mnuTools", 5, QStringLiteral("-"));
     mnuTools[6] = entry(mnuMain[3], "mnuTools", 6, QStringLiteral("&Feast Preparation Wizard..."));
-    for (int i = 1; i <= 6; ++i)
-        connect(mnuTools[i], &QAction::triggered, this, [this, i] { mnuToolsClick(i); });
 
     mnuBookMark[0] = entry(mnuMain[4], "mnuBookMark", 0, QStringLiteral("&Add Bookmark"),
                            QKeySequence(Qt::CTRL | Qt::Key_A));

@@ -66,46 +66,54 @@ public:
     std::array<QAction*, 12> mnuBookMark{};
     std::array<QAction*, 3> mnuHelp{};
 
-    // Page view.
+    // Page view (app/PageView.cpp).
     void reposition();
     void showPage();
     void updateCaption(int firstPage, const QString& lastPage);
     void applyDisplaySettings();
 
-    // Layout and menus.
+    // Layout (app/MainLayout.cpp).
     void resizeHandling();
     void layoutMainWindow();
-    void mnuViewClick(int index);
-    void mnuToolsClick(int index);
 
-    // Page navigation: the scroll bar, the section list and the go-to-page dialog.
+    // Page navigation: the scroll bar, the section list and the go-to-page dialog
+    // (book/Navigation.cpp).
     void hsbMainScroll(int value);
     void hsbMainChange(int value);
     void cmbGotoClick();
     void openGotoDialog();
     QPointer<Form> frmGoto;
 
-    // Text find.
+    // Text find (search/Find.cpp).
     void cmdFindClick(int index);
     bool findInPage(const QString& text);
     void txtFindKeyDown(int key);
 
-    // Note pane and splitter bar.
+    // Note pane, splitter bar and View, Note Window (notes/NotePane.cpp).
     void txtNotePlaceholder();
     void cmdBarMouseMove(QPoint position, Qt::MouseButtons buttons);
     void cmdBarMouseUp(Qt::MouseButton button);
+    void toggleNoteWindow();
+    // Tools, Find Your Note: the pane is turned on first.
+    void findYourNote();
 
-    // Headers index and query.
+    // Headers index (search/HeadersIndex.cpp).
     void openHeadersIndex();
     QPointer<Form> frmHeaders;
+
+    // Query buttons and the filtered view (search/Query.cpp).
     void cmdQueryClick(int index);
     void unQuery();
+    // The query dialog ran a query: the first term goes into the find box, and the result is
+    // listed in the headers index or counted.
+    void queryRan(const QString& firstTerm, bool listHeaders);
     void showQueryResults();
     // Closes the query dialog (its terms are kept) and opens it afresh in front.
     void reopenQueryDialog();
     QPointer<Form> frmQuery;
 
-    // Unload: stores a pending note, writes the settings and ends the program.
+    // Load and unload (app/MainWindow.cpp). Unload stores a pending note, writes the settings and
+    // ends the program.
     bool unload();
 
 protected:
@@ -116,7 +124,7 @@ private:
     void createControls();
     void createMenus();
     void applyFontAndColors();
-    // Each feature connects its own controls.
+    // Each feature connects its own controls and menu entries, in the file named above.
     void wireNavigation();
     void wireFind();
     void wireNotePane();

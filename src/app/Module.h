@@ -62,10 +62,15 @@ struct Module {
     std::array<QString, SectionLabelCount + 1> sectionLabels;
     std::array<Feast, FeastCount + 1> feastCalendar;
 
+    // A page is being composed, or the headers index walks the cursor: moves show no page.
     bool rendering = false;
+    // Clicks on the section list are ignored.
     bool syncingSection = false;
+    // A printed page is being sought: a missed find is silent, and the seeker tries the next.
     bool seekingPage = false;
-    bool pageFound = false;
+    // A query is in force: set when one runs, cleared only by UnQuery, and still set when the
+    // query found nothing and the whole table was put back. The other meaning, "the cursor shows
+    // a selection", is the record source's (isWholeTable in book/Criteria.h).
     bool queryActive = false;
 
     static QString defaultCommunityName() {
@@ -77,16 +82,19 @@ struct Module {
 Module& mod();
 void resetModule();
 
-// Sets a module flag for the lifetime of the guard and clears it on every way out.
+// Sets a module flag for the lifetime of the guard and gives it back the value it found on every
+// way out, so that a walk inside another walk (a print of the page while the headers index
+// fills, say) leaves the outer one's flag set.
 class FlagGuard {
 public:
-    explicit FlagGuard(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~FlagGuard() { m_flag = false; }
+    explicit FlagGuard(bool& flag) : m_flag(flag), m_before(flag) { m_flag = true; }
+    ~FlagGuard() { m_flag = m_before; }
     FlagGuard(const FlagGuard&) = delete;
     FlagGuard& operator=(const FlagGuard&) = delete;
 
 private:
     bool& m_flag;
+    const bool m_before;
 };
 
 } // namespace orv

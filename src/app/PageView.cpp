@@ -14,16 +14,14 @@ namespace orv {
 void MainWindow::reposition() {
     Module& m = mod();
     RecordCursor& cursor = datMain->cursor();
-    m.pageFound = true;
     if (cursor.noMatch()) {
-        if (m.seekingPage) {
-            m.pageFound = false;
+        // The seeker reads the miss from the cursor and tries the next page.
+        if (m.seekingPage)
             return;
-        }
         inform(QStringLiteral("No more text found with your attributes."));
     }
     if (cursor.eof() && cursor.bof()) {
-        if (cursor.recordSource() == QLatin1String("tblMain")) {
+        if (cursor.isWholeTable()) {
             // The book itself holds no section: there is nothing to put back.
             txtMain->showValue(QString());
             setWindowTitle(bookTitle());
@@ -31,7 +29,7 @@ void MainWindow::reposition() {
         }
         inform(QStringLiteral(
             "There were no paragraphs with the text you chose. Try other text, or less text."));
-        cursor.setRecordSource(QStringLiteral("tblMain"));
+        cursor.setWholeTable();
         cursor.refresh();
         return;
     }

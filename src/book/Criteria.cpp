@@ -586,7 +586,7 @@ private:
 
 std::optional<RecordSource> RecordSource::parse(const QString& text, QString& error) {
     const QStringView source = QStringView(text).trimmed();
-    if (source.compare(QLatin1String("tblMain"), Qt::CaseInsensitive) == 0)
+    if (source.compare(wholeTable(), Qt::CaseInsensitive) == 0)
         return RecordSource{};
 
     SourceScanner scan(source);

@@ -66,6 +66,19 @@ private:
     std::shared_ptr<const Impl> d;
 };
 
+// The record source that holds the whole book. Every other record source is a selection from it.
+inline const QString& wholeTable() {
+    static const QString name = QStringLiteral("tblMain");
+    return name;
+}
+
+// Whether a record source is the whole table rather than a query's selection. This is the record
+// source's meaning of "a query is in force"; the module's queryActive flag is the other, and it
+// stays set when a query found nothing and the whole table was put back.
+inline bool isWholeTable(const QString& recordSource) {
+    return recordSource == wholeTable();
+}
+
 // A record source: the whole table "tblMain", or "SELECT * FROM tblMain WHERE <criteria>".
 struct RecordSource {
     std::optional<Criteria> where; // empty for the whole table

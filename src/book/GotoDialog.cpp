@@ -1,8 +1,8 @@
 #include "book/GotoDialog.h"
 
-#include "app/MainWindow.h"
 #include "app/Module.h"
-#include "book/DataControl.h"
+#include "book/PageSeek.h"
+#include "book/RecordCursor.h"
 #include "ui/Fonts.h"
 #include "ui/Hourglass.h"
 #include "ui/Messages.h"
@@ -14,48 +14,8 @@
 
 namespace orv {
 
-namespace {
-
-constexpr int FirstPage = 1;
-constexpr int LastPage = 116;
-constexpr int FollowingPages = 10;
-
-// The page the reader asked for. Only a plain whole number counts (blanks around it allowed):
-// "12abc" or "7.5" would make a criterion the cursor cannot read, so they read as 0 and meet the
-// range message like a word does.
-int requestedPage(const QString& text) {
-    const QString digits = text.trimmed();
-    if (digits.isEmpty())
-        return 0;
-    for (const QChar c : digits)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return 0;
-    bool ok = false;
-    const int page = digits.toInt(&ok);
-    return ok ? page : 0;
-}
-
-} // namespace
-
-PageSeek seekPage(RecordCursor& cursor, const QString& criteria) {
-    Module& m = mod();
-    // The reposition handler sets PageFound again on a hit; a find that fails outright leaves it
-    // clear, so the seeker goes on with the next page.
-    m.pageFound = false;
-    if (!cursor.findFirst(criteria) && cursor.lastMoveRefused())
-        return PageSeek::Refused;
-    return m.pageFound ? PageSeek::Found : PageSeek::Missed;
-}
-
-void seekFollowingPages(RecordCursor& cursor, int page,
-                        const std::function<QString(int)>& criteriaFor) {
-    for (int k = 1; k <= FollowingPages; ++k)
-        if (seekPage(cursor, criteriaFor(page + k)) != PageSeek::Missed)
-            return;
-}
-
-GotoDialog::GotoDialog(MainWindow& main)
-    : Form(QStringLiteral("frmGoto"), &main, Qt::Dialog), m_main(main) {
+GotoDialog::GotoDialog(RecordCursor& cursor, QWidget* parent)
+    : Form(QStringLiteral("frmGoto"), parent, Qt::Dialog), m_cursor(cursor) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Go to page..."));
     makeFixedDialog(2580, 1230);
@@ -116,16 +76,15 @@ void GotoDialog::go() {
         cmbPage->setFocus();
         return;
     }
-    RecordCursor& cursor = m_main.datMain->cursor();
     {
         FlagGuard seeking(mod().seekingPage);
         PageSeek seek = PageSeek::Missed;
         {
             Hourglass hourglass;
-            seek = seekPage(cursor, QStringLiteral("page =") + text.trimmed());
+            seek = seekPage(m_cursor, QStringLiteral("page =") + text.trimmed());
         }
         if (seek == PageSeek::Missed)
-            seekFollowingPages(cursor, page,
+            seekFollowingPages(m_cursor, page,
                                [](int n) { return QStringLiteral("page =") + QString::number(n); });
     }
     close();

@@ -1,13 +1,16 @@
-// Moving through the book: the page scroll bar, the section list and the go-to-page dialog.
+// Moving through the book: the page scroll bar, the section list and the go-to-page dialog
+// (Tools, Goto Page).
 #include "app/MainWindow.h"
 
 #include "app/Module.h"
 #include "book/DataControl.h"
 #include "book/GotoDialog.h"
+#include "book/PageSeek.h"
 #include "ui/Messages.h"
 #include "ui/Twips.h"
 
 #include <cmath>
+#include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QPushButton>
@@ -30,6 +33,7 @@ QString scrollCriteria(int page) {
 } // namespace
 
 void MainWindow::wireNavigation() {
+    connect(mnuTools[4], &QAction::triggered, this, &MainWindow::openGotoDialog);
     // Tracking is off: sliderMoved comes while the thumb is dragged, valueChanged on arrow and
     // track clicks and when the thumb is let go somewhere else.
     connect(hsbMain, &QScrollBar::sliderMoved, this, &MainWindow::hsbMainScroll);
@@ -59,7 +63,7 @@ void MainWindow::hsbMainScroll(int value) {
 void MainWindow::hsbMainChange(int value) {
     cmdLocate->hide();
     FlagGuard seeking(mod().seekingPage);
-    if (datMain->recordSource() != QLatin1String("tblMain")) {
+    if (!datMain->cursor().isWholeTable()) {
         inform(QStringLiteral("Please press the UnQuery button to return all the paragraphs back "
                               "before using this tool."));
         return;
@@ -87,7 +91,7 @@ void MainWindow::cmbGotoClick() {
 void MainWindow::openGotoDialog() {
     // At most one: a dialog that is open comes to the front.
     if (!frmGoto || !frmGoto->isVisible()) {
-        frmGoto = new GotoDialog(*this);
+        frmGoto = new GotoDialog(datMain->cursor(), this);
         frmGoto->show();
     }
     frmGoto->raise();

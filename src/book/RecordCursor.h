@@ -57,6 +57,9 @@ public:
         m_builtSource = where;
     }
     const QString& recordSource() const { return m_recordSource; }
+    // Back to the whole book; refresh() then reads it.
+    void setWholeTable() { setRecordSource(wholeTable()); }
+    bool isWholeTable() const { return orv::isWholeTable(m_recordSource); }
 
     // Opens the file if needed and rebuilds the record set from the record source, with the
     // cursor on its first record. Returns false with lastError() set when the file or the record
@@ -120,7 +123,7 @@ private:
     void notify();
 
     QString m_databaseName;
-    QString m_recordSource = QStringLiteral("tblMain");
+    QString m_recordSource = wholeTable();
     std::shared_ptr<BookDatabase> m_book;
     std::vector<int> m_rows; // indexes into the book's records
     int m_position = -1;

@@ -1,4 +1,4 @@
-// The note pane bound to the current section, and the splitter bar above it.
+// The note pane bound to the current section, the splitter bar above it, and View, Note Window.
 #include "app/MainWindow.h"
 
 #include "app/Module.h"
@@ -7,6 +7,7 @@
 #include "ui/Twips.h"
 
 #include <cmath>
+#include <QAction>
 #include <QGroupBox>
 
 namespace orv {
@@ -20,11 +21,25 @@ qint16 toHeight(double twips) {
 } // namespace
 
 void MainWindow::wireNotePane() {
+    connect(mnuView[2], &QAction::triggered, this, &MainWindow::toggleNoteWindow);
+    connect(mnuTools[3], &QAction::triggered, this, &MainWindow::findYourNote);
     connect(txtNote, &TextBox::pointerMoved, this, &MainWindow::txtNotePlaceholder);
     connect(txtNote, &TextBox::focusLost, this, &MainWindow::txtNotePlaceholder);
     connect(cmdBar, &MouseButton::mouseMoved, this, &MainWindow::cmdBarMouseMove);
     connect(cmdBar, &MouseButton::mouseReleased, this,
             [this](Qt::MouseButton button, QPoint) { cmdBarMouseUp(button); });
+}
+
+void MainWindow::toggleNoteWindow() {
+    const bool show = !mod().display.viewNote;
+    mnuView[2]->setChecked(show);
+    mod().display.viewNote = show;
+    resizeHandling();
+}
+
+void MainWindow::findYourNote() {
+    if (!mnuView[2]->isChecked())
+        toggleNoteWindow();
 }
 
 void MainWindow::txtNotePlaceholder() {

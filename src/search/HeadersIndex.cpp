@@ -1,16 +1,20 @@
-// The headers index: the opening words of up to 500 sections, one line each.
+// The headers index: the opening words of up to 500 sections, one line each; opened by the
+// Headers button and View, Headers Index.
 #include "app/MainWindow.h"
 
 #include "book/DataControl.h"
+#include "search/HeaderLines.h"
 #include "search/HeadersWindow.h"
 #include "ui/Messages.h"
 
+#include <QAction>
 #include <QPushButton>
 
 namespace orv {
 
 void MainWindow::wireHeaders() {
     connect(cmdGoTo, &QPushButton::clicked, this, &MainWindow::openHeadersIndex);
+    connect(mnuView[1], &QAction::triggered, this, &MainWindow::openHeadersIndex);
 }
 
 void MainWindow::openHeadersIndex() {
@@ -25,7 +29,7 @@ void MainWindow::openHeadersIndex() {
         inform(*refusal);
         return;
     }
-    frmHeaders = new HeadersWindow(*this);
+    frmHeaders = new HeadersWindow(datMain->cursor(), this);
     frmHeaders->show();
     frmHeaders->raise();
     frmHeaders->activateWindow();

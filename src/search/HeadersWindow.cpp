@@ -2,17 +2,14 @@
 
 #include "ui/Frame.h"
 
-#include "app/MainWindow.h"
 #include "app/Module.h"
-#include "book/Blanks.h"
-#include "book/BookDatabase.h"
-#include "book/DataControl.h"
+#include "book/RecordCursor.h"
+#include "search/HeaderLines.h"
 #include "ui/Fonts.h"
 #include "ui/Hourglass.h"
 #include "ui/Messages.h"
 #include "ui/Twips.h"
 
-#include <limits>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -22,39 +19,14 @@ namespace orv {
 
 namespace {
 
-constexpr int MaxLines = 500;
-constexpr qsizetype OpeningLength = 70;
-
-QString headerLine(const Record& record) {
-    const QString body = record.bodyNull ? QString() : record.body;
-    return QStringLiteral(" Page: ") + QString::number(record.page) + QStringLiteral("  ") +
-           trimBlanks(body).left(OpeningLength) + QStringLiteral("...");
-}
-
 bool isEnter(const QKeyEvent* key) {
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
 }
 
 } // namespace
 
-std::optional<QString> headersRefusal(const RecordCursor& cursor) {
-    const std::shared_ptr<BookDatabase> book = cursor.book();
-    if (!book)
-        return std::nullopt;
-    constexpr int low = std::numeric_limits<qint16>::min();
-    constexpr int high = std::numeric_limits<qint16>::max();
-    for (const Record& record : book->records()) {
-        if (record.id >= low && record.id <= high)
-            continue;
-        return QStringLiteral("The headers index cannot list this book: section number ") +
-               QString::number(record.id) + QStringLiteral(" is beyond ") +
-               QString::number(record.id > high ? high : low) + QLatin1Char('.');
-    }
-    return std::nullopt;
-}
-
-HeadersWindow::HeadersWindow(MainWindow& main)
-    : Form(QStringLiteral("frmHeaders"), &main, Qt::Dialog), m_main(main) {
+HeadersWindow::HeadersWindow(RecordCursor& cursor, QWidget* parent)
+    : Form(QStringLiteral("frmHeaders"), parent, Qt::Dialog), m_cursor(cursor) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("All Headers"));
     makeFixedDialog(8025, 5010);
@@ -90,7 +62,7 @@ HeadersWindow::HeadersWindow(MainWindow& main)
 void HeadersWindow::fillHeaders() {
     enum class Outcome { Listed, Failed };
     Module& m = mod();
-    RecordCursor& cursor = m_main.datMain->cursor();
+    RecordCursor& cursor = m_cursor;
     Outcome outcome = Outcome::Listed;
     {
         // The walk's own moves must show no page.
@@ -122,7 +94,7 @@ void HeadersWindow::fillHeaders() {
     }
     if (outcome == Outcome::Failed) {
         // The flags are clear again, so the refresh shows the whole book from its first page.
-        cursor.setRecordSource(QStringLiteral("tblMain"));
+        cursor.setWholeTable();
         cursor.refresh();
         return;
     }
@@ -137,7 +109,7 @@ bool HeadersWindow::addLines(RecordCursor& cursor) {
         m_headerIds.push_back(static_cast<qint16>(record->id));
         if (!cursor.moveNext())
             return false;
-        if (lstAll->count() == MaxLines)
+        if (lstAll->count() == MaxHeaderLines)
             break;
     } while (!cursor.eof());
     return true;
@@ -147,9 +119,8 @@ void HeadersWindow::openSelected() {
     const int row = lstAll->currentRow();
     if (row < 0 || !lstAll->item(row)->isSelected())
         return;
-    RecordCursor& cursor = m_main.datMain->cursor();
-    cursor.findFirst(QStringLiteral("ID = ") +
-                     QString::number(m_headerIds[static_cast<size_t>(row)]));
+    m_cursor.findFirst(QStringLiteral("ID = ") +
+                       QString::number(m_headerIds[static_cast<size_t>(row)]));
     close();
 }
 

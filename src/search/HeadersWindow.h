@@ -2,7 +2,6 @@
 
 #include "ui/Form.h"
 
-#include <optional>
 #include <QtGlobal>
 #include <vector>
 
@@ -12,12 +11,7 @@ class QPushButton;
 
 namespace orv {
 
-class MainWindow;
 class RecordCursor;
-
-// Why the headers index cannot list the book of the cursor: an ID that does not fit the 16 bits
-// the index keeps per line. Empty when every ID fits.
-std::optional<QString> headersRefusal(const RecordCursor& cursor);
 
 // The headers index: the opening words of up to 500 sections, one line each, from the page on
 // the screen to the end of the book (or the query's selection from its first section). The
@@ -25,8 +19,9 @@ std::optional<QString> headersRefusal(const RecordCursor& cursor);
 class HeadersWindow : public Form {
     Q_OBJECT
 public:
-    // Builds the window and fills it from the main cursor's position at this moment.
-    explicit HeadersWindow(MainWindow& main);
+    // Builds the window and fills it from the cursor's position at this moment. The book must
+    // have passed headersRefusal().
+    HeadersWindow(RecordCursor& cursor, QWidget* parent);
 
     QGroupBox* famHidden = nullptr;
     QListWidget* lstAll = nullptr;
@@ -51,7 +46,7 @@ private:
     // Steps through the records and adds their lines; false when a move of the cursor failed.
     bool addLines(RecordCursor& cursor);
 
-    MainWindow& m_main;
+    RecordCursor& m_cursor;
     std::vector<qint16> m_headerIds;
 };
 

@@ -5,6 +5,7 @@
 #include "book/DataControl.h"
 #include "search/QueryDialog.h"
 #include "ui/Messages.h"
+#include "ui/TextBox.h"
 
 #include <QPushButton>
 
@@ -18,8 +19,17 @@ void MainWindow::wireQuery() {
 
 void MainWindow::cmdQueryClick(int index) {
     if (index == 0) {
-        if (!frmQuery)
-            frmQuery = new QueryDialog(*this);
+        if (!frmQuery) {
+            auto* dialog = new QueryDialog(datMain->cursor(), this);
+            connect(dialog, &QueryDialog::queryRan, this, &MainWindow::queryRan);
+            connect(dialog, &QueryDialog::reloadRequested, this, &MainWindow::reopenQueryDialog);
+            connect(dialog, &QueryDialog::cancelled, this, [this] {
+                show();
+                activateWindow();
+                setFocus();
+            });
+            frmQuery = dialog;
+        }
         frmQuery->show();
         frmQuery->raise();
         frmQuery->activateWindow();
@@ -35,16 +45,34 @@ void MainWindow::reopenQueryDialog() {
     cmdQueryClick(0);
 }
 
+void MainWindow::queryRan(const QString& firstTerm, bool listHeaders) {
+    RecordCursor& cursor = datMain->cursor();
+    txtFind->setText(firstTerm);
+    if (listHeaders) {
+        openHeadersIndex();
+    } else {
+        cursor.moveLast();
+        showQueryResults();
+    }
+    // Nothing matched and the whole book is back: show its first page with the term marked.
+    if (cursor.isWholeTable()) {
+        txtFind->setText(firstTerm);
+        show();
+        repaint();
+        showPage();
+    }
+}
+
 void MainWindow::unQuery() {
     mod().queryActive = false;
     RecordCursor& cursor = datMain->cursor();
-    cursor.setRecordSource(QStringLiteral("tblMain"));
+    cursor.setWholeTable();
     cursor.refresh();
 }
 
 void MainWindow::showQueryResults() {
     const RecordCursor& cursor = datMain->cursor();
-    if (cursor.recordSource() == QLatin1String("tblMain"))
+    if (cursor.isWholeTable())
         return;
     inform(QStringLiteral("Query Results:\r\n\r\nThere were ") +
            QString::number(cursor.recordCount()) +

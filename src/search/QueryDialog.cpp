@@ -1,8 +1,7 @@
 #include "search/QueryDialog.h"
 
-#include "app/MainWindow.h"
 #include "app/Module.h"
-#include "book/DataControl.h"
+#include "book/RecordCursor.h"
 #include "search/QueryStatement.h"
 #include "ui/Frame.h"
 #include "ui/Hourglass.h"
@@ -23,8 +22,8 @@ namespace {
 constexpr int QueryTops[7] = {675, 1050, 1470, 1890, 2310, 2730, 3150};
 }
 
-QueryDialog::QueryDialog(MainWindow& main)
-    : Form(QStringLiteral("frmQuery"), &main, Qt::Dialog), m_main(main) {
+QueryDialog::QueryDialog(RecordCursor& cursor, QWidget* parent)
+    : Form(QStringLiteral("frmQuery"), parent, Qt::Dialog), m_cursor(cursor) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Query to view only certain paragraphs"));
     makeFixedDialog(6180, 4155);
@@ -94,9 +93,7 @@ void QueryDialog::cmdQueryClick(int index) {
         break;
     case 2:
         close();
-        m_main.show();
-        m_main.activateWindow();
-        m_main.setFocus();
+        emit cancelled();
         break;
     default:
         break;
@@ -108,7 +105,7 @@ void QueryDialog::deactivated() {
     // with its terms kept. While it runs, the windows it opens take the front instead.
     if (m_running || Form::frontTakenByAnother(this))
         return;
-    m_main.reopenQueryDialog();
+    emit reloadRequested();
 }
 
 void QueryDialog::runQuery() {
@@ -129,33 +126,20 @@ void QueryDialog::runQuery() {
     Module& m = mod();
     m_running = true;
     m.queryActive = true;
-    RecordCursor& cursor = m_main.datMain->cursor();
     {
         Hourglass hourglass;
-        cursor.setRecordSource(statement->text, statement->where);
-        if (!cursor.refresh()) {
+        m_cursor.setRecordSource(statement->text, statement->where);
+        if (!m_cursor.refresh()) {
             m_running = false;
             // A note that could not be written has been reported already.
-            if (!cursor.lastMoveRefused())
+            if (!m_cursor.lastMoveRefused())
                 Messages::current().show(Messages::Icon::None,
                                          QStringLiteral("Error in Displaying Query: \n\n") +
-                                             cursor.lastError());
+                                             m_cursor.lastError());
             return;
         }
-        m_main.txtFind->setText(terms[0]);
-        if (chkHeader->isChecked()) {
-            m_main.openHeadersIndex();
-        } else {
-            cursor.moveLast();
-            m_main.showQueryResults();
-        }
-        if (cursor.recordSource() == QLatin1String("tblMain")) {
-            m_main.txtFind->setText(terms[0]);
-            m_main.show();
-            m_main.repaint();
-            m_main.showPage();
-        }
-        cursor.moveFirst();
+        emit queryRan(terms[0], chkHeader->isChecked());
+        m_cursor.moveFirst();
     }
     close();
 }

@@ -12,14 +12,14 @@ class QPushButton;
 namespace orv {
 
 class LineBox;
-class MainWindow;
+class RecordCursor;
 
 // The query dialog: up to seven terms joined by AND and OR. Its terms outlive it; the joiners
 // and the check box start afresh at every opening.
 class QueryDialog : public Form {
     Q_OBJECT
 public:
-    explicit QueryDialog(MainWindow& main);
+    QueryDialog(RecordCursor& cursor, QWidget* parent);
 
     QGroupBox* famQuery = nullptr;
     QCheckBox* chkHeader = nullptr;
@@ -34,11 +34,20 @@ public:
     void deactivated() override;
     bool holdsFront() const override { return true; }
 
+signals:
+    // The cursor now shows the query's selection (or the whole table again, when the query found
+    // nothing). The opener puts the first term into its find box and lists or counts the result.
+    void queryRan(const QString& firstTerm, bool listHeaders);
+    // Another window of the program took the front: the opener loads the dialog afresh.
+    void reloadRequested();
+    // Cancel closed the dialog.
+    void cancelled();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    MainWindow& m_main;
+    RecordCursor& m_cursor;
     bool m_running = false;
 };
 

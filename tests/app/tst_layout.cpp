@@ -263,7 +263,7 @@ private slots:
         MainHarness h(book());
         MainWindow& w = h.window();
         if (!paneShown)
-            w.mnuViewClick(2);
+            w.mnuView[2]->trigger();
         QCOMPARE(mod().display.viewNote, paneShown);
         w.mnuTools[3]->trigger();
         QVERIFY(mod().display.viewNote);

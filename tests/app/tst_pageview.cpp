@@ -3,6 +3,7 @@
 #include "app/Module.h"
 #include "book/DataControl.h"
 #include "book/PageComposer.h"
+#include "book/PageSeek.h"
 #include "support/MainHarness.h"
 #include "support/TestMain.h"
 #include "ui/TextBox.h"
@@ -130,10 +131,9 @@ private slots:
         const QString before = h.pageText();
         h.messages().clear();
 
-        // While a page is sought, a miss is silent and only clears PageFound.
+        // While a page is sought, a miss is silent and the seeker hears of it.
         mod().seekingPage = true;
-        h.cursor().findFirst(QStringLiteral("page = 42"));
-        QVERIFY(!mod().pageFound);
+        QCOMPARE(seekPage(h.cursor(), QStringLiteral("page = 42")), PageSeek::Missed);
         QVERIFY(h.messages().shown.isEmpty());
         QCOMPARE(h.pageText(), before);
         mod().seekingPage = false;
@@ -141,7 +141,6 @@ private slots:
         // Otherwise the miss is reported and the page at the cursor is shown again.
         h.window().txtMain->showValue(QString());
         h.cursor().findFirst(QStringLiteral("page = 42"));
-        QVERIFY(mod().pageFound);
         QCOMPARE(h.messages().texts(),
                  QStringList{QStringLiteral("No more text found with your attributes.")});
         QCOMPARE(h.messages().shown.first().icon, Messages::Icon::Information);

@@ -3,7 +3,7 @@
 #include "app/Module.h"
 #include "app/Settings.h"
 #include "app/SettingsStore.h"
-#include "support/TestMain.h"
+#include "support/CoreTestMain.h"
 
 #include <functional>
 #include <QDir>
@@ -328,6 +328,21 @@ private slots:
         }
     }
 
+    // A walk inside another walk gives the flag back as it found it, so the outer one is still
+    // guarded when the inner one ends.
+    void flagGuardsNest() {
+        bool flag = false;
+        {
+            FlagGuard outer(flag);
+            {
+                FlagGuard inner(flag);
+                QVERIFY(flag);
+            }
+            QVERIFY(flag);
+        }
+        QVERIFY(!flag);
+    }
+
     void fixedTables() {
         Module m;
         m.syncingSection = true;
@@ -522,5 +537,5 @@ private slots:
     }
 };
 
-ORV_TEST_MAIN(TestSettings)
+ORV_CORE_TEST_MAIN(TestSettings)
 #include "tst_settings.moc"

@@ -2,7 +2,7 @@
 #include "book/PageComposer.h"
 #include "book/RecordCursor.h"
 #include "support/BookFixture.h"
-#include "support/TestMain.h"
+#include "support/CoreTestMain.h"
 #include "support/WriteLock.h"
 
 #include <chrono>

@@ -1,6 +1,6 @@
 #include "book/Criteria.h"
 #include "book/Fold.h"
-#include "support/TestMain.h"
+#include "support/CoreTestMain.h"
 
 #include <optional>
 
@@ -303,5 +303,5 @@ private slots:
     }
 };
 
-ORV_TEST_MAIN(TestCriteria)
+ORV_CORE_TEST_MAIN(TestCriteria)
 #include "tst_criteria.moc"

@@ -1,6 +1,18 @@
 #include "support/FakeMessages.h"
 
+#include <QtTest>
+
 namespace orv::test {
+
+bool FakeMessages::ask(const QString& text) {
+    shown.append({Icon::Question, text});
+    if (answers.isEmpty()) {
+        QTest::qFail(qPrintable(QStringLiteral("unscripted question: ") + text), __FILE__,
+                     __LINE__);
+        return false;
+    }
+    return answers.takeFirst();
+}
 
 QStringList FakeMessages::texts() const {
     QStringList list;

@@ -7,7 +7,8 @@
 
 namespace orv::test {
 
-// Records every message instead of showing it, and answers questions from a script.
+// Records every message instead of showing it, and answers questions from a script. A question
+// the test did not script fails the test (and is answered No).
 class FakeMessages : public Messages {
 public:
     struct Shown {
@@ -19,10 +20,7 @@ public:
     ~FakeMessages() override { Messages::install(nullptr); }
 
     void show(Icon icon, const QString& text) override { shown.append({icon, text}); }
-    bool ask(const QString& text) override {
-        shown.append({Icon::Question, text});
-        return answers.isEmpty() ? true : answers.takeFirst();
-    }
+    bool ask(const QString& text) override;
     void beep() override { ++beeps; }
 
     QStringList texts() const;
@@ -32,7 +30,7 @@ public:
     }
 
     QList<Shown> shown;
-    QList<bool> answers; // for ask(), in order; Yes when empty
+    QList<bool> answers; // for ask(), in order
     int beeps = 0;
 };
 
