@@ -3,7 +3,10 @@
 #include "book/Fold.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
+#include <optional>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -38,6 +41,76 @@ QString describe(const QSqlError& error) {
     if (text.isEmpty())
         text = error.text();
     return text.trimmed();
+}
+
+// SQLite reports a file another connection holds locked as busy (5) or locked (6).
+bool isLockError(const QSqlError& error) {
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok && ((code & 0xff) == 5 || (code & 0xff) == 6);
+}
+
+// The failure as the reader is told it: a lock held by another program is named as such.
+QString failureText(const QSqlError& error) {
+    if (isLockError(error))
+        return QStringLiteral("The book is locked by another program (") + describe(error) +
+               QStringLiteral(").");
+    return describe(error);
+}
+
+// The value as the file holds it, for messages: text in quotes, Null as such.
+QString shown(const QVariant& value) {
+    if (value.isNull())
+        return QStringLiteral("Null");
+    if (value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray)
+        return QLatin1Char('\'') + value.toString() + QLatin1Char('\'');
+    return value.toString();
+}
+
+// A whole number as the file stores it; a text, a fraction or Null is none. SQLite columns
+// without a declared type keep whatever was inserted.
+std::optional<qint64> wholeNumber(const QVariant& value) {
+    if (value.isNull())
+        return std::nullopt;
+    switch (value.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return value.toLongLong();
+    case QMetaType::Double: {
+        // 2^53 keeps the conversion exact.
+        const double d = value.toDouble();
+        if (std::trunc(d) == d && std::abs(d) <= 9007199254740992.0)
+            return static_cast<qint64>(d);
+        return std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+// Why a row cannot be one section of the book, or an empty string. A note is written by ID, so
+// each ID must name exactly one row; a page must fit the page numbers the program shows.
+QString rowFault(const QVariant& id, const QVariant& page, Record& r) {
+    const std::optional<qint64> n = wholeNumber(id);
+    if (!n)
+        return QStringLiteral("The table tblMain holds an ID that is not a whole number: %1.")
+            .arg(shown(id));
+    r.id = *n;
+    const std::optional<qint64> p = wholeNumber(page);
+    if (!p)
+        return QStringLiteral("The table tblMain holds a page that is not a whole number, "
+                              "%1 in section %2.")
+            .arg(shown(page))
+            .arg(r.id);
+    if (*p < std::numeric_limits<int>::min() || *p > std::numeric_limits<int>::max())
+        return QStringLiteral("The table tblMain holds the page %1 in section %2, beyond the "
+                              "page numbers the program can show (%3 to %4).")
+            .arg(*p)
+            .arg(r.id)
+            .arg(std::numeric_limits<int>::min())
+            .arg(std::numeric_limits<int>::max());
+    r.page = static_cast<int>(*p);
+    return QString();
 }
 
 bool isSqliteFile(const QString& path) {
@@ -105,7 +178,7 @@ bool BookDatabase::connect(QString& error) {
 qint64 BookDatabase::dataVersion(QString& error) const {
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     if (!query.exec(QStringLiteral("PRAGMA data_version")) || !query.next()) {
-        error = describe(query.lastError());
+        error = failureText(query.lastError());
         return -1;
     }
     return query.value(0).toLongLong();
@@ -115,7 +188,10 @@ bool BookDatabase::load(QString& error) {
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     QSqlQuery info(db);
     if (!info.exec(QStringLiteral("PRAGMA table_info(tblMain)"))) {
-        error = QStringLiteral("The file is not a book database: ") + describe(info.lastError());
+        error =
+            isLockError(info.lastError())
+                ? failureText(info.lastError())
+                : QStringLiteral("The file is not a book database: ") + describe(info.lastError());
         return false;
     }
     QHash<QString, QString> columns; // lower-case name -> name in the file
@@ -146,20 +222,28 @@ bool BookDatabase::load(QString& error) {
     query.setForwardOnly(true);
     if (!query.exec(
             QStringLiteral("SELECT ID, body, note, page, roman FROM tblMain ORDER BY ID"))) {
-        error = describe(query.lastError());
+        error = failureText(query.lastError());
         return false;
     }
     std::vector<Record> records;
     while (query.next()) {
         Record r;
-        r.id = query.value(0).toInt();
+        if (const QString fault = rowFault(query.value(0), query.value(3), r); !fault.isEmpty()) {
+            error = fault;
+            return false;
+        }
+        if (!records.empty() && records.back().id == r.id) {
+            error = QStringLiteral("The table tblMain holds the ID %1 more than once; each "
+                                   "section needs an ID of its own.")
+                        .arg(r.id);
+            return false;
+        }
         const QVariant body = query.value(1);
         r.bodyNull = body.isNull();
         r.body = body.toString();
         const QVariant note = query.value(2);
         r.noteNull = note.isNull();
         r.note = note.toString();
-        r.page = query.value(3).toInt();
         const QVariant roman = query.value(4);
         r.romanNull = roman.isNull();
         r.roman = roman.toString();
@@ -169,9 +253,13 @@ bool BookDatabase::load(QString& error) {
         records.push_back(std::move(r));
     }
     if (query.lastError().isValid()) {
-        error = describe(query.lastError());
+        error = failureText(query.lastError());
         return false;
     }
+    QSqlQuery kind(db);
+    m_isView = kind.exec(QStringLiteral(
+                   "SELECT type FROM sqlite_master WHERE name = 'tblMain' COLLATE NOCASE")) &&
+               kind.next() && kind.value(0).toString() == QLatin1String("view");
     m_records = std::move(records);
     m_dataVersion = version;
     return true;
@@ -186,10 +274,10 @@ bool BookDatabase::reloadIfChanged(QString& error) {
     return load(error);
 }
 
-int BookDatabase::indexOfId(int id) const {
+int BookDatabase::indexOfId(qint64 id) const {
     // Records are in ascending ID order.
     const auto it = std::lower_bound(m_records.begin(), m_records.end(), id,
-                                     [](const Record& r, int value) { return r.id < value; });
+                                     [](const Record& r, qint64 value) { return r.id < value; });
     return it != m_records.end() && it->id == id ? static_cast<int>(it - m_records.begin()) : -1;
 }
 
@@ -199,16 +287,44 @@ bool BookDatabase::writeNote(int index, const QString& note, QString& error) {
         return false;
     }
     Record& record = m_records[static_cast<size_t>(index)];
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    query.prepare(QStringLiteral("UPDATE tblMain SET note = ? WHERE ID = ?"));
-    query.addBindValue(note);
-    query.addBindValue(record.id);
-    if (!query.exec()) {
-        error = describe(query.lastError());
+    if (m_isView) {
+        error = QStringLiteral("This book cannot store notes: its table tblMain is a view, "
+                               "which can only be read.");
         return false;
     }
-    if (query.numRowsAffected() != 1) {
-        error = QStringLiteral("The section %1 is no longer in the book file.").arg(record.id);
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    // One transaction, so that a write that would touch any row but this one is undone.
+    if (!db.transaction()) {
+        error = failureText(db.lastError());
+        return false;
+    }
+    QSqlQuery query(db);
+    const bool prepared = query.prepare(QStringLiteral("UPDATE tblMain SET note = ? WHERE ID = ?"));
+    if (prepared) {
+        query.addBindValue(note);
+        query.addBindValue(record.id);
+    }
+    if (!prepared || !query.exec()) {
+        // A statement that cannot even be prepared means the table takes no notes at all.
+        error =
+            prepared || isLockError(query.lastError())
+                ? failureText(query.lastError())
+                : QStringLiteral("This book cannot store notes: ") + describe(query.lastError());
+        db.rollback();
+        return false;
+    }
+    if (const int rows = query.numRowsAffected(); rows != 1) {
+        error = rows == 0
+                    ? QStringLiteral("The section %1 is no longer in the book file.").arg(record.id)
+                    : QStringLiteral("The book file now holds the section %1 more than "
+                                     "once; the note was written into none of them.")
+                          .arg(record.id);
+        db.rollback();
+        return false;
+    }
+    if (!db.commit()) {
+        error = failureText(db.lastError());
+        db.rollback();
         return false;
     }
     // Our own commit does not change data_version for this connection, so the snapshot stays

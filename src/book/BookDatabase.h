@@ -33,7 +33,7 @@ public:
     bool reloadIfChanged(QString& error);
 
     // The index in records() of the section with this ID, or -1.
-    int indexOfId(int id) const;
+    int indexOfId(qint64 id) const;
 
     // Stores a note for the record at the given index of records(); updates the snapshot.
     bool writeNote(int index, const QString& note, QString& error);
@@ -47,6 +47,7 @@ private:
     QString m_path;
     QString m_connection;
     qint64 m_dataVersion = -1;
+    bool m_isView = false; // tblMain is a view: it reads, but stores no note
     std::vector<Record> m_records;
 };
 

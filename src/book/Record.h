@@ -7,7 +7,7 @@ namespace orv {
 
 // One section of the book as it lies in tblMain. Null and empty are different values.
 struct Record {
-    int id = 0;
+    qint64 id = 0; // SQLite's whole numbers are 64-bit; a narrower type would mix up sections
     int page = 0;
     QString body;
     QString note;
@@ -22,7 +22,7 @@ struct Record {
 
 // A row as written into a new book file (fixtures, the sample-book tool).
 struct NewRecord {
-    int id = 0;
+    qint64 id = 0;
     QVariant body; // null QVariant writes Null
     QVariant note;
     int page = 0;

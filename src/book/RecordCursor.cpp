@@ -87,7 +87,7 @@ void RecordCursor::showBound() {
     if (!m_note)
         return;
     const Record* r = current();
-    m_boundId = r ? std::optional<int>(r->id) : std::nullopt;
+    m_boundId = r ? std::optional<qint64>(r->id) : std::nullopt;
     m_note->showValue(r && !r->noteNull ? r->note : QString());
 }
 

@@ -135,7 +135,7 @@ private:
     std::optional<Criteria> m_lastCriteria;
     std::optional<Criteria> m_builtSource;
     FieldBinding* m_note = nullptr;
-    std::optional<int> m_boundId; // the section whose note the binding shows
+    std::optional<qint64> m_boundId; // the section whose note the binding shows
     std::function<void()> m_onReposition;
     std::function<void(const QString&)> m_onWriteFailure;
 };

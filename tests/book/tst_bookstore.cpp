@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -30,7 +31,7 @@ QVariant s(const char* text) {
 }
 
 // The note in the file, with Null as an invalid QVariant whatever type the driver gives it.
-QVariant fileNote(const BookFixture& book, int id) {
+QVariant fileNote(const BookFixture& book, qint64 id) {
     const QVariant note = book.storedNote(id);
     return note.isNull() ? QVariant() : note;
 }
@@ -218,6 +219,33 @@ int runChild(int argc, char** argv) {
     }
     return 0;
 }
+
+// Writes a book file straight from SQL statements, for shapes the fixture builder never makes.
+void writeRawBook(const QString& path, const QStringList& statements) {
+    const QString name = QUuid::createUuid().toString();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (!db.open())
+            qFatal("cannot write %s", qPrintable(path));
+        for (const QString& statement : statements) {
+            QSqlQuery q(db);
+            if (!q.exec(statement))
+                qFatal("%s: %s", qPrintable(statement), qPrintable(q.lastError().text()));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A tblMain with no declared types and no key holds whatever rows a tool put there.
+const QString untypedTable =
+    QStringLiteral("CREATE TABLE tblMain (ID, body TEXT, note TEXT, page, roman TEXT)");
 
 QProcess* startChild(QObject* parent, const QString& mode, const QString& book, int id,
                      const QString& note) {
@@ -681,6 +709,191 @@ private slots:
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(file.readAll(), content);
         }
+    }
+
+    // Books whose rows cannot be read as sections: refused at open with the value named, and
+    // the file left as it was.
+    void hostileBook_data() {
+        QTest::addColumn<QStringList>("rows"); // VALUES of (ID, body, note, page, roman)
+        QTest::addColumn<QString>("said");
+        QTest::newRow("repeated ID")
+            << QStringList{"(7, 'a', NULL, 1, '1')", "(7, 'b', NULL, 1, '1')"}
+            << "holds the ID 7 more than once";
+        QTest::newRow("repeated ID beyond 32 bits")
+            << QStringList{"(1099511627783, 'a', NULL, 1, '1')",
+                           "(1099511627783, 'b', NULL, 2, '1')"}
+            << "holds the ID 1099511627783 more than once";
+        QTest::newRow("text ID") << QStringList{"('seven', 'a', NULL, 1, '1')"}
+                                 << "an ID that is not a whole number: 'seven'";
+        QTest::newRow("fraction ID")
+            << QStringList{"(7.5, 'a', NULL, 1, '1')"} << "an ID that is not a whole number: 7.5";
+        QTest::newRow("Null ID") << QStringList{"(NULL, 'a', NULL, 1, '1')"}
+                                 << "an ID that is not a whole number: Null";
+        QTest::newRow("page 2^31") << QStringList{"(3, 'a', NULL, 2147483648, '1')"}
+                                   << "the page 2147483648 in section 3, beyond";
+        QTest::newRow("page 2^40") << QStringList{"(3, 'a', NULL, 1099511627776, '1')"}
+                                   << "the page 1099511627776 in section 3, beyond";
+        QTest::newRow("page below -2^31") << QStringList{"(3, 'a', NULL, -2147483649, '1')"}
+                                          << "the page -2147483649 in section 3, beyond";
+        QTest::newRow("text page") << QStringList{"(3, 'a', NULL, 'forty', '1')"}
+                                   << "a page that is not a whole number, 'forty' in section 3";
+        QTest::newRow("Null page") << QStringList{"(3, 'a', NULL, NULL, '1')"}
+                                   << "a page that is not a whole number, Null in section 3";
+    }
+
+    void hostileBook() {
+        QFETCH(QStringList, rows);
+        QFETCH(QString, said);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("vardel.mdb"));
+        QStringList sql{untypedTable};
+        for (const QString& row : rows)
+            sql << QStringLiteral("INSERT INTO tblMain VALUES ") + row;
+        writeRawBook(path, sql);
+        const QByteArray before = fileBytes(path);
+
+        QString error;
+        QVERIFY(!BookDatabase::open(path, error));
+        QVERIFY2(error.contains(said), qPrintable(error));
+        RecordCursor c;
+        QVERIFY(!openCursor(c, path));
+        QCOMPARE(c.lastError(), error);
+        QCOMPARE(fileBytes(path), before);
+    }
+
+    // Whole numbers as SQLite holds them: an ID beyond 32 bits is its own section, found, listed
+    // in order and written by its own ID. Integral values stored as reals read as numbers.
+    void idsBeyond32Bits() {
+        BookFixture book({{7, 1, s("1"), s("Seven"), s("seven's own")},
+                          {1099511627783, 2, s("1"), s("Far"), QVariant()},
+                          {-4611686018427387904, 1, s("1"), s("Low"), QVariant()},
+                          {4611686018427387904, 3, s("1"), s("High"), QVariant()}});
+        RecordCursor c;
+        QVERIFY2(openCursor(c, book.path()), qPrintable(c.lastError()));
+        QStringList order;
+        for (c.moveFirst(); !c.eof(); c.moveNext())
+            order << where(c);
+        QCOMPARE(order, QStringList(
+                            {"-4611686018427387904", "7", "1099511627783", "4611686018427387904"}));
+        QVERIFY(goTo(c, QStringLiteral("1099511627783")));
+        QCOMPARE(c.field(QStringLiteral("ID")).toLongLong(), 1099511627783);
+        QCOMPARE(c.book()->indexOfId(1099511627783), 2);
+        QCOMPARE(c.book()->indexOfId(7 + (qint64(1) << 32)), -1);
+
+        FakeNote note;
+        c.bindNote(&note);
+        note.type(QStringLiteral("far's own"));
+        QVERIFY(c.moveFirst());
+        QCOMPARE(fileNote(book, 1099511627783), s("far's own"));
+        QCOMPARE(fileNote(book, 7), s("seven's own"));
+        QVERIFY(goTo(c, QStringLiteral("4611686018427387904")));
+        note.type(QStringLiteral("high"));
+        QVERIFY(c.moveFirst());
+        QCOMPARE(fileNote(book, 4611686018427387904), s("high"));
+        QCOMPARE(fileNote(book, -4611686018427387904), QVariant());
+    }
+
+    void integralRealsReadAsWholeNumbers() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("vardel.mdb"));
+        writeRawBook(path,
+                     {untypedTable, "INSERT INTO tblMain VALUES (4.0, 'Four', NULL, 2.0, '1')"});
+        RecordCursor c;
+        QVERIFY2(openCursor(c, path), qPrintable(c.lastError()));
+        QCOMPARE(c.current()->id, 4);
+        QCOMPARE(c.current()->page, 2);
+        FakeNote note;
+        c.bindNote(&note);
+        note.type(QStringLiteral("four"));
+        QVERIFY(c.savePending());
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "reals");
+        {
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("SELECT note FROM tblMain")) && q.next());
+            QCOMPARE(q.value(0).toString(), QStringLiteral("four"));
+            db.close();
+        }
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase("reals");
+    }
+
+    // A book whose tblMain is a view reads as usual; a note typed in it is refused with the
+    // reason and stays pending, the file unchanged.
+    void viewStoresNoNote() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("vardel.mdb"));
+        writeRawBook(path, {"CREATE TABLE pages (ID INTEGER PRIMARY KEY, body TEXT, note TEXT, "
+                            "page INTEGER, roman TEXT)",
+                            "INSERT INTO pages VALUES (1, 'One', NULL, 1, '1')",
+                            "INSERT INTO pages VALUES (2, 'Two', NULL, 1, '1')",
+                            "CREATE VIEW tblMain AS SELECT * FROM pages"});
+        const QByteArray before = fileBytes(path);
+        RecordCursor c;
+        QVERIFY2(openCursor(c, path), qPrintable(c.lastError()));
+        QCOMPARE(c.recordCount(), 2);
+        FakeNote note;
+        c.bindNote(&note);
+        QStringList reasons;
+        c.setWriteFailureHandler([&](const QString& reason) { reasons << reason; });
+        note.type(QStringLiteral("kept"));
+        QVERIFY(!c.moveNext());
+        QVERIFY(c.lastMoveRefused());
+        QCOMPARE(reasons, QStringList{"This book cannot store notes: its table tblMain is a view, "
+                                      "which can only be read."});
+        QVERIFY(c.hasPendingNote());
+        QCOMPARE(note.text, QStringLiteral("kept"));
+        QCOMPARE(where(c), QStringLiteral("1"));
+        QCOMPARE(fileBytes(path), before);
+    }
+
+    // Another tool adds a second row with the ID of the section being noted: the write would
+    // land in both, so it lands in neither and says why.
+    void idRepeatedAfterOpenWritesNothing() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("vardel.mdb"));
+        writeRawBook(path, {untypedTable, "INSERT INTO tblMain VALUES (1, 'One', NULL, 1, '1')",
+                            "INSERT INTO tblMain VALUES (2, 'Two', 'old', 1, '1')"});
+        RecordCursor c;
+        QVERIFY2(openCursor(c, path), qPrintable(c.lastError()));
+        QVERIFY(goTo(c, QStringLiteral("2")));
+        FakeNote note;
+        c.bindNote(&note);
+        QStringList reasons;
+        c.setWriteFailureHandler([&](const QString& reason) { reasons << reason; });
+        writeRawBook(path, {"INSERT INTO tblMain VALUES (2, 'Copy', 'copy''s', 1, '1')"});
+        note.type(QStringLiteral("new"));
+        QVERIFY(!c.moveFirst());
+        QCOMPARE(reasons.size(), 1);
+        QVERIFY2(reasons[0].contains(QStringLiteral("section 2 more than once")),
+                 qPrintable(reasons[0]));
+        QVERIFY(c.hasPendingNote());
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "check");
+        {
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("SELECT note FROM tblMain WHERE ID = 2 ORDER BY body")));
+            QStringList notes;
+            while (q.next())
+                notes << q.value(0).toString();
+            QCOMPARE(notes, QStringList({"copy's", "old"}));
+            db.close();
+        }
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase("check");
+    }
+
+    // Another program holds the file locked while the book opens: said as such.
+    void lockedAtOpen() {
+        BookFixture book(BookFixture::simpleRows(3));
+        WriteLock lock(book.path());
+        QVERIFY(lock.held());
+        QString error;
+        QVERIFY(!BookDatabase::open(book.path(), error));
+        QVERIFY2(error.startsWith(QStringLiteral("The book is locked by another program")),
+                 qPrintable(error));
     }
 
     void fieldNamesInAnyCaseInTheFile() {

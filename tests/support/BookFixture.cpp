@@ -19,7 +19,7 @@ BookFixture::BookFixture(const std::vector<Row>& rows) {
         qFatal("cannot write fixture book: %s", qPrintable(error));
 }
 
-QVariant BookFixture::storedNote(int id) const {
+QVariant BookFixture::storedNote(qint64 id) const {
     const QString name = QUuid::createUuid().toString();
     QVariant note;
     {

@@ -11,7 +11,7 @@ namespace orv::test {
 
 // A row of a fixture book; body, note and roman are null QVariants for Null.
 struct Row {
-    int id;
+    qint64 id;
     int page;
     QVariant roman;
     QVariant body;
@@ -26,7 +26,7 @@ public:
     QString folder() const { return m_dir.path(); }
 
     // The note stored in the file for a section, read straight from the file; null for Null.
-    QVariant storedNote(int id) const;
+    QVariant storedNote(qint64 id) const;
 
     // Rows 1..count on pages that rise every `perPage` sections, labelled in runs of `perLabel`,
     // bodies "Section <id> ...".
