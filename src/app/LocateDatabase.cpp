@@ -1,6 +1,7 @@
 #include "app/LocateDatabase.h"
 
 #include "app/Module.h"
+#include "book/FileKind.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -111,6 +112,33 @@ QString locateDatabase(const LocateContext& context,
             return path;
     }
     return QString();
+}
+
+QString openStop(const QString& path, const QString& reason) {
+    return QStringLiteral("Unable to open the book: ") + path + QStringLiteral("\r\n\r\n") + reason;
+}
+
+LocatedBook locateBook(const LocateContext& context) {
+    const QString bookFile = QStringLiteral("book file");
+    if (!context.commandLinePath.isEmpty()) {
+        if (fileExists(context.commandLinePath))
+            return {context.commandLinePath, QString()};
+        return {QString(), openStop(context.commandLinePath,
+                                    notAFileReason(context.commandLinePath, bookFile))};
+    }
+    const QStringList candidates = databaseCandidates(context);
+    for (const QString& path : candidates) {
+        if (fileExists(path))
+            return {path, QString()};
+    }
+    for (const QString& path : candidates) {
+        if (isNonFile(path))
+            return {QString(), openStop(path, notAFileReason(path, bookFile))};
+    }
+    return {QString(),
+            QStringLiteral("Unable to find: ") + databaseFileName() +
+                QStringLiteral("\r\n\r\nPlease make sure it is in the same directory as this "
+                               "program.")};
 }
 
 } // namespace orv

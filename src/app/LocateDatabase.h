@@ -26,4 +26,16 @@ QStringList databaseCandidates(const LocateContext& context);
 QString locateDatabase(const LocateContext& context,
                        const std::function<bool(const QString&)>& exists = fileExists);
 
+// The message of a start that cannot open the book at path, for the given reason.
+QString openStop(const QString& path, const QString& reason);
+
+// The book the start opens, or the message it stops with. A path named on the command line must
+// be the book itself. Among the candidates the first file wins; when there is none, a folder or
+// a device found in a file's place is named as what it is.
+struct LocatedBook {
+    QString path;
+    QString stop; // empty when path names a file
+};
+LocatedBook locateBook(const LocateContext& context);
+
 } // namespace orv

@@ -244,21 +244,17 @@ bool MainWindow::load() {
     Module& m = mod();
     buildFixedTables(m);
 
-    const QString path = locateDatabase(*m_locate);
-    if (path.isEmpty() || !fileExists(path)) {
-        Messages::current().show(Messages::Icon::Critical,
-                                 QStringLiteral("Unable to find: ") + databaseFileName() +
-                                     QStringLiteral("\r\n\r\nPlease make sure it is in the same "
-                                                    "directory as this program."));
+    const LocatedBook located = locateBook(*m_locate);
+    if (!located.stop.isEmpty()) {
+        Messages::current().show(Messages::Icon::Critical, located.stop);
         return false;
     }
+    const QString& path = located.path;
     // Read the book now, so that a file that is not a book stops the start with a clear word.
     QString error;
     m_book = BookDatabase::open(path, error);
     if (!m_book) {
-        Messages::current().show(Messages::Icon::Critical,
-                                 QStringLiteral("Unable to open the book: ") + path +
-                                     QStringLiteral("\r\n\r\n") + error);
+        Messages::current().show(Messages::Icon::Critical, openStop(path, error));
         return false;
     }
     datMain->setDatabaseName(path);
@@ -289,9 +285,7 @@ void MainWindow::showEvent(QShowEvent* event) {
     // The data control opens its record source when the window first shows.
     if (!datMain->refresh())
         Messages::current().show(Messages::Icon::Critical,
-                                 QStringLiteral("Unable to open the book: ") +
-                                     datMain->databaseName() + QStringLiteral("\r\n\r\n") +
-                                     datMain->cursor().lastError());
+                                 openStop(datMain->databaseName(), datMain->cursor().lastError()));
     m_book.reset();
 }
 

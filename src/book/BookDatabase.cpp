@@ -1,5 +1,6 @@
 #include "book/BookDatabase.h"
 
+#include "book/FileKind.h"
 #include "book/Fold.h"
 
 #include <algorithm>
@@ -139,9 +140,9 @@ std::shared_ptr<BookDatabase> BookDatabase::open(const QString& path, QString& e
             return existing;
         books.erase(it);
     }
-    const QFileInfo info(path);
-    if (!info.exists() || !info.isFile()) {
-        error = QStringLiteral("The file does not exist.");
+    if (const QString reason = notAFileReason(path, QStringLiteral("book file"));
+        !reason.isEmpty()) {
+        error = reason;
         return nullptr;
     }
     if (!isSqliteFile(path)) {

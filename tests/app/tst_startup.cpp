@@ -11,8 +11,10 @@
 #include "ui/TextBox.h"
 #include "ui/Twips.h"
 
+#include <optional>
 #include <QComboBox>
 #include <QLabel>
+#include <QProcess>
 #include <QScrollBar>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -38,6 +40,11 @@ struct Start {
     MainWindow window;
     bool loaded = false;
 };
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 QStringList storedKeys(const QString& file) {
     QSettings s(file, QSettings::IniFormat);
@@ -81,16 +88,71 @@ private slots:
         QVERIFY(messages.shown.isEmpty());
     }
 
-    void missingBookStopsWithoutSettings() {
+    // Where no book can be opened the start stops with one message naming the place and what is
+    // there, and writes no settings.
+    void startStops_data() {
+        QTest::addColumn<QString>("setup"); // what stands where the book is looked for
+        QTest::addColumn<bool>("onCommandLine");
+        QTest::addColumn<QString>("said"); // %1 is the temporary folder
+        QTest::newRow("nothing anywhere")
+            << "" << false
+            << "Unable to find: vardel.mdb\r\n\r\nPlease make sure it is in the same directory "
+               "as this program.";
+        QTest::newRow("a folder in the book's place")
+            << "folder" << false
+            << "Unable to open the book: %1/vardel.mdb\r\n\r\nIt is a folder, not a book file.";
+        QTest::newRow("a pipe in the book's place")
+            << "pipe" << false
+            << "Unable to open the book: %1/vardel.mdb\r\n\r\nIt is a pipe, not a book file.";
+        QTest::newRow("missing path on the command line")
+            << "" << true
+            << "Unable to open the book: %1/vardel.mdb\r\n\r\nThe file does not exist.";
+        QTest::newRow("folder on the command line")
+            << "folder" << true
+            << "Unable to open the book: %1/vardel.mdb\r\n\r\nIt is a folder, not a book file.";
+        QTest::newRow("pipe on the command line")
+            << "pipe" << true
+            << "Unable to open the book: %1/vardel.mdb\r\n\r\nIt is a pipe, not a book file.";
+        QTest::newRow("device on the command line")
+            << "device" << true
+            << "Unable to open the book: /dev/null\r\n\r\nIt is a device, not a book file.";
+    }
+
+    void startStops() {
+        QFETCH(QString, setup);
+        QFETCH(bool, onCommandLine);
+        QFETCH(QString, said);
+        QTemporaryDir place;
+        QString path = place.filePath(QStringLiteral("vardel.mdb"));
+        if (setup == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(path));
+        else if (setup == QLatin1String("pipe"))
+            QCOMPARE(QProcess::execute(QStringLiteral("mkfifo"), {path}), 0);
+        else if (setup == QLatin1String("device"))
+            path = QStringLiteral("/dev/null");
+        LocateContext locate;
+        if (onCommandLine)
+            locate.commandLinePath = path;
+        else
+            locate.currentDir = place.path();
         FakeMessages messages;
-        Start start(settingsFile(), onlyPath(dir.path() + QStringLiteral("/none/vardel.mdb")));
+        Start start(settingsFile(), locate);
         QVERIFY(!start.loaded);
         QCOMPARE(messages.shown.size(), 1);
         QCOMPARE(messages.shown.first().icon, Messages::Icon::Critical);
-        QCOMPARE(messages.shown.first().text,
-                 QStringLiteral("Unable to find: vardel.mdb\r\n\r\nPlease make sure it is in the "
-                                "same directory as this program."));
+        QCOMPARE(messages.shown.first().text, said.replace(QStringLiteral("%1"), place.path()));
         QVERIFY(storedKeys(settingsFile()).isEmpty());
+    }
+
+    // A path given on the command line is named as it was given, relative or not.
+    void commandLinePathNamedAsGiven() {
+        FakeMessages messages;
+        Start start(settingsFile(), onlyPath(QStringLiteral("books/../vardel.mdb")));
+        QVERIFY(!start.loaded);
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.shown.first().text,
+                 QStringLiteral("Unable to open the book: books/../vardel.mdb\r\n\r\nThe file "
+                                "does not exist."));
     }
 
     void notABook_data() {
@@ -102,6 +164,10 @@ private slots:
                                     << "no table tblMain";
         QTest::newRow("missing field") << "nofield"
                                        << "lacks the field roman";
+        QTest::newRow("repeated ID") << "repeated"
+                                     << "holds the ID 3 more than once";
+        QTest::newRow("locked by another program") << "locked"
+                                                   << "locked by another program";
     }
     void notABook() {
         QFETCH(QString, kind);
@@ -118,17 +184,36 @@ private slots:
                 db.setDatabaseName(path);
                 QVERIFY(db.open());
                 QSqlQuery q(db);
-                QVERIFY(q.exec(kind == QLatin1String("notable")
-                                   ? QStringLiteral("CREATE TABLE other (x INTEGER)")
-                                   : QStringLiteral("CREATE TABLE tblMain (ID INTEGER PRIMARY "
-                                                    "KEY, body TEXT, note TEXT, page INTEGER)")));
+                QString table = QStringLiteral("CREATE TABLE tblMain (ID INTEGER PRIMARY KEY, "
+                                               "body TEXT, note TEXT, page INTEGER)");
+                if (kind == QLatin1String("notable"))
+                    table = QStringLiteral("CREATE TABLE other (x INTEGER)");
+                else if (kind != QLatin1String("nofield"))
+                    table = QStringLiteral("CREATE TABLE tblMain (ID INTEGER, body TEXT, note "
+                                           "TEXT, page INTEGER, roman TEXT)");
+                QVERIFY(q.exec(table));
+                // Rows of a table without a key: the "repeated" book holds one ID twice.
+                const bool rows =
+                    kind == QLatin1String("repeated") || kind == QLatin1String("locked");
+                for (int id : {1, 3, kind == QLatin1String("repeated") ? 3 : 4})
+                    QVERIFY(!rows || q.exec(QStringLiteral("INSERT INTO tblMain VALUES (%1, 'x', "
+                                                           "NULL, 1, '1')")
+                                                .arg(id)));
                 db.close();
             }
             QSqlDatabase::removeDatabase(kind);
         }
+        std::optional<WriteLock> lock;
+        if (kind == QLatin1String("locked")) {
+            lock.emplace(path);
+            QVERIFY(lock->held());
+        }
+        const QByteArray before = fileBytes(path);
         FakeMessages messages;
         Start start(settingsFile(), onlyPath(path));
         QVERIFY(!start.loaded);
+        lock.reset();
+        QCOMPARE(fileBytes(path), before);
         QCOMPARE(messages.shown.size(), 1);
         QCOMPARE(messages.shown.first().icon, Messages::Icon::Critical);
         QVERIFY2(messages.shown.first().text.contains(path),
