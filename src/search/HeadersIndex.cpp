@@ -3,9 +3,7 @@
 #include "app/MainWindow.h"
 
 #include "book/DataControl.h"
-#include "search/HeaderLines.h"
 #include "search/HeadersWindow.h"
-#include "ui/Messages.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -22,11 +20,6 @@ void MainWindow::openHeadersIndex() {
     if (frmHeaders && frmHeaders->isVisible()) {
         frmHeaders->raise();
         frmHeaders->activateWindow();
-        return;
-    }
-    // Each line keeps its section's ID in 16 bits; a book beyond that is refused, not mislisted.
-    if (const std::optional<QString> refusal = headersRefusal(datMain->cursor())) {
-        inform(*refusal);
         return;
     }
     frmHeaders = new HeadersWindow(datMain->cursor(), this);

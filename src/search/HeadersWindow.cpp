@@ -105,8 +105,7 @@ bool HeadersWindow::addLines(RecordCursor& cursor) {
     do {
         const Record* record = cursor.current();
         lstAll->addItem(headerLine(*record));
-        // The book was checked before the window opened: every ID fits.
-        m_headerIds.push_back(static_cast<qint16>(record->id));
+        m_headerIds.push_back(record->id);
         if (!cursor.moveNext())
             return false;
         if (lstAll->count() == MaxHeaderLines)

@@ -19,8 +19,7 @@ class RecordCursor;
 class HeadersWindow : public Form {
     Q_OBJECT
 public:
-    // Builds the window and fills it from the cursor's position at this moment. The book must
-    // have passed headersRefusal().
+    // Builds the window and fills it from the cursor's position at this moment.
     HeadersWindow(RecordCursor& cursor, QWidget* parent);
 
     QGroupBox* famHidden = nullptr;
@@ -29,7 +28,7 @@ public:
     QPushButton* cmdAll = nullptr;
 
     // One ID per line of lstAll, in the same order.
-    const std::vector<qint16>& headerIds() const { return m_headerIds; }
+    const std::vector<qint64>& headerIds() const { return m_headerIds; }
 
     // Goes to the section of the selected line and closes the window; nothing without a line.
     void openSelected();
@@ -47,7 +46,7 @@ private:
     bool addLines(RecordCursor& cursor);
 
     RecordCursor& m_cursor;
-    std::vector<qint16> m_headerIds;
+    std::vector<qint64> m_headerIds;
 };
 
 } // namespace orv

@@ -68,7 +68,7 @@ struct Index : MainHarness {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return !window().frmHeaders;
     }
-    int id() { return cursor().current()->id; }
+    qint64 id() { return cursor().current()->id; }
     bool flagsClear() { return !mod().rendering && !mod().syncingSection; }
 };
 
@@ -79,15 +79,15 @@ QStringList lines(const HeadersWindow* w) {
     return list;
 }
 
-QList<int> ids(const HeadersWindow* w) {
-    QList<int> list;
-    for (const qint16 id : w->headerIds())
+QList<qint64> ids(const HeadersWindow* w) {
+    QList<qint64> list;
+    for (const qint64 id : w->headerIds())
         list << id;
     return list;
 }
 
-QList<int> range(int first, int last) {
-    QList<int> list;
+QList<qint64> range(int first, int last) {
+    QList<qint64> list;
     for (int id = first; id <= last; ++id)
         list << id;
     return list;
@@ -128,7 +128,7 @@ private slots:
         HeadersWindow* w = h.open();
         QVERIFY(w);
         QCOMPARE(lines(w), (QStringList{line, QStringLiteral(" Page: 13  After....")}));
-        QCOMPARE(ids(w), (QList<int>{2, 3}));
+        QCOMPARE(ids(w), (QList<qint64>{2, 3}));
     }
 
     // From the page on the screen to the end of the book; the cursor, the page and the flags are
@@ -323,46 +323,22 @@ private slots:
         QVERIFY(!h.closed());
     }
 
-    // Each line keeps its ID in 16 bits: the edges list and open exactly, a book beyond them is
-    // refused before the window opens.
-    void sixteenBitIds_data() {
-        QTest::addColumn<QList<int>>("book");
-        QTest::addColumn<QString>("refusal");
-        QTest::newRow("above the range")
-            << QList<int>{1, 2, 40000}
-            << "The headers index cannot list this book: section number 40000 is beyond 32767.";
-        QTest::newRow("below the range")
-            << QList<int>{-40000, 1, 2}
-            << "The headers index cannot list this book: section number -40000 is beyond -32768.";
-        QTest::newRow("the edges") << QList<int>{-32768, 1, 32767} << QString();
-    }
-    void sixteenBitIds() {
-        QFETCH(QList<int>, book);
-        QFETCH(QString, refusal);
+    // Each line keeps its section's whole ID: IDs beyond 16 and 32 bits list and open exactly.
+    void wideIds() {
+        const QList<qint64> book{-40000, 1, 32768, 1099511627783};
         std::vector<Row> rows;
         for (int i = 0; i < book.size(); ++i)
             rows.push_back(
                 {book[i], i + 1, QStringLiteral("1"), QStringLiteral("Body %1.").arg(book[i])});
         Index h(rows, 1);
-        const QString page = h.pageText();
         h.window().openHeadersIndex();
-        if (!refusal.isEmpty()) {
-            QVERIFY(!h.index());
-            QCOMPARE(h.messages().shown.size(), 1);
-            QCOMPARE(h.messages().shown[0].icon, Messages::Icon::Information);
-            QCOMPARE(h.messages().shown[0].text, refusal);
-            QCOMPARE(h.id(), book[0]);
-            QCOMPARE(h.pageText(), page);
-            QVERIFY(h.flagsClear());
-            return;
-        }
         HeadersWindow* w = h.index();
         QVERIFY(w);
         QCOMPARE(ids(w), book);
-        w->lstAll->setCurrentRow(2);
+        w->lstAll->setCurrentRow(3);
         w->cmdOk->click();
-        QCOMPARE(h.id(), 32767);
-        QCOMPARE(h.pageText(), QStringLiteral("Body 32767.\r\n\r\n"));
+        QCOMPARE(h.id(), 1099511627783);
+        QCOMPARE(h.pageText(), QStringLiteral("Body 1099511627783.\r\n\r\n"));
         QVERIFY(h.messages().shown.isEmpty());
     }
 
@@ -399,7 +375,7 @@ private slots:
             QVERIFY(w);
             QCOMPARE(w->windowTitle(), QStringLiteral("All Headers"));
             QCOMPARE(w->lstAll->count(), lineCount);
-            QCOMPARE(ids(w), lineCount ? QList<int>{5} : QList<int>{});
+            QCOMPARE(ids(w), lineCount ? QList<qint64>{5} : QList<qint64>{});
             QVERIFY(h.flagsClear());
             QCOMPARE(h.cursor().recordSource(), QStringLiteral("tblMain"));
             QCOMPARE(mod().queryActive, underQuery);
