@@ -4,8 +4,8 @@
 #include "app/Settings.h"
 #include "app/SettingsStore.h"
 #include "bookmarks/Bookmarks.h"
-
 #include "support/CoreTestMain.h"
+
 #include <optional>
 #include <QFile>
 #include <QTemporaryDir>
