@@ -97,6 +97,12 @@ public:
     // Tools, Find Your Note: the pane is turned on first.
     void findYourNote();
 
+    // The note search window (notes/FindYourNote.cpp).
+    void openNoteSearch();
+    // Marks a found text in the note pane.
+    void markFoundNote(const QString& text);
+    QPointer<Form> frmNoteSearch;
+
     // Bookmarks: the BookMark menu and its two dialogs (bookmarks/BookmarkMenu.cpp).
     void refreshBookmarkMenu();
     void jumpToBookmark(int slot);
