@@ -6,6 +6,7 @@
 #include "book/Fold.h"
 #include "book/PageComposer.h"
 #include "book/RecordCursor.h"
+#include "notes/NoteSearch.h"
 #include "SampleBook.h"
 #include "search/QueryStatement.h"
 
@@ -233,6 +234,23 @@ void BM_FindWholeWordMiss(benchmark::State& state) {
         state.SkipWithError("the whole-word find did not miss");
 }
 BENCHMARK(BM_FindWholeWordMiss)->Unit(benchmark::kMillisecond);
+
+// "Find First" in the notes for a text none holds: the whole book walked, and the way back.
+void BM_NoteSearchMiss(benchmark::State& state) {
+    RecordCursor* cursor = sharedCursor(state);
+    if (!cursor)
+        return;
+    cursor->moveFirst();
+    NoteSearch search(*cursor);
+    for (auto _ : state) {
+        if (search.run(NoteSearch::Step::First, MissWord) != NoteSearch::Outcome::NotFound) {
+            state.SkipWithError("the note search did not miss");
+            break;
+        }
+        search.restore();
+    }
+}
+BENCHMARK(BM_NoteSearchMiss)->Unit(benchmark::kMillisecond);
 
 // A query of seven terms over the whole book: three AND-runs joined by OR, the common words of
 // the sample book, so that every term is looked for in many sections.

@@ -58,6 +58,7 @@ MainWindow::MainWindow(SettingsStore& settings, const LocateContext& locate)
     wireNotePane();
     wireHeaders();
     wireQuery();
+    wireBookmarks();
 
     RecordCursor& cursor = datMain->cursor();
     cursor.setRepositionHandler([this] { reposition(); });
@@ -268,7 +269,7 @@ bool MainWindow::load() {
     }
     m.display.noteHeight = 700;
     mnuView[2]->setChecked(m.display.viewNote);
-    // The bookmark menu is rebuilt here once bookmarks exist.
+    refreshBookmarkMenu();
     hsbMain->setRange(1, 116);
     for (int n = 1; n <= 10; ++n)
         mnuPara[n]->setChecked(n == m.display.paragraphsPerPage);

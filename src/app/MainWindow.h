@@ -97,6 +97,22 @@ public:
     // Tools, Find Your Note: the pane is turned on first.
     void findYourNote();
 
+    // The note search window (notes/FindYourNote.cpp).
+    void openNoteSearch();
+    // Marks a found text in the note pane.
+    void markFoundNote(const QString& text);
+    QPointer<Form> frmNoteSearch;
+
+    // Bookmarks: the BookMark menu and its two dialogs (bookmarks/BookmarkMenu.cpp).
+    void refreshBookmarkMenu();
+    void jumpToBookmark(int slot);
+    void openAddBookmark();
+    void openBookmarkEditor();
+    // A dialog changed the slots: the menu follows, and the slots go to the settings file now.
+    void bookmarksChanged();
+    QPointer<Form> frmAddBookMark;
+    QPointer<Form> frmBookMark;
+
     // Headers index (search/HeadersIndex.cpp).
     void openHeadersIndex();
     QPointer<Form> frmHeaders;
@@ -130,6 +146,7 @@ private:
     void wireNotePane();
     void wireHeaders();
     void wireQuery();
+    void wireBookmarks();
     void reportNoteNotSaved(const QString& reason);
 
     SettingsStore& m_settings;

@@ -111,8 +111,12 @@ void saveSettings(const Module& module, SettingsStore& store) {
                    d.viewNote ? QStringLiteral("True") : QStringLiteral("False"));
     store.setValue(QStringLiteral("Communityname"), module.communityName);
 
+    saveBookmarks(module.bookmarks, store);
+}
+
+void saveBookmarks(const std::array<Bookmark, BookmarkSlots>& bookmarks, SettingsStore& store) {
     for (int slot = 0; slot < BookmarkSlots; ++slot) {
-        const Bookmark& b = module.bookmarks[slot];
+        const Bookmark& b = bookmarks[slot];
         store.setValue(slotKey("BookMarkText", slot), b.text);
         store.setValue(slotKey("BookMarkSection", slot), b.section);
         store.setValue(slotKey("BookMarkPage", slot), b.page);

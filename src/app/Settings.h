@@ -1,8 +1,11 @@
 #pragma once
 
+#include "app/Module.h"
+
+#include <array>
+
 namespace orv {
 
-struct Module;
 class SettingsStore;
 
 // Reads every key into the module's display settings, bookmark slots and community name.
@@ -12,5 +15,9 @@ void loadSettings(Module& module, const SettingsStore& store);
 
 // Writes them all back, in the fixed order, numbers as decimal text.
 void saveSettings(const Module& module, SettingsStore& store);
+
+// Writes the ten bookmark slots under their keys and syncs the store to its file at once, so
+// that bookmarks survive a program that never reaches its normal exit.
+void saveBookmarks(const std::array<Bookmark, BookmarkSlots>& bookmarks, SettingsStore& store);
 
 } // namespace orv

@@ -40,6 +40,7 @@ void MainWindow::toggleNoteWindow() {
 void MainWindow::findYourNote() {
     if (!mnuView[2]->isChecked())
         toggleNoteWindow();
+    openNoteSearch();
 }
 
 void MainWindow::txtNotePlaceholder() {

@@ -1,0 +1,79 @@
+// The BookMark menu: Add, Edit/Remove, and one entry for each bookmark, which jumps to it.
+#include "app/MainWindow.h"
+
+#include "app/Module.h"
+#include "app/Settings.h"
+#include "book/DataControl.h"
+#include "bookmarks/AddBookmarkDialog.h"
+#include "bookmarks/BookmarkEditor.h"
+#include "bookmarks/Bookmarks.h"
+
+#include <QAction>
+
+namespace orv {
+
+namespace {
+
+void bringForward(QWidget* window) {
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace
+
+void MainWindow::wireBookmarks() {
+    connect(mnuBookMark[0], &QAction::triggered, this, &MainWindow::openAddBookmark);
+    connect(mnuBookMark[1], &QAction::triggered, this, &MainWindow::openBookmarkEditor);
+    for (int slot = 0; slot < Bookmarks::Usable; ++slot)
+        connect(mnuBookMark[static_cast<size_t>(Bookmarks::FirstMenuEntry + slot)],
+                &QAction::triggered, this, [this, slot] { jumpToBookmark(slot); });
+}
+
+void MainWindow::refreshBookmarkMenu() {
+    for (int slot = 0; slot < Bookmarks::Usable; ++slot) {
+        QAction* entry = mnuBookMark[static_cast<size_t>(Bookmarks::FirstMenuEntry + slot)];
+        entry->setText(QString());
+        entry->setVisible(false);
+    }
+    for (const auto& e : Bookmarks(mod().bookmarks).menuEntries()) {
+        QAction* entry = mnuBookMark[static_cast<size_t>(Bookmarks::FirstMenuEntry + e.slot)];
+        // An ampersand the reader typed is shown, not taken as the entry's access key.
+        entry->setText(QString(e.caption).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        entry->setVisible(true);
+    }
+}
+
+void MainWindow::jumpToBookmark(int slot) {
+    // A miss, under a query or for a hand-edited ID, is reported by the page view alone.
+    datMain->cursor().findFirst(Bookmarks(mod().bookmarks).jumpCriteria(slot));
+}
+
+void MainWindow::bookmarksChanged() {
+    refreshBookmarkMenu();
+    saveBookmarks(mod().bookmarks, m_settings);
+}
+
+void MainWindow::openAddBookmark() {
+    if (!frmAddBookMark) {
+        auto* dialog = new AddBookmarkDialog(datMain->cursor(), this);
+        connect(dialog, &AddBookmarkDialog::added, this, [this](int slot) {
+            bookmarksChanged();
+            if (auto* editor = qobject_cast<BookmarkEditor*>(frmBookMark.data()))
+                editor->showSlot(slot);
+        });
+        frmAddBookMark = dialog;
+    }
+    bringForward(frmAddBookMark);
+}
+
+void MainWindow::openBookmarkEditor() {
+    if (!frmBookMark) {
+        auto* editor = new BookmarkEditor(this);
+        connect(editor, &BookmarkEditor::saved, this, &MainWindow::bookmarksChanged);
+        frmBookMark = editor;
+    }
+    bringForward(frmBookMark);
+}
+
+} // namespace orv

@@ -1,0 +1,28 @@
+// Tools, Find Your Note: the note search window, and the found text marked in the note pane.
+#include "app/MainWindow.h"
+
+#include "book/DataControl.h"
+#include "notes/NoteSearch.h"
+#include "notes/NoteSearchWindow.h"
+#include "ui/TextBox.h"
+
+namespace orv {
+
+void MainWindow::openNoteSearch() {
+    if (!frmNoteSearch) {
+        auto* window = new NoteSearchWindow(datMain->cursor(), this);
+        connect(window, &NoteSearchWindow::found, this, &MainWindow::markFoundNote);
+        frmNoteSearch = window;
+    }
+    frmNoteSearch->show();
+    frmNoteSearch->raise();
+    frmNoteSearch->activateWindow();
+}
+
+void MainWindow::markFoundNote(const QString& text) {
+    txtNote->setFocus();
+    const NoteSearch::Mark mark = NoteSearch::mark(txtNote->text(), text);
+    txtNote->select(mark.start, mark.length);
+}
+
+} // namespace orv
