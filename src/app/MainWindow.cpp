@@ -58,6 +58,7 @@ MainWindow::MainWindow(SettingsStore& settings, const LocateContext& locate)
     wireNotePane();
     wireHeaders();
     wireQuery();
+    wireFeast();
 
     RecordCursor& cursor = datMain->cursor();
     cursor.setRepositionHandler([this] { reposition(); });

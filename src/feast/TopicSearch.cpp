@@ -27,7 +27,7 @@ TopicSearch searchTopic(RecordCursor& feast, const QString& word, int wanted) {
         return result;
     }
     if (feast.eof() && feast.bof()) {
-        feast.setRecordSource(QStringLiteral("tblMain"));
+        feast.setWholeTable();
         feast.refresh();
         result.outcome = TopicSearch::Outcome::NotFound;
         return result;
