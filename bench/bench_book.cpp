@@ -7,6 +7,8 @@
 #include "book/PageComposer.h"
 #include "book/RecordCursor.h"
 #include "notes/NoteSearch.h"
+#include "feast/TopicSearch.h"
+#include "feast/Writings.h"
 #include "SampleBook.h"
 #include "search/QueryStatement.h"
 
@@ -307,6 +309,52 @@ void BM_QueryFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_QueryFloor)->Unit(benchmark::kMillisecond);
 
+// The feast wizard's theme search: a word many sections hold, on a cursor of the wizard's own.
+const QString ThemeWord = QStringLiteral("unity");
+
+std::unique_ptr<RecordCursor> feastCursor(benchmark::State* state) {
+    auto cursor = std::make_unique<RecordCursor>();
+    cursor->setDatabaseName(g_bookPath);
+    if (!cursor->refresh()) {
+        if (state)
+            state->SkipWithError(qPrintable(cursor->lastError()));
+        return nullptr;
+    }
+    return cursor;
+}
+
+void feastSearchOnce(RecordCursor& feast) {
+    searchTopic(feast, ThemeWord, 5);
+}
+
+void BM_FeastSearch(benchmark::State& state) {
+    const auto feast = feastCursor(&state);
+    if (!feast)
+        return;
+    for (auto _ : state)
+        feastSearchOnce(*feast);
+    state.counters["found"] = feast->recordCount();
+    if (feast->recordCount() < MaxWritingRows)
+        state.SkipWithError("the theme word is in fewer sections than the list can show");
+}
+BENCHMARK(BM_FeastSearch)->Unit(benchmark::kMillisecond);
+
+// The rows of the selection list for the first 500 sections found.
+void BM_FeastWritingsList(benchmark::State& state) {
+    const auto feast = feastCursor(&state);
+    if (!feast)
+        return;
+    feastSearchOnce(*feast);
+    WritingsList list;
+    for (auto _ : state) {
+        list = writingsList(*feast);
+        benchmark::DoNotOptimize(list.rows.data());
+    }
+    if (list.rows.size() != MaxWritingRows)
+        state.SkipWithError("the list is not full");
+}
+BENCHMARK(BM_FeastWritingsList)->Unit(benchmark::kMicrosecond);
+
 // Best of a number of interleaved runs, in milliseconds; interleaving keeps a slow spell of the
 // machine from favouring one side.
 void bestMs(const std::function<void()>& work, double& best) {
@@ -351,6 +399,10 @@ void printFindRatios() {
     cursor.moveFirst();
     printRatio(
         "Whole-word miss", records, [&] { wholeWordMissOnce(cursor); }, WholeWordMiss);
+
+    if (const auto feast = feastCursor(nullptr))
+        printRatio(
+            "Feast search", records, [&] { feastSearchOnce(*feast); }, ThemeWord);
 
     const auto statement = buildQueryStatement(QueryTerms, QueryJoiners);
     const auto matchers = queryMatchers();

@@ -1,5 +1,5 @@
 // Timings of the reading window on the largest book: showing a page of ten sections in the page
-// text box, and filling the headers index. Runs headless.
+// text box, filling the headers index and the feast selection list. Runs headless.
 #include "app/FixedTables.h"
 #include "app/LocateDatabase.h"
 #include "app/MainWindow.h"
@@ -7,6 +7,8 @@
 #include "app/SettingsStore.h"
 #include "book/BookDatabase.h"
 #include "book/DataControl.h"
+#include "feast/FeastSelect.h"
+#include "feast/TopicSearch.h"
 #include "SampleBook.h"
 #include "search/HeadersWindow.h"
 #include "ui/TextBox.h"
@@ -59,6 +61,21 @@ void BM_FillHeaders500(benchmark::State& state) {
         state.SkipWithError("the index did not list 500 lines");
 }
 BENCHMARK(BM_FillHeaders500)->Unit(benchmark::kMillisecond);
+
+// The feast selection list filled from a search that finds more sections than it can show.
+void BM_FillWritingsList500(benchmark::State& state) {
+    RecordCursor feast;
+    feast.setDatabaseName(g_window->datMain->databaseName());
+    searchTopic(feast, QStringLiteral("unity"), 5);
+    FeastSelect select(
+        feast, [] { return FeastHeading{}; }, g_window);
+    for (auto _ : state)
+        select.fillWritingsList();
+    state.counters["rows"] = select.lstFeast->count();
+    if (select.lstFeast->count() != MaxWritingRows)
+        state.SkipWithError("the list did not show 500 rows");
+}
+BENCHMARK(BM_FillWritingsList500)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -21,9 +21,6 @@ constexpr FeastRow feastRows[FeastCount] = {
     {"Sovereignty", 1, 19}, {"Dominion", 2, 7}, {"Loftiness", 3, 2},
 };
 
-// How many days ahead of the day a feast may lie and still be proposed.
-constexpr qint64 ProposalWindow = 18;
-
 } // namespace
 
 void buildFixedTables(Module& module) {
@@ -35,21 +32,6 @@ void buildFixedTables(Module& module) {
     }
     module.syncingSection = false;
     module.seekingPage = false;
-}
-
-int proposedFeast(const Module& module, const QDate& today) {
-    int proposed = FeastCount;
-    for (int row = 1; row <= FeastCount; ++row) {
-        const Feast& f = module.feastCalendar[row];
-        const QDate date(today.year(), f.month, f.day);
-        if (!date.isValid())
-            continue;
-        const qint64 ahead = today.daysTo(date);
-        if (ahead >= 0 && ahead <= ProposalWindow) {
-            proposed = row;
-        }
-    }
-    return proposed;
 }
 
 } // namespace orv

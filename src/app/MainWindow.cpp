@@ -59,6 +59,7 @@ MainWindow::MainWindow(SettingsStore& settings, const LocateContext& locate)
     wireHeaders();
     wireQuery();
     wireBookmarks();
+    wireFeast();
 
     RecordCursor& cursor = datMain->cursor();
     cursor.setRepositionHandler([this] { reposition(); });

@@ -17,6 +17,7 @@ class QScrollBar;
 namespace orv {
 
 class BookDatabase;
+class Clock;
 class DataControl;
 class LineBox;
 class MouseButton;
@@ -128,6 +129,12 @@ public:
     void reopenQueryDialog();
     QPointer<Form> frmQuery;
 
+    // Tools, Feast Preparation Wizard (feast/FeastMenu.cpp).
+    void openFeastWizard();
+    QPointer<Form> frmFeast;
+    // The day the wizard proposes a feast for; the system's date when null.
+    const Clock* feastClock = nullptr;
+
     // Load and unload (app/MainWindow.cpp). Unload stores a pending note, writes the settings and
     // ends the program.
     bool unload();
@@ -147,6 +154,7 @@ private:
     void wireHeaders();
     void wireQuery();
     void wireBookmarks();
+    void wireFeast();
     void reportNoteNotSaved(const QString& reason);
 
     SettingsStore& m_settings;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <QString>
+#include <QStringList>
 
 namespace orv {
 
@@ -57,6 +58,9 @@ struct Module {
     std::array<Bookmark, BookmarkSlots> bookmarks;
     QString communityName = defaultCommunityName();
     std::array<QString, QueryTermCount> queryTerms;
+    // The texts of the writings chosen for a feast: element 0 always empty, then one a writing.
+    // Replaced by the next press of a button of the selection window; outlives the wizard.
+    QStringList feastOutput{QString()};
 
     // Fixed tables, filled by buildFixedTables(); index 0 unused so rows read 1..19.
     std::array<QString, SectionLabelCount + 1> sectionLabels;

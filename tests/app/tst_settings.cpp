@@ -368,35 +368,6 @@ private slots:
         }
     }
 
-    void proposedFeastByDay_data() {
-        QTest::addColumn<QDate>("today");
-        QTest::addColumn<int>("expected");
-        QTest::newRow("Mar 10") << QDate(2023, 3, 10) << 1;
-        QTest::newRow("Mar 21") << QDate(2023, 3, 21) << 1;
-        QTest::newRow("Mar 22") << QDate(2023, 3, 22) << 2;
-        QTest::newRow("Apr 9") << QDate(2023, 4, 9) << 2;
-        QTest::newRow("Feb 8") << QDate(2023, 2, 8) << 19;
-        QTest::newRow("Feb 11") << QDate(2023, 2, 11) << 19;
-        QTest::newRow("Feb 12 leap") << QDate(2024, 2, 12) << 19;
-        QTest::newRow("Feb 13 leap") << QDate(2024, 2, 13) << 19;
-        QTest::newRow("Jan 1") << QDate(2023, 1, 1) << 17;
-        QTest::newRow("Jan 20") << QDate(2023, 1, 20) << 18;
-        QTest::newRow("Dec 12") << QDate(2023, 12, 12) << 15;
-        QTest::newRow("Dec 13") << QDate(2023, 12, 13) << 16;
-        QTest::newRow("Dec 20") << QDate(2023, 12, 20) << 16;
-        QTest::newRow("Dec 31") << QDate(2023, 12, 31) << 16;
-        QTest::newRow("Mar 3") << QDate(2023, 3, 3) << 1;
-        QTest::newRow("Nov 4") << QDate(2023, 11, 4) << 13;
-    }
-
-    void proposedFeastByDay() {
-        QFETCH(QDate, today);
-        QFETCH(int, expected);
-        Module m;
-        buildFixedTables(m);
-        QCOMPARE(proposedFeast(m, today), expected);
-    }
-
     void candidateOrder() {
 #ifdef Q_OS_WIN
         LocateContext c;

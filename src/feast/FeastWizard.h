@@ -1,0 +1,69 @@
+#pragma once
+
+#include "ui/Form.h"
+
+#include <array>
+#include <QPointer>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+namespace orv {
+
+class Clock;
+class DataControl;
+class FeastSelect;
+class LineBox;
+class SettingsStore;
+class TextBox;
+
+// The feast preparation wizard: in five steps the reader names the community, chooses the feast,
+// says how many writings to use and gives a theme word; the sections that hold the word are
+// offered in the selection window, and the chosen writings are printed or saved on step 5. It
+// reads the book through a data control of its own, so the main window's cursor never moves.
+class FeastWizard : public Form {
+    Q_OBJECT
+public:
+    // databaseName is the book file of the main window; the community name is written to the
+    // settings as soon as step 1 is left; the clock gives the day the proposed feast depends on.
+    FeastWizard(const QString& databaseName, SettingsStore& settings, const Clock& clock,
+                QWidget* parent);
+
+    QLabel* lblStep = nullptr;
+    QLabel* lblStepNumber = nullptr;
+    std::array<QGroupBox*, 5> famFeast{};
+    std::array<QLabel*, 5> lblFeast{};
+    TextBox* txtCommunityName = nullptr;
+    QComboBox* cmbFeastname = nullptr;
+    QComboBox* cmbNumber = nullptr;
+    LineBox* txtConcept = nullptr;
+    std::array<QPushButton*, 4> cmdNext{};
+    std::array<QPushButton*, 4> cmdPrevious{};
+    std::array<QPushButton*, 2> cmdOutput{};
+    QPushButton* cmdcancel = nullptr;
+    DataControl* datFeast = nullptr;
+
+    int stepNumber() const { return m_step; }
+    // The selection window while it is open.
+    FeastSelect* selectWindow() const;
+
+    void showStep();
+    void cmdNextClick(int index);
+    void cmdPreviousClick(int index);
+    // Searches the book for the theme word; true when sections were found and the reader goes on.
+    bool findTopicWritings();
+
+private:
+    void createControls();
+    void load();
+    void openSelection();
+
+    SettingsStore& m_settings;
+    const Clock& m_clock;
+    int m_step = 1;
+    QPointer<FeastSelect> m_select;
+};
+
+} // namespace orv

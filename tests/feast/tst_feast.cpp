@@ -1,0 +1,414 @@
+// The feast wizard as a reader meets it: opening from the Tools menu, the five steps, the
+// community name kept at once, the theme search and its messages, the selection of writings and
+// the main window's cursor left alone.
+#include "app/Module.h"
+#include "app/SettingsStore.h"
+#include "book/DataControl.h"
+#include "feast/Clock.h"
+#include "feast/FeastSelect.h"
+#include "feast/FeastWizard.h"
+#include "search/QueryDialog.h"
+#include "support/MainHarness.h"
+#include "support/TestMain.h"
+#include "ui/TextBox.h"
+#include "ui/Twips.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+using namespace orv;
+using namespace orv::test;
+
+namespace {
+
+class FixedClock : public Clock {
+public:
+    explicit FixedClock(QDate day) : m_day(day) {}
+    QDate today() const override { return m_day; }
+
+private:
+    QDate m_day;
+};
+
+// Three sections of twelve speak of unity; one of them twice, in another case.
+std::vector<Row> feastBook() {
+    std::vector<Row> rows;
+    for (int id = 1; id <= 12; ++id) {
+        QString body = QStringLiteral("Plain section %1.").arg(id);
+        if (id == 3)
+            body = QStringLiteral("The unity of the friends.");
+        if (id == 6)
+            body = QStringLiteral("  Unity, and again UNITY.  ");
+        if (id == 10)
+            body = QStringLiteral("A garden of unity");
+        rows.push_back({id, 2 * id, id == 6 ? QVariant() : QVariant(QStringLiteral("4")), body});
+    }
+    return rows;
+}
+
+struct Wizard : MainHarness {
+    explicit Wizard(const std::vector<Row>& rows = feastBook(), QDate day = QDate(2023, 12, 20))
+        : MainHarness(rows), clock(day) {
+        window().feastClock = &clock;
+        messages().clear();
+    }
+
+    FeastWizard* wizard() { return qobject_cast<FeastWizard*>(window().frmFeast.data()); }
+    FeastWizard* open() {
+        window().mnuTools[6]->trigger();
+        return wizard();
+    }
+    FeastSelect* select() { return wizard() ? wizard()->selectWindow() : nullptr; }
+
+    // From step 1 to step 4 with the theme word typed.
+    FeastWizard* toStep4(const QString& word, int wanted = 5) {
+        FeastWizard* w = open();
+        w->cmdNext[0]->click();
+        w->cmdNext[1]->click();
+        w->cmbNumber->setCurrentIndex(wanted - 1);
+        w->cmdNext[2]->click();
+        w->txtConcept->setText(word);
+        return w;
+    }
+
+    // Clicks rows of the selection list in the order given.
+    void clickRows(std::initializer_list<int> rows) {
+        QListWidget* list = select()->lstFeast;
+        for (int row : rows)
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(list->item(row)).center());
+    }
+
+    // On to step 5 with the "unity" sections of rows chosen.
+    FeastWizard* toStep5(std::initializer_list<int> rows = {0}) {
+        FeastWizard* w = toStep4(QStringLiteral("unity"), 3);
+        w->cmdNext[3]->click();
+        clickRows(rows);
+        select()->cmdFeastSelect[1]->click();
+        return w;
+    }
+
+    FixedClock clock;
+};
+
+} // namespace
+
+class TestFeast : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { resetModule(); }
+
+    void openingShowsStepOne_data() {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QString>("feast");
+        QTest::newRow("Dec 20") << QDate(2023, 12, 20) << QStringLiteral("Honour (December 31)");
+        QTest::newRow("Mar 22") << QDate(2024, 3, 22) << QStringLiteral("Glory (April 9)");
+        QTest::newRow("Feb 9") << QDate(2024, 2, 9) << QStringLiteral("Loftiness (March 2)");
+    }
+    void openingShowsStepOne() {
+        QFETCH(QDate, today);
+        QFETCH(QString, feast);
+        Wizard h(feastBook(), today);
+        mod().communityName = QStringLiteral("Assembly of Tern");
+        FeastWizard* w = h.open();
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("19-Day Feast Preparation Wizard"));
+        QCOMPARE(w->lblStep->text(), QStringLiteral("Step"));
+        QCOMPARE(w->lblStepNumber->text(), QStringLiteral("1 of 5"));
+        QCOMPARE(w->txtCommunityName->text(), QStringLiteral("Assembly of Tern"));
+        QCOMPARE(w->txtCommunityName->selStart(), 16);
+        QCOMPARE(w->cmbFeastname->count(), 19);
+        QCOMPARE(w->cmbFeastname->itemText(0), QStringLiteral("Splendor (March 21)"));
+        QCOMPARE(w->cmbFeastname->currentText(), feast);
+        QCOMPARE(w->cmbNumber->count(), 19);
+        QCOMPARE(w->cmbNumber->currentText(), QStringLiteral("5"));
+        QCOMPARE(w->txtConcept->text(), QString());
+        QCOMPARE(geometryTwips(w->famFeast[0]).left(), 1000);
+        for (int i = 1; i < 5; ++i)
+            QCOMPARE(geometryTwips(w->famFeast[size_t(i)]).left(), -20000);
+        QCOMPARE(w->datFeast->recordSource(), QStringLiteral("tblMain"));
+        QCOMPARE(w->datFeast->databaseName(), h.window().datMain->databaseName());
+    }
+
+    void openedTwiceOnlyComesToTheFront() {
+        Wizard h;
+        FeastWizard* w = h.open();
+        w->cmdNext[0]->click();
+        w->cmbFeastname->setCurrentIndex(2);
+        QCOMPARE(h.open(), w);
+        QCOMPARE(w->stepNumber(), 2);
+        QCOMPARE(w->cmbFeastname->currentIndex(), 2);
+        // Closed, it opens afresh on step 1.
+        w->close();
+        QTRY_VERIFY(!h.wizard());
+        FeastWizard* again = h.open();
+        QVERIFY(again);
+        QCOMPARE(again->stepNumber(), 1);
+        QCOMPARE(again->cmbFeastname->currentText(), QStringLiteral("Honour (December 31)"));
+    }
+
+    void nextAndPreviousKeepWhatWasTyped() {
+        Wizard h;
+        FeastWizard* w = h.open();
+        w->txtCommunityName->setText(QStringLiteral("Assembly of Vale"));
+        w->cmdNext[0]->click();
+        w->cmbFeastname->setCurrentIndex(6);
+        w->cmdNext[1]->click();
+        w->cmbNumber->setCurrentIndex(2);
+        w->cmdNext[2]->click();
+        QCOMPARE(w->lblStepNumber->text(), QStringLiteral("4 of 5"));
+        QCOMPARE(geometryTwips(w->famFeast[3]).left(), 1000);
+        QCOMPARE(geometryTwips(w->famFeast[0]).left(), -20000);
+        w->txtConcept->setText(QStringLiteral("light"));
+        for (int i = 2; i >= 0; --i) {
+            w->cmdPrevious[size_t(i)]->click();
+            QCOMPARE(w->stepNumber(), i + 1);
+            QCOMPARE(w->lblStepNumber->text(), QString::number(i + 1) + QStringLiteral(" of 5"));
+        }
+        QCOMPARE(w->txtCommunityName->text(), QStringLiteral("Assembly of Vale"));
+        QCOMPARE(w->cmbFeastname->currentIndex(), 6);
+        QCOMPARE(w->cmbNumber->currentText(), QStringLiteral("3"));
+        QCOMPARE(w->txtConcept->text(), QStringLiteral("light"));
+    }
+
+    void communityNameStoredAtStepOne_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a name") << QStringLiteral("Assembly of Tern, Vale");
+        QTest::newRow("empty") << QString();
+    }
+    void communityNameStoredAtStepOne() {
+        QFETCH(QString, name);
+        Wizard h;
+        FeastWizard* w = h.open();
+        w->txtCommunityName->setText(name);
+        w->cmdNext[0]->click();
+        QCOMPARE(w->stepNumber(), 2);
+        QCOMPARE(mod().communityName, name);
+        // In the file now, not only at exit: a copy of the file read on its own holds it.
+        const QString copy = h.settingsPath() + QStringLiteral(".copy.ini");
+        QVERIFY(QFile::copy(h.settingsPath(), copy));
+        QCOMPARE(SettingsStore(copy).value(QStringLiteral("CommunityName"), QStringLiteral("-")),
+                 name);
+        // The next opening starts from it.
+        w->close();
+        QTRY_VERIFY(!h.wizard());
+        QCOMPARE(h.open()->txtCommunityName->text(), name);
+    }
+
+    void blankThemeIsRefused() {
+        Wizard h;
+        FeastWizard* w = h.toStep4(QStringLiteral("   "));
+        w->cmdNext[3]->click();
+        QCOMPARE(h.messages().texts(),
+                 QStringList{QStringLiteral("Please enter a concept or theme for this Feast.")});
+        QCOMPARE(h.messages().shown[0].icon, Messages::Icon::Information);
+        QCOMPARE(w->stepNumber(), 4);
+        QVERIFY(!h.select());
+        QCOMPARE(w->datFeast->recordSource(), QStringLiteral("tblMain"));
+    }
+
+    void themeFoundNowhere() {
+        Wizard h;
+        FeastWizard* w = h.toStep4(QStringLiteral("zqxv"));
+        w->show();
+        w->cmdNext[3]->click();
+        QCOMPARE(h.messages().texts(), QStringList{QStringLiteral(
+                                           "Sorry, there were no sections containing your text.")});
+        QCOMPARE(w->stepNumber(), 4);
+        QVERIFY(!h.select());
+        QCOMPARE(w->datFeast->recordSource(), QStringLiteral("tblMain"));
+        QCOMPARE(w->datFeast->cursor().recordCount(), 12);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->txtConcept));
+    }
+
+    void fewerFoundThanWanted_data() {
+        QTest::addColumn<bool>("goOn");
+        QTest::newRow("No stays on step 4") << false;
+        QTest::newRow("Yes lists the three") << true;
+    }
+    void fewerFoundThanWanted() {
+        QFETCH(bool, goOn);
+        Wizard h;
+        FeastWizard* w = h.toStep4(QStringLiteral(" unity "), 5);
+        h.messages().answers = {goOn};
+        w->cmdNext[3]->click();
+        QCOMPARE(h.messages().texts(),
+                 QStringList{QStringLiteral("Only 3 Writtings were found, while you requested  5"
+                                            "\r\n\r\nContinue on?")});
+        QCOMPARE(w->stepNumber(), 4);
+        QCOMPARE(w->datFeast->cursor().recordCount(), 3);
+        QCOMPARE(h.select() != nullptr, goOn);
+        if (goOn) {
+            QCOMPARE(h.select()->lstFeast->count(), 3);
+            QCOMPARE(h.select()->windowTitle(),
+                     QStringLiteral("Select those Writtings for your Feast"));
+            QCOMPARE(h.select()->lstFeast->item(1)->text(),
+                     QStringLiteral("Page: 12    Unity, and again UNITY...."));
+            QCOMPARE(h.select()->lstFeast->selectedItems().size(), 0);
+        }
+    }
+
+    void enoughFoundAsksNothing() {
+        Wizard h;
+        FeastWizard* w = h.toStep4(QStringLiteral("unity"), 3);
+        w->cmdNext[3]->click();
+        QVERIFY(h.messages().texts().isEmpty());
+        QVERIFY(h.select());
+        QCOMPARE(h.select()->writingIds(), (std::vector<qint64>{3, 6, 10}));
+    }
+
+    void searchLeavesTheMainWindowAlone() {
+        Wizard h;
+        // A query in the main window: the sections with "section 1" (1, 11, 12).
+        h.window().cmdQuery[0]->click();
+        auto* query = qobject_cast<QueryDialog*>(h.window().frmQuery.data());
+        QVERIFY(query);
+        query->txtQuery[0]->setText(QStringLiteral("section 1"));
+        query->cmdQuery[0]->click();
+        QCOMPARE(h.cursor().recordCount(), 3);
+        h.cursor().moveNext();
+        const QString page = h.pageText();
+        const QString source = h.cursor().recordSource();
+        h.messages().clear();
+
+        FeastWizard* w = h.toStep4(QStringLiteral("unity"), 3);
+        w->cmdNext[3]->click();
+        QCOMPARE(h.select()->writingIds(), (std::vector<qint64>{3, 6, 10}));
+        QCOMPARE(h.cursor().recordSource(), source);
+        QCOMPARE(h.cursor().recordCount(), 3);
+        QCOMPARE(h.cursor().current()->id, 11);
+        QCOMPARE(h.pageText(), page);
+    }
+
+    void chosenInListOrder() {
+        Wizard h;
+        mod().communityName = QStringLiteral("Assembly of Tern");
+        FeastWizard* w = h.toStep4(QStringLiteral("unity"), 3);
+        w->cmbFeastname->setCurrentIndex(0);
+        w->cmdNext[3]->click();
+        FeastSelect* s = h.select();
+        QVERIFY(s);
+        h.clickRows({2, 0, 1});
+        QCOMPARE(s->lstFeast->selectedItems().size(), 3);
+        s->cmdFeastSelect[1]->click();
+        QVERIFY(h.messages().texts().isEmpty());
+        QTRY_VERIFY(!h.select());
+        QCOMPARE(w->stepNumber(), 5);
+        QCOMPARE(w->lblStepNumber->text(), QStringLiteral("5 of 5"));
+        const QStringList& output = mod().feastOutput;
+        QCOMPARE(output.size(), 4);
+        QCOMPARE(output[0], QString());
+        const QString head =
+            QStringLiteral("Assembly of Tern  -  The Feast of Splendor (March 21)\r\n\r\n");
+        QCOMPARE(output[1],
+                 head + QStringLiteral("4  The unity of the friends.\r\n\r\nOrvanel p.6"));
+        QCOMPARE(output[2],
+                 head + QStringLiteral("    Unity, and again UNITY.  \r\n\r\nOrvanel p.12"));
+        QCOMPARE(output[3], head + QStringLiteral("4  A garden of unity\r\n\r\nOrvanel p.20"));
+    }
+
+    void clickingARowAgainTurnsItOff() {
+        Wizard h;
+        FeastWizard* w = h.toStep4(QStringLiteral("unity"), 3);
+        w->cmdNext[3]->click();
+        h.clickRows({0, 1, 0});
+        h.select()->cmdFeastSelect[1]->click();
+        QCOMPARE(mod().feastOutput.size(), 2);
+        QVERIFY(mod().feastOutput[1].contains(QStringLiteral("Unity, and again")));
+    }
+
+    void confirmWithNothingChosen() {
+        Wizard h;
+        mod().feastOutput = QStringList{QString(), QStringLiteral("earlier writing")};
+        FeastWizard* w = h.toStep4(QStringLiteral("unity"), 3);
+        w->cmdNext[3]->click();
+        FeastSelect* s = h.select();
+        s->cmdFeastSelect[1]->click();
+        QCOMPARE(h.messages().texts(),
+                 QStringList{QStringLiteral("Please select at least one item please.")});
+        QCOMPARE(h.select(), s);
+        QCOMPARE(mod().feastOutput, QStringList{QString()});
+        QCOMPARE(w->stepNumber(), 4);
+    }
+
+    void cancelOrCloseTheSelection_data() {
+        QTest::addColumn<bool>("cancelButton");
+        QTest::newRow("Cancel empties the output") << true;
+        QTest::newRow("the close box keeps it") << false;
+    }
+    void cancelOrCloseTheSelection() {
+        QFETCH(bool, cancelButton);
+        Wizard h;
+        const QStringList earlier{QString(), QStringLiteral("earlier writing")};
+        mod().feastOutput = earlier;
+        FeastWizard* w = h.toStep4(QStringLiteral("unity"), 3);
+        w->cmdNext[3]->click();
+        h.clickRows({0});
+        if (cancelButton)
+            h.select()->cmdFeastSelect[0]->click();
+        else
+            h.select()->close();
+        QTRY_VERIFY(!h.select());
+        QCOMPARE(w->stepNumber(), 4);
+        QCOMPARE(mod().feastOutput, cancelButton ? QStringList{QString()} : earlier);
+    }
+
+    void fullListOf500() {
+        std::vector<Row> rows;
+        for (int id = 1; id <= 610; ++id)
+            rows.push_back({id, 1 + id / 6, QStringLiteral("1"),
+                            id <= 600 ? QStringLiteral("unity %1").arg(id)
+                                      : QStringLiteral("other %1").arg(id)});
+        Wizard h(rows);
+        FeastWizard* w = h.toStep4(QStringLiteral("unity"));
+        w->cmdNext[3]->click();
+        QVERIFY(h.select());
+        QCOMPARE(h.select()->lstFeast->count(), 500);
+        QCOMPARE(h.select()->windowTitle(), QStringLiteral("Only 500 headers can be shown"));
+        QCOMPARE(h.select()->writingIds().back(), qint64(500));
+    }
+
+    void backFromStepFiveSearchesAgain() {
+        Wizard h;
+        FeastWizard* w = h.toStep5();
+        QCOMPARE(w->stepNumber(), 5);
+        w->cmdPrevious[3]->click();
+        QCOMPARE(w->stepNumber(), 4);
+        w->txtConcept->setText(QStringLiteral("garden"));
+        h.messages().answers = {true};
+        w->cmdNext[3]->click();
+        QVERIFY(h.select());
+        QCOMPARE(h.select()->writingIds(), (std::vector<qint64>{10}));
+        QCOMPARE(w->stepNumber(), 4);
+    }
+
+    void aSecondSearchReplacesAnOpenList() {
+        Wizard h;
+        FeastWizard* w = h.toStep4(QStringLiteral("unity"), 3);
+        w->cmdNext[3]->click();
+        QPointer<FeastSelect> first = h.select();
+        w->txtConcept->setText(QStringLiteral("garden"));
+        h.messages().answers = {true};
+        w->cmdNext[3]->click();
+        QTRY_VERIFY(!first);
+        QCOMPARE(h.select()->writingIds(), (std::vector<qint64>{10}));
+    }
+
+    void cancelClosesTheWizard() {
+        Wizard h;
+        FeastWizard* w = h.toStep5();
+        QCOMPARE(w->stepNumber(), 5);
+        w->cmdcancel->click();
+        QTRY_VERIFY(!h.wizard());
+        QVERIFY(h.window().isVisible());
+    }
+};
+
+ORV_TEST_MAIN(TestFeast)
+#include "tst_feast.moc"
