@@ -3,6 +3,7 @@
 #include "output/CommonDialog.h"
 
 #include <QList>
+#include <QRectF>
 #include <QTemporaryDir>
 #include <variant>
 
@@ -73,5 +74,12 @@ QString pdfText(const QString& path);
 QString pdfFonts(const QString& path);
 // The number of pages of a PDF file (pdfinfo).
 int pdfPages(const QString& path);
+
+// A word printed in a PDF file and its box, in points from the page's top left corner.
+struct PdfWord {
+    QString text;
+    QRectF box;
+};
+QList<PdfWord> pdfWords(const QString& path);
 
 } // namespace orv::test
