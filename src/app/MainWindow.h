@@ -17,6 +17,7 @@ class QScrollBar;
 namespace orv {
 
 class BookDatabase;
+class CommonDialog;
 class DataControl;
 class LineBox;
 class MouseButton;
@@ -112,6 +113,15 @@ public:
     void reopenQueryDialog();
     QPointer<Form> frmQuery;
 
+    // File, Print and Exit, File, Export to Text File, Edit, Copy and View, This text in new
+    // window (output/PageOutput.cpp). cdlPrint's print and save dialogs serve the feast output too.
+    void printCurrentPage();
+    void exportPage();
+    void copyPageSelection();
+    void openTextWindow();
+    std::unique_ptr<CommonDialog> cdlPrint;
+    QPointer<Form> frmTempWindow;
+
     // Load and unload (app/MainWindow.cpp). Unload stores a pending note, writes the settings and
     // ends the program.
     bool unload();
@@ -130,6 +140,7 @@ private:
     void wireNotePane();
     void wireHeaders();
     void wireQuery();
+    void wireOutput();
     void reportNoteNotSaved(const QString& reason);
 
     SettingsStore& m_settings;
