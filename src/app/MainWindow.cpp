@@ -7,6 +7,7 @@
 #include "app/SettingsStore.h"
 #include "book/BookDatabase.h"
 #include "book/DataControl.h"
+#include "output/CommonDialog.h"
 #include "ui/Fonts.h"
 #include "ui/Frame.h"
 #include "ui/Messages.h"
@@ -48,6 +49,7 @@ QPushButton* button(const QString& name, const QString& caption, QWidget* parent
 MainWindow::MainWindow(SettingsStore& settings, const LocateContext& locate)
     : Form(QStringLiteral("frmMain")), m_settings(settings),
       m_locate(std::make_unique<LocateContext>(locate)) {
+    cdlPrint = std::make_unique<CommonDialog>();
     setWindowTitle(QStringLiteral("Tallowmere Product"));
     createControls();
     createMenus();
@@ -60,6 +62,7 @@ MainWindow::MainWindow(SettingsStore& settings, const LocateContext& locate)
     wireQuery();
     wireBookmarks();
     wireFeast();
+    wireOutput();
 
     RecordCursor& cursor = datMain->cursor();
     cursor.setRepositionHandler([this] { reposition(); });
@@ -183,7 +186,6 @@ void MainWindow::createMenus() {
     mnuFile[3] = entry(mnuMain[0], "mnuFile", 3, QStringLiteral("-"));
     mnuFile[4] = entry(mnuMain[0], "mnuFile", 4, QStringLiteral("E&xit"),
                        QKeySequence(Qt::CTRL | Qt::Key_X));
-    connect(mnuFile[4], &QAction::triggered, this, [this] { close(); });
 
     mnuEdit[0] = entry(mnuMain[1], "mnuEdit", 0, QStringLiteral("&Copy"),
                        QKeySequence(Qt::CTRL | Qt::Key_C));

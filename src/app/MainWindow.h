@@ -18,6 +18,7 @@ namespace orv {
 
 class BookDatabase;
 class Clock;
+class CommonDialog;
 class DataControl;
 class LineBox;
 class MouseButton;
@@ -134,6 +135,14 @@ public:
     QPointer<Form> frmFeast;
     // The day the wizard proposes a feast for; the system's date when null.
     const Clock* feastClock = nullptr;
+    // File, Print and Exit, File, Export to Text File, Edit, Copy and View, This text in new
+    // window (output/PageOutput.cpp). cdlPrint's print and save dialogs serve the feast output too.
+    void printCurrentPage();
+    void exportPage();
+    void copyPageSelection();
+    void openTextWindow();
+    std::unique_ptr<CommonDialog> cdlPrint;
+    QPointer<Form> frmTempWindow;
 
     // Load and unload (app/MainWindow.cpp). Unload stores a pending note, writes the settings and
     // ends the program.
@@ -155,6 +164,7 @@ private:
     void wireQuery();
     void wireBookmarks();
     void wireFeast();
+    void wireOutput();
     void reportNoteNotSaved(const QString& reason);
 
     SettingsStore& m_settings;

@@ -1,0 +1,71 @@
+#include "output/PrintText.h"
+
+#include "output/CommonDialog.h"
+#include "output/PrintLayout.h"
+#include "ui/Fonts.h"
+
+#include <algorithm>
+#include <QPainter>
+#include <QPrinter>
+#include <QTextLayout>
+
+namespace orv {
+
+void drawPrintLayout(QPainter& painter, const QString& text) {
+    QPaintDevice* device = painter.device();
+    const double perTwipX = device->logicalDpiX() / 1440.0;
+    const double perTwipY = device->logicalDpiY() / 1440.0;
+    const QSizeF window(PrintLayout::WindowWidth * perTwipX, PrintLayout::WindowHeight * perTwipY);
+    const double fit =
+        std::min({1.0, device->width() / window.width(), device->height() / window.height()});
+
+    painter.save();
+    painter.scale(fit, fit);
+    painter.fillRect(QRectF(QPointF(0, 0), window), Qt::white);
+    const QRectF box(PrintLayout::BoxLeft * perTwipX, PrintLayout::BoxTop * perTwipY,
+                     PrintLayout::BoxWidth * perTwipX, PrintLayout::BoxHeight * perTwipY);
+    const QFont font(programFont(PrintLayout::fontName(), PrintLayout::FontPoints, true), device);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    double y = 0;
+    for (const QString& line : printLines(text)) {
+        QTextLayout layout(line, font, device);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        int fitted = 0;
+        bool full = false;
+        for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+            l.setLineWidth(box.width());
+            // Only whole lines that fit in the box are printed.
+            if (y + l.height() > box.height()) {
+                full = true;
+                break;
+            }
+            l.setPosition(QPointF(0, y));
+            y += l.height();
+            ++fitted;
+        }
+        layout.endLayout();
+        for (int i = 0; i < fitted; ++i)
+            layout.lineAt(i).draw(&painter, box.topLeft());
+        if (full)
+            break;
+    }
+    painter.restore();
+}
+
+void setUpPrinter(CommonDialog& cdlPrint) {
+    QPrinter& printer = cdlPrint.printer();
+    printer.setCopyCount(cdlPrint.copies);
+    printer.setPageOrientation(QPageLayout::Portrait);
+}
+
+bool printText(CommonDialog& cdlPrint, const QString& text, QString* error) {
+    setUpPrinter(cdlPrint);
+    return cdlPrint.printPage([&](QPainter& painter) { drawPrintLayout(painter, text); }, error);
+}
+
+} // namespace orv

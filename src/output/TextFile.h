@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace orv {
+
+// The text in the system's encoding: UTF-8 on Linux, the ANSI code page on Windows.
+QByteArray toSystemEncoding(const QString& text);
+
+// Writes the text in the system's encoding as the whole content of the file: an existing file is
+// either replaced whole or left as it was, and no half-written file remains. False on failure,
+// with the reason for the reader (the path and what went wrong).
+bool writeTextFile(const QString& path, const QString& text, QString& reason);
+
+} // namespace orv

@@ -1,0 +1,294 @@
+// The page taken out of the main window as a reader does it: File, Print into a PDF, File,
+// Export to Text File, Edit, Copy, and the text window.
+#include "app/Module.h"
+#include "book/DataControl.h"
+#include "output/CommonDialog.h"
+#include "output/TempWindow.h"
+#include "support/FakeDialogs.h"
+#include "support/MainHarness.h"
+#include "support/TestMain.h"
+#include "ui/Fonts.h"
+#include "ui/TextBox.h"
+
+#include <QClipboard>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace orv;
+using namespace orv::test;
+
+namespace {
+
+std::vector<Row> book() {
+    return {
+        {1, 40, QStringLiteral("3"), QStringLiteral("First section of the page."),
+         QStringLiteral("Stored note")},
+        {2, 40, QStringLiteral("3"), QStringLiteral("Second one.")},
+        {3, 41, QStringLiteral("3"), QStringLiteral("Third one.")},
+        {4, 41, QStringLiteral("3"), QStringLiteral("Fourth one.")},
+        {5, 42, QStringLiteral("4"), QStringLiteral("Fifth one.")},
+        {6, 43, QStringLiteral("4"), QStringLiteral("Sixth one.")},
+    };
+}
+
+QStringList words(const QString& pdf) {
+    QStringList list;
+    for (const PdfWord& w : pdfWords(pdf))
+        list << w.text;
+    return list;
+}
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// The visible windows of the program other than the main window.
+QStringList otherWindows(const QWidget& main) {
+    QStringList names;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != &main && w->isVisible())
+            names << w->objectName();
+    return names;
+}
+
+} // namespace
+
+class TestPageOutput : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { installFontSubstitutions(); }
+    void init() { QApplication::clipboard()->setText(QStringLiteral("before")); }
+
+    void printCancelledThenPrinted() {
+        MainHarness h(book());
+        FakeDialogs dialogs;
+        MainWindow& w = h.window();
+        // The display font and colours play no part in the printed page.
+        mod().display.fontName = QStringLiteral("DejaVu Serif");
+        mod().display.fontSize = 20;
+        mod().display.fontItalic = -1;
+        w.applyDisplaySettings();
+        QCOMPARE(h.caption(), QStringLiteral("Orvanel - Section: 3  pp.40-42"));
+
+        dialogs.cancelPrinter();
+        w.mnuFile[0]->trigger();
+        QVERIFY(dialogs.jobs.isEmpty());
+        dialogs.choosePrinter();
+        QTest::keySequence(&w, QKeySequence(Qt::CTRL | Qt::Key_P));
+        QCOMPARE(dialogs.shown.size(), 2);
+        QCOMPARE(dialogs.jobs.size(), 1);
+
+        const QString pdf = dialogs.jobs[0];
+        QCOMPARE(pdfPages(pdf), 1);
+        // The page as shown, then the title with the page of the first section only.
+        QCOMPARE(words(pdf), QStringLiteral("First section of the page. Second one. Third one. "
+                                            "Fourth one. Orvanel p.40")
+                                 .split(QLatin1Char(' ')));
+        const QString fonts = pdfFonts(pdf);
+        QVERIFY2(fonts.contains(QStringLiteral("Sans-Bold")) ||
+                     fonts.contains(QStringLiteral("Arial-Bold")),
+                 qPrintable(fonts));
+        QVERIFY2(!fonts.contains(QStringLiteral("Serif")), qPrintable(fonts));
+        QVERIFY(h.messages().shown.isEmpty());
+        QVERIFY(!w.cdlPrint->cancelError);
+    }
+
+    void printerFaultEndsQuietly() {
+        MainHarness h(book());
+        FakeDialogs dialogs;
+        dialogs.choosePrinter();
+        dialogs.failJobs(QStringLiteral("No printer is available."));
+        h.window().mnuFile[0]->trigger();
+        QCoreApplication::processEvents();
+        QVERIFY(dialogs.jobs.isEmpty());
+        QVERIFY(h.messages().shown.isEmpty());
+        QCOMPARE(otherWindows(h.window()), QStringList());
+        QVERIFY(!h.window().cdlPrint->cancelError);
+    }
+
+    void exportHoldsCaptionPageAndThePaneNote() {
+        MainHarness h(book());
+        FakeDialogs dialogs;
+        MainWindow& w = h.window();
+        // The note as the pane holds it, typed and not yet stored.
+        w.txtNote->setFocus();
+        w.txtNote->selectAll();
+        QTest::keyClicks(w.txtNote, QStringLiteral("Line one"));
+        QTest::keyClick(w.txtNote, Qt::Key_Return);
+        QTest::keyClicks(w.txtNote, QStringLiteral("two"));
+
+        const QString first = dialogs.folder() + QStringLiteral("/page");
+        dialogs.chooseFile(first);
+        QTest::keySequence(w.txtNote, QKeySequence(Qt::CTRL | Qt::Key_T));
+        QCOMPARE(contents(first),
+                 QByteArray("Orvanel - Section: 3  pp.40-42\r\n\r\nFirst section of the page."
+                            "\r\n\r\nSecond one.\r\n\r\nThird one.\r\n\r\nFourth one.\r\n\r\n\r\n"
+                            "Your Note:\r\nLine one\r\ntwo\r\n"));
+        QCOMPARE(h.book().storedNote(1).toString(), QStringLiteral("Stored note"));
+        QCOMPARE(dialogs.shown[0].save.title, QStringLiteral("Save current page as text"));
+
+        // The second export offers the first file's name, in its folder.
+        dialogs.cancelSave();
+        w.mnuFile[2]->trigger();
+        QCOMPARE(dialogs.shown[1].save.fileName, QStringLiteral("page"));
+        QCOMPARE(dialogs.shown[1].save.directory, dialogs.folder());
+        QVERIFY(h.messages().shown.isEmpty());
+        QVERIFY(!w.cdlPrint->cancelError);
+    }
+
+    void exportOutcomes_data() {
+        QTest::addColumn<QString>("relative");
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("No to the overwrite question")
+            << "page.txt" << true << QStringList{"File Exists. Overwrite it?"};
+        QTest::newRow("a folder that is not there")
+            << "gone/page.txt" << false << QStringList{"The page was not saved."};
+    }
+    void exportOutcomes() {
+        QFETCH(QString, relative);
+        QFETCH(bool, exists);
+        QFETCH(QStringList, messages);
+        MainHarness h(book());
+        FakeDialogs dialogs;
+        const QString path = dialogs.folder() + QLatin1Char('/') + relative;
+        if (exists) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("older");
+            h.messages().answers << false;
+        }
+        dialogs.chooseFile(path);
+        h.window().mnuFile[2]->trigger();
+        QCOMPARE(contents(path), exists ? QByteArray("older") : QByteArray("<missing>"));
+        QStringList leads;
+        for (const QString& text : h.messages().texts())
+            leads << text.section(QStringLiteral("\r\n"), 0, 0);
+        QCOMPARE(leads, messages);
+        if (!exists) {
+            QCOMPARE(h.messages().shown[0].icon, Messages::Icon::Exclamation);
+            QVERIFY(h.messages().shown[0].text.contains(path));
+        }
+    }
+
+    void copy_data() {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("fromNote");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("message");
+        // "First section of the page.\r\n\r\nSecond one." : "page." starts at 21.
+        QTest::newRow("page selection across line ends, LF on the clipboard")
+            << 21 << 15 << false << "page.\n\nSecond"
+            << "";
+        QTest::newRow("from the note pane the page selection counts") << 6 << 7 << true << "section"
+                                                                      << "";
+        QTest::newRow("one character is refused") << 0 << 1 << false << "before"
+                                                  << "Please highlight some text first";
+        QTest::newRow("from the note pane without a page selection")
+            << 0 << 0 << true << "before"
+            << "Please highlight some text first";
+    }
+    void copy() {
+        QFETCH(int, start);
+        QFETCH(int, length);
+        QFETCH(bool, fromNote);
+        QFETCH(QString, clipboard);
+        QFETCH(QString, message);
+        MainHarness h(book());
+        MainWindow& w = h.window();
+        w.txtMain->select(start, length);
+        TextBox* focus = fromNote ? w.txtNote : w.txtMain;
+        focus->setFocus();
+        // A selection in the note pane is never what Copy takes.
+        w.txtNote->select(0, 6);
+        QTest::keySequence(focus, QKeySequence(Qt::CTRL | Qt::Key_C));
+        QCOMPARE(QApplication::clipboard()->text(), clipboard);
+        QCOMPARE(h.messages().texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        if (!message.isEmpty())
+            QCOMPARE(h.messages().shown[0].icon, Messages::Icon::Information);
+    }
+
+    void textWindowShowsThePageInTheDisplayFontBlackOnWhite() {
+        MainHarness h(book());
+        MainWindow& w = h.window();
+        mod().display.fontName = QStringLiteral("DejaVu Sans");
+        mod().display.fontSize = 14;
+        mod().display.fontBold = -1;
+        mod().display.fontItalic = -1;
+        w.applyDisplaySettings();
+        const QString page = h.pageText();
+
+        QTest::keySequence(&w, QKeySequence(Qt::CTRL | Qt::Key_N));
+        QPointer<TempWindow> temp = qobject_cast<TempWindow*>(w.frmTempWindow.data());
+        QVERIFY(temp);
+        QVERIFY(temp->isVisible());
+        QCOMPARE(temp->objectName(), QStringLiteral("frmTempWindow"));
+        QCOMPARE(temp->windowTitle(), QStringLiteral("Temporary Window"));
+        QCOMPARE(temp->txtTempWindow->text(), page);
+        const QFont font = temp->txtTempWindow->font();
+        QCOMPARE(font.family(), QStringLiteral("DejaVu Sans"));
+        QCOMPARE(font.pointSize(), 14);
+        QVERIFY(font.bold() && font.italic());
+        QCOMPARE(temp->txtTempWindow->palette().color(QPalette::Text), QColor(Qt::black));
+        QCOMPARE(temp->txtTempWindow->palette().color(QPalette::Base), QColor(Qt::white));
+        QCOMPARE(w.txtMain->palette().color(QPalette::Base), QColor(0, 0, 255));
+    }
+
+    void textWindowCopiesSelectsAllAndCloses() {
+        MainHarness h(book());
+        MainWindow& w = h.window();
+        w.mnuView[0]->trigger();
+        QPointer<TempWindow> temp = qobject_cast<TempWindow*>(w.frmTempWindow.data());
+        QVERIFY(temp);
+        const QString page = h.pageText();
+
+        temp->txtTempWindow->select(3, 1);
+        temp->cmdTemp[1]->click();
+        QCOMPARE(h.messages().texts(), QStringList{"Please highlight some test first"});
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
+
+        temp->cmdTemp[2]->click();
+        QCOMPARE(temp->txtTempWindow->selLength(), page.size());
+        temp->cmdTemp[1]->click();
+        QString lf = page;
+        lf.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        QCOMPARE(QApplication::clipboard()->text(), lf);
+
+        // Its edits stay in it; the main window moving on leaves it as it was.
+        temp->txtTempWindow->setFocus();
+        temp->txtTempWindow->select(0, 0);
+        QTest::keyClicks(temp->txtTempWindow, QStringLiteral("Mine "));
+        w.datMain->findChild<QToolButton*>(QStringLiteral("next"))->click();
+        QCOMPARE(h.pageText().left(11), QStringLiteral("Second one."));
+        QCOMPARE(temp->txtTempWindow->text(), QStringLiteral("Mine ") + page);
+
+        // Esc closes it.
+        temp->activateWindow();
+        QTRY_VERIFY(temp->isActiveWindow());
+        QTest::keyClick(temp->txtTempWindow, Qt::Key_Escape);
+        QTRY_VERIFY(!temp);
+        QVERIFY(!w.frmTempWindow);
+    }
+
+    void reopeningGivesOneFreshWindow() {
+        MainHarness h(book());
+        MainWindow& w = h.window();
+        w.mnuView[0]->trigger();
+        QPointer<Form> first = w.frmTempWindow;
+        QVERIFY(first);
+        w.datMain->findChild<QToolButton*>(QStringLiteral("next"))->click();
+        w.mnuView[0]->trigger();
+        QVERIFY(!first);
+        QVERIFY(w.frmTempWindow);
+        QCOMPARE(w.findChildren<TempWindow*>().size(), 1);
+        QCOMPARE(qobject_cast<TempWindow*>(w.frmTempWindow.data())->txtTempWindow->text(),
+                 h.pageText());
+        QCOMPARE(otherWindows(w), QStringList{"frmTempWindow"});
+    }
+};
+
+ORV_TEST_MAIN(TestPageOutput)
+#include "tst_pageoutput.moc"
