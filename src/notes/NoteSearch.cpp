@@ -8,6 +8,9 @@ NoteSearch::Outcome NoteSearch::run(Step step, const QString& text) {
     if (text.isEmpty())
         return Outcome::NoText;
 
+    // A note still being typed is stored first, so that the search sees what the pane shows.
+    if (!m_cursor.savePending())
+        return Outcome::Refused;
     m_saved = m_cursor.bookmark();
     const Criteria criteria = Criteria::contains(FieldId::Note, text);
     bool ok = false;

@@ -155,6 +155,31 @@ private slots:
         QCOMPARE(allFound(book, QStringLiteral("Grace")), QList<int>{4});
     }
 
+    void aNoteBeingTypedIsSearchedToo() {
+        struct Pane : FieldBinding {
+            QString text;
+            bool changed = false;
+            bool isChanged() const override { return changed; }
+            QString boundText() const override { return text; }
+            void showValue(const QString& value) override {
+                text = value;
+                changed = false;
+            }
+            void clearChanged() override { changed = false; }
+        } pane;
+        Book book;
+        book.cursor.bindNote(&pane);
+        book.moveTo(7);
+        pane.text = QStringLiteral("freshly typed");
+        pane.changed = true;
+        NoteSearch search(book.cursor);
+        QCOMPARE(search.run(Step::First, QStringLiteral("freshly")), Outcome::Found);
+        QCOMPARE(book.id(), 7);
+        QVERIFY(!pane.changed);
+        QCOMPARE(book.cursor.current()->note, QStringLiteral("freshly typed"));
+        book.cursor.bindNote(nullptr);
+    }
+
     void closedCursorFails() {
         RecordCursor cursor;
         NoteSearch search(cursor);

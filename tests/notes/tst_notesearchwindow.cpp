@@ -7,6 +7,7 @@
 #include "search/QueryDialog.h"
 #include "support/MainHarness.h"
 #include "support/TestMain.h"
+#include "support/WriteLock.h"
 #include "ui/TextBox.h"
 
 #include <QAction>
@@ -189,6 +190,32 @@ private slots:
         QTRY_VERIFY(f.search()->isActiveWindow());
         QTest::keyClick(f.search()->txtNoteSearch, Qt::Key_Escape);
         QVERIFY(!f.search() || !f.search()->isVisible());
+    }
+
+    // The note being typed is stored before the search; when it cannot be, it stays in the pane
+    // and nothing moves.
+    void aNoteBeingTypedIsStoredFirst() {
+        Searcher f;
+        f.cursor().findFirst(QStringLiteral("ID = 7"));
+        f.window().txtNote->setPlainText(QStringLiteral("typed just now"));
+        {
+            WriteLock lock(f.book().path());
+            QVERIFY(lock.held());
+            f.messages().clear();
+            f.press(0, QStringLiteral("just now"));
+            QCOMPARE(f.messages().shown.size(), 1);
+            QVERIFY(
+                f.messages().shown[0].text.startsWith(QStringLiteral("Your note was not saved.")));
+            QCOMPARE(f.id(), 7);
+            QCOMPARE(f.window().txtNote->text(), QStringLiteral("typed just now"));
+            QVERIFY(f.search()->isVisible());
+        }
+        f.messages().clear();
+        f.press(0, QStringLiteral("just now"));
+        QVERIFY(f.messages().texts().isEmpty());
+        QCOMPARE(f.id(), 7);
+        QCOMPARE(f.book().storedNote(7).toString(), QStringLiteral("typed just now"));
+        QCOMPARE(f.selStart(), 6);
     }
 
     void anErrorClosesTheWindow() {
