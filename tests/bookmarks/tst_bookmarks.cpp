@@ -129,6 +129,15 @@ private slots:
         QVERIFY(file.contains("BookMarkID0=9"));
     }
 
+    // Ctrl+A is Add Bookmark, even while the note pane has the focus.
+    void ctrlAFromTheNotePane() {
+        MainHarness h(bookRows());
+        h.window().txtNote->setFocus();
+        QTest::keyClick(h.window().txtNote, Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(isOpen(addDialog(h.window())));
+        QCOMPARE(h.window().txtNote->selLength(), 0);
+    }
+
     void addRefusals_data() {
         QTest::addColumn<int>("held");
         QTest::addColumn<QString>("description");
