@@ -114,7 +114,7 @@ void saveSettings(const Module& module, SettingsStore& store) {
     saveBookmarks(module.bookmarks, store);
 }
 
-void saveBookmarks(const std::array<Bookmark, BookmarkSlots>& bookmarks, SettingsStore& store) {
+bool saveBookmarks(const std::array<Bookmark, BookmarkSlots>& bookmarks, SettingsStore& store) {
     for (int slot = 0; slot < BookmarkSlots; ++slot) {
         const Bookmark& b = bookmarks[slot];
         store.setValue(slotKey("BookMarkText", slot), b.text);
@@ -122,7 +122,7 @@ void saveBookmarks(const std::array<Bookmark, BookmarkSlots>& bookmarks, Setting
         store.setValue(slotKey("BookMarkPage", slot), b.page);
         store.setValue(slotKey("BookMarkID", slot), b.id);
     }
-    store.sync();
+    return store.sync();
 }
 
 } // namespace orv

@@ -18,6 +18,7 @@ void saveSettings(const Module& module, SettingsStore& store);
 
 // Writes the ten bookmark slots under their keys and syncs the store to its file at once, so
 // that bookmarks survive a program that never reaches its normal exit.
-void saveBookmarks(const std::array<Bookmark, BookmarkSlots>& bookmarks, SettingsStore& store);
+// False when the file could not be written.
+bool saveBookmarks(const std::array<Bookmark, BookmarkSlots>& bookmarks, SettingsStore& store);
 
 } // namespace orv

@@ -64,8 +64,9 @@ bool SettingsStore::contains(const QString& key) const {
     return !storedKey(key).isEmpty();
 }
 
-void SettingsStore::sync() {
+bool SettingsStore::sync() {
     m_settings->sync();
+    return m_settings->status() == QSettings::NoError;
 }
 
 } // namespace orv

@@ -22,7 +22,8 @@ public:
     QString value(const QString& key, const QString& defaultValue = QString()) const;
     void setValue(const QString& key, const QString& value);
     bool contains(const QString& key) const;
-    void sync();
+    // Writes pending changes to the file; false when the file could not be written.
+    bool sync();
 
 private:
     void indexKeys();

@@ -7,6 +7,7 @@
 #include "bookmarks/AddBookmarkDialog.h"
 #include "bookmarks/BookmarkEditor.h"
 #include "bookmarks/Bookmarks.h"
+#include "ui/Messages.h"
 
 #include <QAction>
 
@@ -51,7 +52,11 @@ void MainWindow::jumpToBookmark(int slot) {
 
 void MainWindow::bookmarksChanged() {
     refreshBookmarkMenu();
-    saveBookmarks(mod().bookmarks, m_settings);
+    if (!saveBookmarks(mod().bookmarks, m_settings))
+        Messages::current().show(
+            Messages::Icon::Exclamation,
+            QStringLiteral("Your bookmarks could not be written to the settings file. They are "
+                           "kept while the program runs and written again when it ends."));
 }
 
 void MainWindow::openAddBookmark() {

@@ -12,6 +12,7 @@
 #include "ui/TextBox.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -136,6 +137,20 @@ private slots:
         QTest::keyClick(h.window().txtNote, Qt::Key_A, Qt::ControlModifier);
         QVERIFY(isOpen(addDialog(h.window())));
         QCOMPARE(h.window().txtNote->selLength(), 0);
+    }
+
+    // The bookmark is kept for the run, and the reader learns it is not on disk yet.
+    void aSettingsFileThatCannotBeWritten() {
+        MainHarness h(bookRows());
+        QFile::remove(h.settingsPath());
+        QVERIFY(QDir().mkdir(h.settingsPath()));
+        h.messages().clear();
+        addBookmark(h, 4, QStringLiteral("Kept"));
+        QCOMPARE(h.messages().shown.size(), 1);
+        QCOMPARE(h.messages().shown[0].icon, Messages::Icon::Exclamation);
+        QVERIFY(h.messages().shown[0].text.startsWith(
+            QStringLiteral("Your bookmarks could not be written to the settings file.")));
+        QCOMPARE(menu(h.window()), QStringList{"3:1 Kept"});
     }
 
     void addRefusals_data() {

@@ -7,6 +7,7 @@
 #include "support/CoreTestMain.h"
 
 #include <optional>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -259,6 +260,17 @@ private slots:
         Module loaded;
         loadSettings(loaded, SettingsStore(path));
         QVERIFY(loaded.bookmarks == s);
+    }
+
+    void aFileThatCannotBeWrittenIsReported() {
+        QTemporaryDir dir;
+        // A folder where the file should be: no one, root included, can write it.
+        QVERIFY(QDir(dir.path()).mkdir("vardel.ini"));
+        SettingsStore store(dir.path() + "/vardel.ini");
+        QVERIFY(!saveBookmarks(slotsFrom("x........."), store));
+        QTemporaryDir good;
+        SettingsStore writable(good.path() + "/vardel.ini");
+        QVERIFY(saveBookmarks(slotsFrom("x........."), writable));
     }
 };
 
