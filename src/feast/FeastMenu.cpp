@@ -17,7 +17,7 @@ void MainWindow::wireFeast() {
 void MainWindow::openFeastWizard() {
     if (!frmFeast) {
         frmFeast = new FeastWizard(datMain->databaseName(), m_settings,
-                                   feastClock ? *feastClock : Clock::system(), this);
+                                   feastClock ? *feastClock : Clock::system(), *cdlPrint, this);
     }
     frmFeast->show();
     frmFeast->raise();

@@ -7,6 +7,10 @@
 #include "feast/FeastCalendar.h"
 #include "feast/FeastSelect.h"
 #include "feast/TopicSearch.h"
+#include "feast/Writings.h"
+#include "output/CommonDialog.h"
+#include "output/PrintText.h"
+#include "output/SaveText.h"
 #include "ui/Fonts.h"
 #include "ui/Frame.h"
 #include "ui/Hourglass.h"
@@ -54,8 +58,9 @@ QPushButton* button(const QString& name, const QString& caption, QWidget* parent
 } // namespace
 
 FeastWizard::FeastWizard(const QString& databaseName, SettingsStore& settings, const Clock& clock,
-                         QWidget* parent)
-    : Form(QStringLiteral("frmFeast"), parent, Qt::Dialog), m_settings(settings), m_clock(clock) {
+                         CommonDialog& cdlPrint, QWidget* parent)
+    : Form(QStringLiteral("frmFeast"), parent, Qt::Dialog), m_settings(settings), m_clock(clock),
+      m_cdlPrint(cdlPrint) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("19-Day Feast Preparation Wizard"));
     makeFixedDialog(4365, 2310);
@@ -135,6 +140,8 @@ void FeastWizard::createControls() {
     placeTwips(cmdOutput[1], 1995, 1050, 1065, 435);
     cmdcancel = button(QStringLiteral("cmdcancel"), QStringLiteral("&Cancel"), famFeast[4]);
     placeTwips(cmdcancel, 1995, 1575, 1065, 435);
+    connect(cmdOutput[0], &QPushButton::clicked, this, &FeastWizard::printFeastWritings);
+    connect(cmdOutput[1], &QPushButton::clicked, this, &FeastWizard::saveFeastWritings);
     connect(cmdcancel, &QPushButton::clicked, this, &QWidget::close);
 
     // The wizard's own cursor over the book; the reader never moves it by hand.
@@ -253,6 +260,37 @@ void FeastWizard::openSelection() {
     select->show();
     select->raise();
     select->activateWindow();
+}
+
+void FeastWizard::printFeastWritings() {
+    CancelErrorGuard cancelError(m_cdlPrint);
+    if (!m_cdlPrint.showPrinter(this))
+        return;
+    const QStringList output = mod().feastOutput;
+    for (qsizetype k = 1; k < output.size(); ++k) {
+        // A printer fault ends the print without a word; the pages printed stay printed.
+        if (!printText(m_cdlPrint, output.at(k)))
+            return;
+    }
+}
+
+void FeastWizard::saveFeastWritings() {
+    const SaveResult saved = saveTextAs(m_cdlPrint, this, QStringLiteral("Save Feast Writings"),
+                                        feastFileText(mod().feastOutput));
+    switch (saved.outcome) {
+    case SaveResult::Saved:
+        inform(feastSavedMessage(saved.path));
+        break;
+    case SaveResult::Cancelled:
+    case SaveResult::Declined:
+        break;
+    case SaveResult::Failed:
+        Messages::current().show(Messages::Icon::Exclamation,
+                                 QStringLiteral("The writings were not saved.\r\n\r\n") +
+                                     saved.reason);
+        return;
+    }
+    close();
 }
 
 } // namespace orv

@@ -13,6 +13,7 @@ class QPushButton;
 namespace orv {
 
 class Clock;
+class CommonDialog;
 class DataControl;
 class FeastSelect;
 class LineBox;
@@ -27,9 +28,10 @@ class FeastWizard : public Form {
     Q_OBJECT
 public:
     // databaseName is the book file of the main window; the community name is written to the
-    // settings as soon as step 1 is left; the clock gives the day the proposed feast depends on.
+    // settings as soon as step 1 is left; the clock gives the day the proposed feast depends on;
+    // cdlPrint is the main window's print and save dialog, which the output of step 5 uses.
     FeastWizard(const QString& databaseName, SettingsStore& settings, const Clock& clock,
-                QWidget* parent);
+                CommonDialog& cdlPrint, QWidget* parent);
 
     QLabel* lblStep = nullptr;
     QLabel* lblStepNumber = nullptr;
@@ -54,6 +56,11 @@ public:
     void cmdPreviousClick(int index);
     // Searches the book for the theme word; true when sections were found and the reader goes on.
     bool findTopicWritings();
+    // Step 5: each chosen writing printed on a page of its own; the wizard stays open.
+    void printFeastWritings();
+    // Step 5: the chosen writings saved to one text file, then the wizard closes. A file that
+    // could not be written is reported and the wizard stays, so nothing chosen is lost.
+    void saveFeastWritings();
 
 private:
     void createControls();
@@ -62,6 +69,7 @@ private:
 
     SettingsStore& m_settings;
     const Clock& m_clock;
+    CommonDialog& m_cdlPrint;
     int m_step = 1;
     QPointer<FeastSelect> m_select;
 };

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <QHash>
-#include <QStringEncoder>
 
 namespace orv {
 
@@ -90,11 +89,6 @@ QString feastFileText(const QStringList& output) {
     for (qsizetype k = 1; k < output.size(); ++k)
         text += output.at(k) + afterWriting;
     return text;
-}
-
-QByteArray feastFileBytes(const QStringList& output) {
-    QStringEncoder encode(QStringConverter::System);
-    return encode(feastFileText(output));
 }
 
 QString feastSavedMessage(const QString& path) {

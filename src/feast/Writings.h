@@ -2,7 +2,6 @@
 
 #include "book/Record.h"
 
-#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -53,9 +52,6 @@ QString pageBreakMarker();
 // The saved file: each writing of the output (elements 1 to n), then an empty line, the marker
 // and an empty line; lines end in CR LF.
 QString feastFileText(const QStringList& output);
-
-// The same in the system's encoding, as it goes into the file.
-QByteArray feastFileBytes(const QStringList& output);
 
 // The notice after a save: where the file went.
 QString feastSavedMessage(const QString& path);

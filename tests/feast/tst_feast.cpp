@@ -7,9 +7,14 @@
 #include "feast/Clock.h"
 #include "feast/FeastSelect.h"
 #include "feast/FeastWizard.h"
+#include "output/CommonDialog.h"
+#include "output/TextFile.h"
 #include "search/QueryDialog.h"
+#include "support/FakeDialogs.h"
 #include "support/MainHarness.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/TestMain.h"
+#include "ui/Fonts.h"
 #include "ui/TextBox.h"
 #include "ui/Twips.h"
 
@@ -102,6 +107,7 @@ class TestFeast : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { installFontSubstitutions(); }
     void cleanup() { resetModule(); }
 
     void openingShowsStepOne_data() {
@@ -398,6 +404,158 @@ private slots:
         w->cmdNext[3]->click();
         QTRY_VERIFY(!first);
         QCOMPARE(h.select()->writingIds(), (std::vector<qint64>{10}));
+    }
+
+    void print_data() {
+        QTest::addColumn<QString>("printer");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("one page a writing") << "chosen" << 2;
+        QTest::newRow("Cancel prints nothing") << "cancelled" << 0;
+        QTest::newRow("a printer fault stops quietly") << "fault" << 0;
+    }
+    void print() {
+        QFETCH(QString, printer);
+        QFETCH(int, pages);
+        Wizard h;
+        FakeDialogs dialogs;
+        mod().communityName = QStringLiteral("Assembly of Tern");
+        FeastWizard* w = h.toStep5({2, 0});
+        if (printer == QLatin1String("cancelled")) {
+            dialogs.cancelPrinter();
+        } else {
+            dialogs.choosePrinter();
+            if (printer == QLatin1String("fault"))
+                dialogs.failJobs(QStringLiteral("No printer is available."));
+        }
+        w->cmdOutput[0]->click();
+        QCOMPARE(dialogs.jobs.size(), pages);
+        for (const QString& pdf : dialogs.jobs)
+            QCOMPARE(pdfPages(pdf), 1);
+        if (pages) {
+            QCOMPARE(pdfWordTexts(dialogs.jobs[0]),
+                     QStringLiteral("Assembly of Tern - The Feast of Honour (December 31) 4 The "
+                                    "unity of the friends. Orvanel p.6")
+                         .split(QLatin1Char(' ')));
+            QCOMPARE(pdfWordTexts(dialogs.jobs[1]).mid(10),
+                     QStringLiteral("4 A garden of unity Orvanel p.20").split(QLatin1Char(' ')));
+        }
+        QVERIFY(h.messages().shown.isEmpty());
+        QCOMPARE(h.wizard(), w);
+        QCOMPARE(w->stepNumber(), 5);
+        QVERIFY(!h.window().cdlPrint->cancelError);
+    }
+
+    void saveTwoWritings() {
+        Wizard h;
+        FakeDialogs dialogs;
+        mod().communityName = QStringLiteral("Assembly of Tern");
+        FeastWizard* w = h.toStep5({0, 1});
+        const QString path = dialogs.folder() + QStringLiteral("/feast.txt");
+        dialogs.chooseFile(path);
+        w->cmdOutput[1]->click();
+        QCOMPARE(dialogs.shown[0].save.title, QStringLiteral("Save Feast Writings"));
+        const QString marker = QStringLiteral("---------INSERT PAGE BEARK HERE (HIGHLIGHT THIS "
+                                              "LINE AND PRESS CTRL+ENTER)---------");
+        const QString head =
+            QStringLiteral("Assembly of Tern  -  The Feast of Honour (December 31)");
+        const QStringList lines{head,
+                                QString(),
+                                QStringLiteral("4  The unity of the friends."),
+                                QString(),
+                                QStringLiteral("Orvanel p.6"),
+                                QString(),
+                                marker,
+                                QString(),
+                                head,
+                                QString(),
+                                QStringLiteral("    Unity, and again UNITY.  "),
+                                QString(),
+                                QStringLiteral("Orvanel p.12"),
+                                QString(),
+                                marker,
+                                QString()};
+        QCOMPARE(fileContents(path),
+                 toSystemEncoding(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+        QCOMPARE(h.messages().texts(),
+                 QStringList{QStringLiteral(
+                                 "Done. Now exit this program and go to your copy of Microsoft "
+                                 "Word, or Lotus Word Pro, or WordPerfect etc. and load the file: "
+                                 "\r\n\r\n") +
+                             path + QStringLiteral(" to edit it.")});
+        QTRY_VERIFY(!h.wizard());
+        QVERIFY(!h.window().cdlPrint->cancelError);
+    }
+
+    void saveEndsWithoutWriting_data() {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("No to the overwrite question") << false;
+        QTest::newRow("the save dialog cancelled") << true;
+    }
+    void saveEndsWithoutWriting() {
+        QFETCH(bool, cancel);
+        Wizard h;
+        FakeDialogs dialogs;
+        FeastWizard* w = h.toStep5();
+        const QString path = dialogs.folder() + QStringLiteral("/feast.txt");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("older");
+        file.close();
+        if (cancel) {
+            dialogs.cancelSave();
+        } else {
+            dialogs.chooseFile(path);
+            h.messages().answers << false;
+        }
+        w->cmdOutput[1]->click();
+        QCOMPARE(fileContents(path), QByteArray("older"));
+        QCOMPARE(h.messages().texts(),
+                 cancel ? QStringList()
+                        : QStringList{QStringLiteral("File Exists. Overwrite it?")});
+        QTRY_VERIFY(!h.wizard());
+    }
+
+    void failedSaveKeepsStepFive_data() {
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("a folder that is not there") << false;
+        QTest::newRow("a read-only folder") << true;
+    }
+    void failedSaveKeepsStepFive() {
+        QFETCH(bool, readOnly);
+        Wizard h;
+        FakeDialogs dialogs;
+        FeastWizard* w = h.toStep5({1});
+        const QStringList output = mod().feastOutput;
+        const QString folder = dialogs.folder() + QStringLiteral("/writings");
+        std::unique_ptr<ReadOnlyFolder> locked;
+        if (readOnly) {
+            QVERIFY(QDir().mkpath(folder));
+            locked = std::make_unique<ReadOnlyFolder>(folder);
+            if (!locked->held())
+                QSKIP("this file system cannot keep a folder read-only");
+        }
+        const QString path = folder + QStringLiteral("/feast.txt");
+        dialogs.chooseFile(path);
+        w->cmdOutput[1]->click();
+        QCOMPARE(h.messages().shown.size(), 1);
+        QCOMPARE(h.messages().shown[0].icon, Messages::Icon::Exclamation);
+        const QString text = h.messages().shown[0].text;
+        QVERIFY2(text.startsWith(QStringLiteral("The writings were not saved.\r\n\r\n")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QDir::toNativeSeparators(path)), qPrintable(text));
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+        // Still open on step 5 with the choice kept: saved elsewhere, it is all there.
+        QCOMPARE(h.wizard(), w);
+        QCOMPARE(w->stepNumber(), 5);
+        QCOMPARE(mod().feastOutput, output);
+        locked.reset();
+        const QString elsewhere = dialogs.folder() + QStringLiteral("/feast.txt");
+        dialogs.chooseFile(elsewhere);
+        h.messages().clear();
+        w->cmdOutput[1]->click();
+        QCOMPARE(fileContents(elsewhere), toSystemEncoding(feastFileText(output)));
+        QTRY_VERIFY(!h.wizard());
     }
 
     void cancelClosesTheWizard() {

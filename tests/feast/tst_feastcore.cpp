@@ -6,6 +6,7 @@
 #include "feast/FeastCalendar.h"
 #include "feast/TopicSearch.h"
 #include "feast/Writings.h"
+#include "output/TextFile.h"
 #include "support/BookFixture.h"
 #include "support/CoreTestMain.h"
 
@@ -300,7 +301,7 @@ private slots:
         const QStringList output{
             QString(), QStringLiteral("Head A\r\n\r\n1  Body é\r\n\r\nOrvanel p.3"),
             QStringLiteral("Head B\r\n\r\n2  Two\r\nlines\r\n\r\nOrvanel p.4")};
-        const QByteArray bytes = feastFileBytes(output);
+        const QByteArray bytes = toSystemEncoding(feastFileText(output));
         const QByteArray expected =
             "Head A\r\n\r\n1  Body \xc3\xa9\r\n\r\nOrvanel p.3\r\n\r\n"
             "---------INSERT PAGE BEARK HERE (HIGHLIGHT THIS LINE AND PRESS CTRL+ENTER)---------"
@@ -316,7 +317,7 @@ private slots:
         QCOMPARE(lines[6], marker);
         QCOMPARE(lines[7], QString());
         QCOMPARE(lines[15], marker);
-        QCOMPARE(feastFileBytes({QString()}), QByteArray());
+        QCOMPARE(feastFileText({QString()}), QString());
     }
 };
 

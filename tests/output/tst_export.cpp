@@ -17,11 +17,6 @@ using namespace orv::test;
 
 namespace {
 
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 void writeContents(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -78,7 +73,7 @@ private slots:
                        QStringLiteral("Caf\u00e9\r\n"));
         QCOMPARE(result.outcome, SaveResult::Saved);
         QCOMPARE(result.path, path); // no extension added
-        QCOMPARE(contents(path), QByteArray("Caf\xc3\xa9\r\n"));
+        QCOMPARE(fileContents(path), QByteArray("Caf\xc3\xa9\r\n"));
         QVERIFY(messages.shown.isEmpty());
         QCOMPARE(dialogs.shown[0].save.title, QStringLiteral("Save current page as text"));
         QCOMPARE(dialogs.shown[0].save.nameFilters, QStringList{"Text File (*.txt)"});
@@ -108,7 +103,7 @@ private slots:
         messages.answers << yes;
         const SaveResult result = saveTextAs(cdl, nullptr, QStringLiteral("Save"), "new");
         QCOMPARE(int(result.outcome), outcome);
-        QCOMPARE(contents(path), after);
+        QCOMPARE(fileContents(path), after);
         QCOMPARE(messages.shown.size(), 1);
         QCOMPARE(messages.shown[0].icon, Messages::Icon::Question);
         QCOMPARE(messages.shown[0].text, QStringLiteral("File Exists. Overwrite it?"));
@@ -148,7 +143,7 @@ private slots:
         QVERIFY2(result.reason.contains(QStringLiteral("ermission")) ||
                      result.reason.contains(QStringLiteral("not permitted")),
                  qPrintable(result.reason));
-        QCOMPARE(contents(path), QByteArray("older"));
+        QCOMPARE(fileContents(path), QByteArray("older"));
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"page.txt"});
     }
 
@@ -170,7 +165,7 @@ private slots:
         QVERIFY2(result.reason.startsWith(QStringLiteral("The file ") + path),
                  qPrintable(result.reason));
         QVERIFY(messages.shown.isEmpty()); // the caller words the message
-        QCOMPARE(contents(dialogs.folder() + QStringLiteral("/plain")), QByteArray("a file"));
+        QCOMPARE(fileContents(dialogs.folder() + QStringLiteral("/plain")), QByteArray("a file"));
     }
 };
 

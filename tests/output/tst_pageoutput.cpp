@@ -31,18 +31,6 @@ std::vector<Row> book() {
     };
 }
 
-QStringList words(const QString& pdf) {
-    QStringList list;
-    for (const PdfWord& w : pdfWords(pdf))
-        list << w.text;
-    return list;
-}
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 // The visible windows of the program other than the main window.
 QStringList otherWindows(const QWidget& main) {
     QStringList names;
@@ -83,9 +71,10 @@ private slots:
         const QString pdf = dialogs.jobs[0];
         QCOMPARE(pdfPages(pdf), 1);
         // The page as shown, then the title with the page of the first section only.
-        QCOMPARE(words(pdf), QStringLiteral("First section of the page. Second one. Third one. "
-                                            "Fourth one. Orvanel p.40")
-                                 .split(QLatin1Char(' ')));
+        QCOMPARE(pdfWordTexts(pdf),
+                 QStringLiteral("First section of the page. Second one. Third one. "
+                                "Fourth one. Orvanel p.40")
+                     .split(QLatin1Char(' ')));
         const QString fonts = pdfFonts(pdf);
         QVERIFY2(fonts.contains(QStringLiteral("Sans-Bold")) ||
                      fonts.contains(QStringLiteral("Arial-Bold")),
@@ -122,7 +111,7 @@ private slots:
         const QString first = dialogs.folder() + QStringLiteral("/page");
         dialogs.chooseFile(first);
         QTest::keySequence(w.txtNote, QKeySequence(Qt::CTRL | Qt::Key_T));
-        QCOMPARE(contents(first),
+        QCOMPARE(fileContents(first),
                  QByteArray("Orvanel - Section: 3  pp.40-42\r\n\r\nFirst section of the page."
                             "\r\n\r\nSecond one.\r\n\r\nThird one.\r\n\r\nFourth one.\r\n\r\n\r\n"
                             "Your Note:\r\nLine one\r\ntwo\r\n"));
@@ -162,7 +151,7 @@ private slots:
         }
         dialogs.chooseFile(path);
         h.window().mnuFile[2]->trigger();
-        QCOMPARE(contents(path), exists ? QByteArray("older") : QByteArray("<missing>"));
+        QCOMPARE(fileContents(path), exists ? QByteArray("older") : QByteArray("<missing>"));
         QStringList leads;
         for (const QString& text : h.messages().texts())
             leads << text.section(QStringLiteral("\r\n"), 0, 0);

@@ -166,4 +166,16 @@ QList<PdfWord> pdfWords(const QString& path) {
     return words;
 }
 
+QStringList pdfWordTexts(const QString& path) {
+    QStringList list;
+    for (const PdfWord& w : pdfWords(path))
+        list << w.text;
+    return list;
+}
+
+QByteArray fileContents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
 } // namespace orv::test

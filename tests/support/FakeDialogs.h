@@ -81,5 +81,10 @@ struct PdfWord {
     QRectF box;
 };
 QList<PdfWord> pdfWords(const QString& path);
+// The printed words alone, in reading order.
+QStringList pdfWordTexts(const QString& path);
+
+// The bytes of a saved file, or "<missing>" when there is none.
+QByteArray fileContents(const QString& path);
 
 } // namespace orv::test
