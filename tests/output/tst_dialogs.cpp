@@ -5,6 +5,7 @@
 #include "support/TestMain.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
 #include <QStandardPaths>
@@ -64,6 +65,7 @@ private slots:
         CommonDialog cdl;
         cdl.filter = QStringLiteral("Text File (*.txt)|*.txt");
         cdl.dialogTitle = QStringLiteral("Save current page as text");
+        QVERIFY(QDir(dialogs.folder()).mkdir(QStringLiteral("notes")));
         const QString first = dialogs.folder() + QStringLiteral("/notes/page");
         dialogs.chooseFile(first);
         QVERIFY(cdl.showSave(nullptr));
@@ -82,8 +84,9 @@ private slots:
         const DialogService::SaveRequest& opening = dialogs.shown[0].save;
         QCOMPARE(opening.title, QStringLiteral("Save current page as text"));
         QCOMPARE(opening.nameFilters, QStringList{QStringLiteral("Text File (*.txt)")});
-        QCOMPARE(opening.directory,
-                 QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        const QString documents =
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QCOMPARE(opening.directory, QFileInfo(documents).isDir() ? documents : QDir::homePath());
         QVERIFY(opening.fileName.isEmpty());
         // Afterwards the dialog opens in the folder of the file chosen last, offering its name.
         QCOMPARE(dialogs.shown[1].save.directory, dialogs.folder() + QStringLiteral("/notes"));
@@ -99,6 +102,17 @@ private slots:
         QVERIFY(!cdl.showSave(nullptr));
         QCOMPARE(dialogs.shown[0].save.directory, dialogs.folder());
         QVERIFY(cdl.fileName.isEmpty());
+    }
+
+    void saveOpensInTheNearestFolderThatExists() {
+        FakeDialogs dialogs;
+        CommonDialog cdl;
+        // The folder of the last file has gone since it was chosen.
+        cdl.fileName = dialogs.folder() + QStringLiteral("/gone/deeper/page.txt");
+        dialogs.cancelSave();
+        QVERIFY(!cdl.showSave(nullptr));
+        QCOMPARE(dialogs.shown[0].save.directory, dialogs.folder());
+        QCOMPARE(dialogs.shown[0].save.fileName, QStringLiteral("page.txt"));
     }
 
     void fontComesBackRounded() {
