@@ -188,6 +188,19 @@ private slots:
         QVERIFY(pdfText(dialogs.jobs[1]).contains(QStringLiteral("Second job")));
     }
 
+    void printerThatCannotStartIsAFault() {
+        // Qt's own service, with a printer whose output cannot be opened.
+        CommonDialog cdl;
+        cdl.printer().setOutputFormat(QPrinter::PdfFormat);
+        cdl.printer().setOutputFileName(QStringLiteral("/nonexistent folder/page.pdf"));
+        bool drawn = false;
+        QString error;
+        QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
+        QVERIFY(!cdl.printPage([&](QPainter&) { drawn = true; }, &error));
+        QVERIFY(!drawn);
+        QVERIFY(!error.isEmpty());
+    }
+
     void printerFaultIsReported() {
         FakeDialogs dialogs;
         CommonDialog cdl;
