@@ -104,12 +104,18 @@ bool CommonDialog::showPrinter(QWidget* parent) {
 }
 
 QString CommonDialog::saveDirectory() const {
+    QString folder = initDir;
     if (!fileName.isEmpty())
-        return QFileInfo(fileName).absolutePath();
-    if (!initDir.isEmpty())
-        return initDir;
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return documents.isEmpty() ? QDir::homePath() : documents;
+        folder = QFileInfo(fileName).absolutePath();
+    else if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // A folder that is not there (no documents folder yet, or one since removed) would open the
+    // dialog in its parent with the folder's name typed in as the file name.
+    while (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
+        const QString parent = QFileInfo(folder).absolutePath();
+        folder = parent == folder ? QString() : parent;
+    }
+    return folder.isEmpty() ? QDir::homePath() : folder;
 }
 
 bool CommonDialog::showSave(QWidget* parent) {

@@ -95,7 +95,7 @@ public:
     bool printPage(const std::function<void(QPainter&)>& draw, QString* error = nullptr);
 
     // Where the next save dialog opens: the folder of the last chosen file, else initDir, else
-    // the reader's documents folder.
+    // the reader's documents folder; the nearest folder above it that exists.
     QString saveDirectory() const;
 
 private:

@@ -65,7 +65,18 @@ void setUpPrinter(CommonDialog& cdlPrint) {
 
 bool printText(CommonDialog& cdlPrint, const QString& text, QString* error) {
     setUpPrinter(cdlPrint);
-    return cdlPrint.printPage([&](QPainter& painter) { drawPrintLayout(painter, text); }, error);
+    QPrinter& printer = cdlPrint.printer();
+    // A print server makes the copies itself; into a file each copy is a page of its own.
+    const int pages = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
+    return cdlPrint.printPage(
+        [&](QPainter& painter) {
+            for (int page = 0; page < pages; ++page) {
+                if (page > 0)
+                    printer.newPage();
+                drawPrintLayout(painter, text);
+            }
+        },
+        error);
 }
 
 } // namespace orv

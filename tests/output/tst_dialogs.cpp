@@ -5,6 +5,7 @@
 #include "support/TestMain.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
 #include <QStandardPaths>
@@ -64,6 +65,7 @@ private slots:
         CommonDialog cdl;
         cdl.filter = QStringLiteral("Text File (*.txt)|*.txt");
         cdl.dialogTitle = QStringLiteral("Save current page as text");
+        QVERIFY(QDir(dialogs.folder()).mkdir(QStringLiteral("notes")));
         const QString first = dialogs.folder() + QStringLiteral("/notes/page");
         dialogs.chooseFile(first);
         QVERIFY(cdl.showSave(nullptr));
@@ -82,8 +84,9 @@ private slots:
         const DialogService::SaveRequest& opening = dialogs.shown[0].save;
         QCOMPARE(opening.title, QStringLiteral("Save current page as text"));
         QCOMPARE(opening.nameFilters, QStringList{QStringLiteral("Text File (*.txt)")});
-        QCOMPARE(opening.directory,
-                 QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        const QString documents =
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QCOMPARE(opening.directory, QFileInfo(documents).isDir() ? documents : QDir::homePath());
         QVERIFY(opening.fileName.isEmpty());
         // Afterwards the dialog opens in the folder of the file chosen last, offering its name.
         QCOMPARE(dialogs.shown[1].save.directory, dialogs.folder() + QStringLiteral("/notes"));
@@ -99,6 +102,17 @@ private slots:
         QVERIFY(!cdl.showSave(nullptr));
         QCOMPARE(dialogs.shown[0].save.directory, dialogs.folder());
         QVERIFY(cdl.fileName.isEmpty());
+    }
+
+    void saveOpensInTheNearestFolderThatExists() {
+        FakeDialogs dialogs;
+        CommonDialog cdl;
+        // The folder of the last file has gone since it was chosen.
+        cdl.fileName = dialogs.folder() + QStringLiteral("/gone/deeper/page.txt");
+        dialogs.cancelSave();
+        QVERIFY(!cdl.showSave(nullptr));
+        QCOMPARE(dialogs.shown[0].save.directory, dialogs.folder());
+        QCOMPARE(dialogs.shown[0].save.fileName, QStringLiteral("page.txt"));
     }
 
     void fontComesBackRounded() {
@@ -172,6 +186,19 @@ private slots:
         QCOMPARE(pdfPages(dialogs.jobs[0]), 1);
         QVERIFY(pdfText(dialogs.jobs[0]).contains(QStringLiteral("First job")));
         QVERIFY(pdfText(dialogs.jobs[1]).contains(QStringLiteral("Second job")));
+    }
+
+    void printerThatCannotStartIsAFault() {
+        // Qt's own service, with a printer whose output cannot be opened.
+        CommonDialog cdl;
+        cdl.printer().setOutputFormat(QPrinter::PdfFormat);
+        cdl.printer().setOutputFileName(QStringLiteral("/nonexistent folder/page.pdf"));
+        bool drawn = false;
+        QString error;
+        QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
+        QVERIFY(!cdl.printPage([&](QPainter&) { drawn = true; }, &error));
+        QVERIFY(!drawn);
+        QVERIFY(!error.isEmpty());
     }
 
     void printerFaultIsReported() {

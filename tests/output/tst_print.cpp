@@ -157,6 +157,17 @@ private slots:
         QCOMPARE(cdl.printer().pageLayout().orientation(), QPageLayout::Portrait);
     }
 
+    void copiesIntoAFileArePagesOfTheirOwn() {
+        FakeDialogs dialogs;
+        CommonDialog cdl;
+        dialogs.choosePrinter(2);
+        QVERIFY(cdl.showPrinter(nullptr));
+        QVERIFY(printText(cdl, QStringLiteral("Twice")));
+        QCOMPARE(dialogs.jobs.size(), 1);
+        QCOMPARE(pdfPages(dialogs.jobs[0]), 2);
+        QCOMPARE(pdfText(dialogs.jobs[0]).count(QStringLiteral("Twice")), 2);
+    }
+
     void printerFaultPrintsNothing() {
         FakeDialogs dialogs;
         CommonDialog cdl;
