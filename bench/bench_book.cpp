@@ -6,9 +6,9 @@
 #include "book/Fold.h"
 #include "book/PageComposer.h"
 #include "book/RecordCursor.h"
-#include "notes/NoteSearch.h"
 #include "feast/TopicSearch.h"
 #include "feast/Writings.h"
+#include "notes/NoteSearch.h"
 #include "SampleBook.h"
 #include "search/QueryStatement.h"
 
@@ -237,13 +237,13 @@ void BM_FindWholeWordMiss(benchmark::State& state) {
 }
 BENCHMARK(BM_FindWholeWordMiss)->Unit(benchmark::kMillisecond);
 
+// The same book with a note of a sentence or two on every section, for the note search.
+QString g_notedBookPath;
+
 // "Find First" in the notes for a text none holds: the whole book walked, and the way back.
-void BM_NoteSearchMiss(benchmark::State& state) {
-    RecordCursor* cursor = sharedCursor(state);
-    if (!cursor)
-        return;
-    cursor->moveFirst();
-    NoteSearch search(*cursor);
+void runNoteSearchMiss(benchmark::State& state, RecordCursor& cursor) {
+    cursor.moveFirst();
+    NoteSearch search(cursor);
     for (auto _ : state) {
         if (search.run(NoteSearch::Step::First, MissWord) != NoteSearch::Outcome::NotFound) {
             state.SkipWithError("the note search did not miss");
@@ -252,7 +252,24 @@ void BM_NoteSearchMiss(benchmark::State& state) {
         search.restore();
     }
 }
+
+// The sample book, where few sections have a note.
+void BM_NoteSearchMiss(benchmark::State& state) {
+    if (RecordCursor* cursor = sharedCursor(state))
+        runNoteSearchMiss(state, *cursor);
+}
 BENCHMARK(BM_NoteSearchMiss)->Unit(benchmark::kMillisecond);
+
+void BM_NoteSearchMissEveryNote(benchmark::State& state) {
+    RecordCursor cursor;
+    cursor.setDatabaseName(g_notedBookPath);
+    if (!cursor.refresh()) {
+        state.SkipWithError(qPrintable(cursor.lastError()));
+        return;
+    }
+    runNoteSearchMiss(state, cursor);
+}
+BENCHMARK(BM_NoteSearchMissEveryNote)->Unit(benchmark::kMillisecond);
 
 // A query of seven terms over the whole book: three AND-runs joined by OR, the common words of
 // the sample book, so that every term is looked for in many sections.
@@ -434,6 +451,14 @@ int main(int argc, char** argv) {
     rows.back().body = rows.back().body.toString() + QLatin1Char(' ') + LastWord;
     if (!BookDatabase::create(g_bookPath, rows, error)) {
         std::fprintf(stderr, "Cannot write the book: %s\n", qPrintable(error));
+        return 1;
+    }
+
+    g_notedBookPath = QDir(dir.path()).filePath(QStringLiteral("noted.mdb"));
+    for (NewRecord& row : rows)
+        row.note = row.body.toString().left(160);
+    if (!BookDatabase::create(g_notedBookPath, rows, error)) {
+        std::fprintf(stderr, "Cannot write the noted book: %s\n", qPrintable(error));
         return 1;
     }
 
