@@ -3,6 +3,7 @@
 #include "book/RecordCursor.h"
 #include "support/BookFixture.h"
 #include "support/CoreTestMain.h"
+#include "support/FakeNote.h"
 #include "support/WriteLock.h"
 
 #include <chrono>
@@ -21,6 +22,7 @@
 
 using namespace orv;
 using orv::test::BookFixture;
+using orv::test::FakeNote;
 using orv::test::Row;
 using orv::test::WriteLock;
 
@@ -35,26 +37,6 @@ QVariant fileNote(const BookFixture& book, qint64 id) {
     const QVariant note = book.storedNote(id);
     return note.isNull() ? QVariant() : note;
 }
-
-// The note pane as the cursor sees it: the reader "types" by setting the text.
-class FakeNote : public FieldBinding {
-public:
-    bool isChanged() const override { return changed; }
-    QString boundText() const override { return text; }
-    void showValue(const QString& value) override {
-        text = value;
-        changed = false;
-    }
-    void clearChanged() override { changed = false; }
-
-    void type(const QString& newText) {
-        text = newText;
-        changed = true;
-    }
-
-    QString text;
-    bool changed = false;
-};
 
 // Where the cursor stands, as one word a test row can name.
 QString where(const RecordCursor& c) {

@@ -4,6 +4,7 @@
 #include "book/RecordCursor.h"
 #include "notes/NoteSearch.h"
 #include "support/CoreTestMain.h"
+#include "support/FakeNote.h"
 
 #include <QTemporaryDir>
 
@@ -156,22 +157,11 @@ private slots:
     }
 
     void aNoteBeingTypedIsSearchedToo() {
-        struct Pane : FieldBinding {
-            QString text;
-            bool changed = false;
-            bool isChanged() const override { return changed; }
-            QString boundText() const override { return text; }
-            void showValue(const QString& value) override {
-                text = value;
-                changed = false;
-            }
-            void clearChanged() override { changed = false; }
-        } pane;
+        test::FakeNote pane;
         Book book;
         book.cursor.bindNote(&pane);
         book.moveTo(7);
-        pane.text = QStringLiteral("freshly typed");
-        pane.changed = true;
+        pane.type(QStringLiteral("freshly typed"));
         NoteSearch search(book.cursor);
         QCOMPARE(search.run(Step::First, QStringLiteral("freshly")), Outcome::Found);
         QCOMPARE(book.id(), 7);
