@@ -130,13 +130,22 @@ private slots:
         QVERIFY(file.contains("BookMarkID0=9"));
     }
 
-    // Ctrl+A is Add Bookmark, even while the note pane has the focus.
-    void ctrlAFromTheNotePane() {
+    // Ctrl+A is Add Bookmark, even while the note pane has the focus; Enter is Ok.
+    void byKeysFromTheNotePane() {
         MainHarness h(bookRows());
         h.window().txtNote->setFocus();
         QTest::keyClick(h.window().txtNote, Qt::Key_A, Qt::ControlModifier);
-        QVERIFY(isOpen(addDialog(h.window())));
+        QPointer<AddBookmarkDialog> d = addDialog(h.window());
+        QVERIFY(isOpen(d));
         QCOMPARE(h.window().txtNote->selLength(), 0);
+
+        // Typed and Enter: Ok is the default button.
+        d->activateWindow();
+        QVERIFY(QTest::qWaitFor([&d] { return d->isActiveWindow(); }, 2000));
+        QTest::keyClicks(d->txtAddBookMark, QStringLiteral("By keys"));
+        QTest::keyClick(d->txtAddBookMark, Qt::Key_Return);
+        QCOMPARE(menu(h.window()), QStringList{"3:1 By keys"});
+        QVERIFY(!isOpen(d));
     }
 
     // The bookmark is kept for the run, and the reader learns it is not on disk yet.
