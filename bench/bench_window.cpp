@@ -1,5 +1,6 @@
 // Timings of the reading window on the largest book: showing a page of ten sections in the page
-// text box, filling the headers index and the feast selection list. Runs headless.
+// text box, filling the headers index and the feast selection list, and printing the page. Runs
+// headless.
 #include "app/FixedTables.h"
 #include "app/LocateDatabase.h"
 #include "app/MainWindow.h"
@@ -9,6 +10,9 @@
 #include "book/DataControl.h"
 #include "feast/FeastSelect.h"
 #include "feast/TopicSearch.h"
+#include "output/CommonDialog.h"
+#include "output/PrintLayout.h"
+#include "output/PrintText.h"
 #include "SampleBook.h"
 #include "search/HeadersWindow.h"
 #include "ui/TextBox.h"
@@ -19,6 +23,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QListWidget>
+#include <QPrinter>
 #include <QTemporaryDir>
 
 namespace {
@@ -76,6 +81,24 @@ void BM_FillWritingsList500(benchmark::State& state) {
         state.SkipWithError("the list did not show 500 rows");
 }
 BENCHMARK(BM_FillWritingsList500)->Unit(benchmark::kMillisecond);
+
+// File, Print of the page of the ten long sections into a PDF file: the layout stops at the box's
+// foot, far short of the page's 31,500 characters.
+void BM_PrintPageTen(benchmark::State& state) {
+    mod().display.paragraphsPerPage = 10;
+    RecordCursor& cursor = g_window->datMain->cursor();
+    cursor.findFirst(QStringLiteral("ID = %1").arg(MaxSampleSections * 11 / 20 + 1));
+    const QString text = printedPageText(g_window->txtMain->text(), cursor.current()->page);
+    QTemporaryDir dir;
+    CommonDialog cdl;
+    cdl.printer().setOutputFormat(QPrinter::PdfFormat);
+    cdl.printer().setOutputFileName(QDir(dir.path()).filePath(QStringLiteral("page.pdf")));
+    for (auto _ : state)
+        if (!printText(cdl, text))
+            state.SkipWithError("the page was not printed");
+    state.counters["chars"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_PrintPageTen)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
