@@ -97,6 +97,17 @@ private slots:
         QVERIFY(!h.window().cdlPrint->cancelError);
     }
 
+    void exitClosesAndWritesTheSettingsWithoutAQuestion() {
+        MainHarness h(book());
+        MainWindow& w = h.window();
+        mod().display.paragraphsPerPage = 7;
+        QTest::keySequence(w.txtNote, QKeySequence(Qt::CTRL | Qt::Key_X));
+        QVERIFY(!w.isVisible());
+        QVERIFY(h.messages().shown.isEmpty());
+        SettingsStore written(h.settingsPath());
+        QCOMPARE(written.value(QStringLiteral("ParagraphsPerPage")), QStringLiteral("7"));
+    }
+
     void exportHoldsCaptionPageAndThePaneNote() {
         MainHarness h(book());
         FakeDialogs dialogs;
