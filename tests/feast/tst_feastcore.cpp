@@ -26,7 +26,7 @@ std::unique_ptr<RecordCursor> open(const BookFixture& book) {
     return cursor;
 }
 
-Row row(int id, int page, const QVariant& body, const QVariant& roman = QStringLiteral("1")) {
+Row row(qint64 id, int page, const QVariant& body, const QVariant& roman = QStringLiteral("1")) {
     return {id, page, roman, body};
 }
 
@@ -39,8 +39,9 @@ std::vector<Row> themeBook() {
         row(4, 2, QStringLiteral("abcz only")),
         row(5, 3, QStringLiteral("what ?x means, item #1, list [y")),
         row(6, 3, QStringLiteral("wax, item 1, list y")),
-        row(7, 4, QStringLiteral("Its own way; UNITY")),
-        row(8, 5, QVariant()),
+        row(8, 4, QVariant()),
+        // An ID beyond 32 bits lists and is found again whole.
+        row(5000000007, 5, QStringLiteral("Its own way; UNITY")),
     };
 }
 
@@ -101,7 +102,7 @@ private slots:
         QTest::addColumn<QList<qint64>>("found");
         QTest::addColumn<QString>("statement");
         QTest::newRow("any case, blanks trimmed")
-            << QStringLiteral("  unity ") << QList<qint64>{1, 2, 7}
+            << QStringLiteral("  unity ") << QList<qint64>{1, 2, 5000000007}
             << QStringLiteral("SELECT * FROM tblMain WHERE body LIKE '*unity*'");
         QTest::newRow("apostrophe") << QStringLiteral("it's") << QList<qint64>{2}
                                     << QStringLiteral("SELECT * FROM tblMain WHERE body LIKE "
@@ -136,7 +137,7 @@ private slots:
         QCOMPARE(result.outcome, TopicSearch::Outcome::Fewer);
         QCOMPARE(result.found, 3);
         // The sections stay selected, for the reader who goes on.
-        QCOMPARE(ids(*feast), (QList<qint64>{1, 2, 7}));
+        QCOMPARE(ids(*feast), (QList<qint64>{1, 2, 5000000007}));
         QCOMPARE(fewerWritingsQuestion(3, 5),
                  QStringLiteral("Only 3 Writtings were found, while you requested  5\r\n\r\n"
                                 "Continue on?"));
@@ -179,7 +180,7 @@ private slots:
 
         auto feast = open(book);
         QCOMPARE(searchTopic(*feast, QStringLiteral("unity"), 1).found, 3);
-        QCOMPARE(ids(*feast), (QList<qint64>{1, 2, 7}));
+        QCOMPARE(ids(*feast), (QList<qint64>{1, 2, 5000000007}));
         QCOMPARE(searchTopic(*feast, QStringLiteral("zqxv"), 1).outcome,
                  TopicSearch::Outcome::NotFound);
 
@@ -283,7 +284,7 @@ private slots:
         auto feast = open(book);
         QCOMPARE(searchTopic(*feast, QStringLiteral("unity"), 1).found, 3);
         const WritingsList list = writingsList(*feast);
-        QCOMPARE(list.ids, (std::vector<qint64>{1, 2, 7}));
+        QCOMPARE(list.ids, (std::vector<qint64>{1, 2, 5000000007}));
         QVERIFY(!list.full);
         // Rows chosen in the order 3, 1, 2 (list rows 2, 0, 1).
         const QStringList output = feastOutput(heading(), *feast, list.ids, {2, 0, 1});
