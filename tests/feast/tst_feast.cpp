@@ -558,6 +558,18 @@ private slots:
         QTRY_VERIFY(!h.wizard());
     }
 
+    void closingTheWizardClosesItsSelection() {
+        Wizard h;
+        FeastWizard* w = h.toStep4(QStringLiteral("unity"), 3);
+        w->cmdNext[3]->click();
+        QPointer<FeastSelect> select = h.select();
+        QVERIFY(select);
+        // The list reads the wizard's record set; it must not outlive it.
+        w->close();
+        QTRY_VERIFY(!h.wizard());
+        QVERIFY(!select);
+    }
+
     void cancelClosesTheWizard() {
         Wizard h;
         FeastWizard* w = h.toStep5();
