@@ -7,6 +7,7 @@
 #include "app/SettingsStore.h"
 #include "book/BookDatabase.h"
 #include "book/DataControl.h"
+#include "jet/JetBookOpen.h"
 #include "output/CommonDialog.h"
 #include "ui/Fonts.h"
 #include "ui/Frame.h"
@@ -255,13 +256,17 @@ bool MainWindow::load() {
     }
     const QString& path = located.path;
     // Read the book now, so that a file that is not a book stops the start with a clear word.
+    // A Jet file is read through the book converted from it.
     QString error;
-    m_book = BookDatabase::open(path, error);
+    const QString bookPath = bookFileFor(path, error);
+    if (!bookPath.isEmpty())
+        m_book = BookDatabase::open(bookPath, error);
     if (!m_book) {
-        Messages::current().show(Messages::Icon::Critical, openStop(path, error));
+        if (!error.isEmpty())
+            Messages::current().show(Messages::Icon::Critical, openStop(path, error));
         return false;
     }
-    datMain->setDatabaseName(path);
+    datMain->setDatabaseName(bookPath);
 
     centerForm();
     for (int i = 1; i <= SectionLabelCount; ++i)

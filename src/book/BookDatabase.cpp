@@ -1,5 +1,6 @@
 #include "book/BookDatabase.h"
 
+#include "book/BookSchema.h"
 #include "book/FileKind.h"
 #include "book/Fold.h"
 
@@ -350,10 +351,7 @@ bool BookDatabase::create(const QString& path, const std::vector<NewRecord>& row
             error = describe(db.lastError());
         } else {
             QSqlQuery query(db);
-            ok = query.exec(QStringLiteral(
-                     "CREATE TABLE tblMain (ID INTEGER PRIMARY KEY, body TEXT, note TEXT, "
-                     "page INTEGER NOT NULL, roman TEXT)")) &&
-                 db.transaction();
+            ok = query.exec(QString::fromLatin1(BookTableSchema)) && db.transaction();
             if (ok) {
                 query.prepare(QStringLiteral(
                     "INSERT INTO tblMain (ID, body, note, page, roman) VALUES (?, ?, ?, ?, ?)"));

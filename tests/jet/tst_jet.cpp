@@ -1,0 +1,744 @@
+// Books kept in the Jet format: the reading of Jet files (on public sample files), the reading
+// process that contains a crash or a hang of the reader, the conversion of a table into a book
+// with the notes kept, and the start of the program on a Jet file.
+#include "JetFixture.h"
+
+#include "app/FixedTables.h"
+#include "app/Module.h"
+#include "app/Settings.h"
+#include "book/BookDatabase.h"
+#include "jet/BookConversion.h"
+#include "jet/ConvertedBook.h"
+#include "jet/JetFile.h"
+#include "jet/JetReadProcess.h"
+#include "support/MainHarness.h"
+#include "support/TestMain.h"
+#include "ui/TextBox.h"
+
+#include <cstring>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+using namespace orv;
+using namespace orv::test;
+
+namespace {
+
+// The public Jet samples: shared/jet-samples beside the project, or beside a folder above it
+// (a second checkout of the project lies a level deeper).
+QString samplesFolder() {
+    QDir up(QStringLiteral(ORV_SOURCE_DIR));
+    while (up.cdUp()) {
+        const QString folder = up.filePath(QStringLiteral("shared/jet-samples"));
+        if (QFileInfo(folder).isDir())
+            return folder;
+    }
+    return QString();
+}
+
+#define REQUIRE_SAMPLES()                                                                          \
+    if (!QFileInfo(samplesFolder() + QStringLiteral("/testV1997.mdb")).isFile())                   \
+        QSKIP("The public Jet sample files are not in shared/jet-samples beside the project.");
+
+QString sample(const char* name) {
+    return samplesFolder() + QLatin1Char('/') + QLatin1String(name);
+}
+
+// All rows of a table read in this process.
+std::vector<std::vector<QVariant>> readAll(const QString& path, const QString& table,
+                                           std::vector<TableColumn>* columns = nullptr,
+                                           int* version = nullptr) {
+    QString error;
+    auto file = JetFile::open(path, error);
+    if (!file)
+        qFatal("cannot open %s: %s", qPrintable(path), qPrintable(error));
+    auto source = file->table(table, error);
+    if (!source)
+        qFatal("cannot read %s: %s", qPrintable(table), qPrintable(error));
+    if (columns)
+        *columns = source->columns();
+    if (version)
+        *version = file->version();
+    std::vector<std::vector<QVariant>> rows;
+    std::vector<QVariant> row;
+    while (source->next(row, error))
+        rows.push_back(row);
+    if (!error.isEmpty())
+        qFatal("reading %s failed: %s", qPrintable(table), qPrintable(error));
+    return rows;
+}
+
+QVariant field(const std::vector<TableColumn>& columns, const std::vector<QVariant>& row,
+               const char* name) {
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (columns[i].name == QLatin1String(name))
+            return row[i];
+    qFatal("no field %s", name);
+}
+
+QVariant text(const char* s) {
+    return QString::fromUtf8(s);
+}
+QVariant number(qint64 n) {
+    return n;
+}
+
+const std::vector<TableColumn> BookColumns = {{"ID", JetKind::LongInteger},
+                                              {"body", JetKind::Memo},
+                                              {"note", JetKind::Memo},
+                                              {"page", JetKind::Integer},
+                                              {"roman", JetKind::Text}};
+
+struct Sec {
+    qint64 id;
+    qint64 page;
+    QVariant roman;
+    QVariant body;
+    QVariant note = QVariant();
+};
+
+MemoryTableSource bookTable(const std::vector<Sec>& sections) {
+    MemoryTableSource table;
+    table.setColumns(BookColumns);
+    for (const Sec& s : sections)
+        table.append({number(s.id), s.body, s.note, number(s.page), s.roman});
+    return table;
+}
+
+// The note stored in a book file for a section, Null as a null QVariant.
+QVariant storedNote(const QString& book, qint64 id) {
+    QVariant note;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "peek");
+        db.setDatabaseName(book);
+        if (!db.open())
+            qFatal("cannot open %s", qPrintable(book));
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("SELECT note FROM tblMain WHERE ID = ?"));
+        q.addBindValue(id);
+        if (q.exec() && q.next())
+            note = q.value(0).isNull() ? QVariant() : QVariant(q.value(0).toString());
+        else
+            note = QStringLiteral("<no section>");
+    }
+    QSqlDatabase::removeDatabase("peek");
+    return note;
+}
+
+// Writes a note as the program does when the reader leaves the section.
+void writeNoteAsReader(const QString& book, int id, const QString& note) {
+    QString error;
+    auto db = BookDatabase::open(book, error);
+    QVERIFY2(db, qPrintable(error));
+    QVERIFY2(db->writeNote(db->indexOfId(id), note, error), qPrintable(error));
+}
+
+QByteArray digest(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+QStringList leftovers(const QString& folder) {
+    return QDir(folder).entryList({QStringLiteral("*.part*")}, QDir::Files);
+}
+
+// Sets a file's modification time, as an edit elsewhere would.
+void touch(const QString& path, const QDateTime& when) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.setFileTime(when, QFileDevice::FileModificationTime));
+}
+
+QStringList storedKeys(const QString& file) {
+    QSettings s(file, QSettings::IniFormat);
+    s.beginGroup(QStringLiteral("Settings"));
+    return s.childKeys();
+}
+
+// One start of the program on a file, with its own settings file.
+struct Start {
+    Start(const QString& settingsFile, const QString& book)
+        : store(settingsFile),
+          window((resetModule(), buildFixedTables(mod()), loadSettings(mod(), store), store),
+                 onlyPath(book)) {
+        loaded = window.load();
+        if (loaded) {
+            window.show();
+            QCoreApplication::processEvents();
+        }
+    }
+    SettingsStore store;
+    MainWindow window;
+    bool loaded = false;
+};
+
+} // namespace
+
+class TestJet : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+private slots:
+    void init() {
+        // This test program serves as the reader of its own fake Jet files (and of real ones).
+        setJetReaderProgram(QCoreApplication::applicationFilePath());
+        QDir(convertedBooksFolder()).removeRecursively();
+    }
+    void cleanup() { resetModule(); }
+
+    // --- The reading of Jet files, on the public samples ---
+
+    void readsTypedValues() {
+        REQUIRE_SAMPLES();
+        std::vector<TableColumn> columns;
+        int version = 0;
+        const auto rows =
+            readAll(sample("testV1997.mdb"), QStringLiteral("table1"), &columns, &version);
+        QCOMPARE(version, 3);
+        QCOMPARE(columns.size(), size_t(9));
+        QCOMPARE(columns[0].kind, JetKind::Text);
+        QCOMPARE(columns[2].kind, JetKind::Byte);
+        QCOMPARE(columns[3].kind, JetKind::Integer);
+        QCOMPARE(columns[4].kind, JetKind::LongInteger);
+        QCOMPARE(columns[6].kind, JetKind::DateTime);
+        QCOMPARE(columns[8].kind, JetKind::Boolean);
+        QCOMPARE(rows.size(), size_t(2));
+        QCOMPARE(rows[1][0], text("abcdefg"));
+        QCOMPARE(rows[1][1], text("hijklmnop"));
+        QCOMPARE(rows[1][2], number(2));
+        QCOMPARE(rows[1][3], number(222));
+        QCOMPARE(rows[1][4], number(333333333));
+        QCOMPARE(rows[1][8], QVariant(true));
+        QCOMPARE(rows[0][0], text("a"));
+        QCOMPARE(rows[0][4], number(0));
+        QCOMPARE(rows[0][8], QVariant(false));
+        QVERIFY(rows[0][6].isNull()); // a kind a book does not use reads as Null
+    }
+
+    void readsMemoCodePageAndNull_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("version");
+        QTest::newRow("Jet 3") << "test2V1997.mdb" << 3;
+        QTest::newRow("Jet 4") << "test2V2000.mdb" << 4;
+    }
+    void readsMemoCodePageAndNull() {
+        REQUIRE_SAMPLES();
+        QFETCH(QString, file);
+        QFETCH(int, version);
+        std::vector<TableColumn> columns;
+        int read = 0;
+        const auto rows = readAll(samplesFolder() + QLatin1Char('/') + file,
+                                  QStringLiteral("MSP_PROJECTS"), &columns, &read);
+        QCOMPARE(read, version);
+        QCOMPARE(rows.size(), size_t(1));
+        const auto& row = rows[0];
+        QCOMPARE(field(columns, row, "PROJ_ID"), number(1));
+        QCOMPARE(field(columns, row, "PROJ_NAME"), text("Project1"));
+        const QString author = field(columns, row, "PROJ_PROP_AUTHOR").toString();
+        QCOMPARE(author.size(), 348);
+        QVERIFY(author.startsWith(QStringLiteral("Jon Iles this is a a vawesraso")));
+        QVERIFY(author.endsWith(QStringLiteral("jflksjadf as")));
+        QCOMPARE(field(columns, row, "PROJ_OPT_CURRENCY_SYMBOL"), text("£"));
+        // An unset Memo is Null, not the empty text.
+        const QVariant category = field(columns, row, "PROJ_PROP_CATEGORY");
+        QVERIFY(category.isNull());
+        QCOMPARE(field(columns, row, "PROJ_PROP_COMPANY"), text("T"));
+    }
+
+    void readsUnicodeRows() {
+        REQUIRE_SAMPLES();
+        std::vector<TableColumn> columns;
+        int version = 0;
+        const auto rows = readAll(sample("testUnicodeCompV2003.mdb"), QStringLiteral("Table"),
+                                  &columns, &version);
+        QCOMPARE(version, 4);
+        QCOMPARE(rows.size(), size_t(8));
+        const char* expected[] = {
+            "only ascii chars", "ääkkösiä",      "Мир",   "ϰαὶ τότ' ἐγὼ Κύϰλωπα",
+            "漢字仮名交じり文", "3L952_AB(¥!!V", "ümlaut"};
+        for (int i = 0; i < 8; ++i)
+            QCOMPARE(rows[size_t(i)][0], number(i + 1));
+        for (int i = 0; i < 7; ++i) {
+            QString got = rows[size_t(i)][1].toString();
+            got.removeIf([](QChar c) { return c.unicode() < 0x20; }); // the sample's control bytes
+            // The file writes some Greek accents in their compatibility forms.
+            QCOMPARE(got.normalized(QString::NormalizationForm_C),
+                     QString::fromUtf8(expected[i]).normalized(QString::NormalizationForm_C));
+        }
+        const QString every = rows[7][1].toString();
+        for (const char* s : {"!", "~", "A", "z", "0", "9", "ÿ"})
+            QVERIFY2(every.contains(QString::fromUtf8(s)), s);
+    }
+
+    void namesTheTablesWhenTblMainIsMissing() {
+        REQUIRE_SAMPLES();
+        JetTable table;
+        QString error;
+        QCOMPARE(
+            readJetTable(sample("testV1997.mdb"), QStringLiteral("tblMain"), {}, {}, table, error),
+            ReadOutcome::Failed);
+        QCOMPARE(error, QStringLiteral("The file holds no table tblMain (its tables: Table1, "
+                                       "Table2, Table3, Table4)."));
+    }
+
+    void readsThroughTheProgramItself() {
+        REQUIRE_SAMPLES();
+        JetReadOptions options;
+        options.program = QStringLiteral(ORV_PROGRAM);
+        JetTable table;
+        QString error;
+        qint64 lastDone = -1, lastTotal = -1;
+        const auto progress = [&](qint64 done, qint64 total) {
+            lastDone = done;
+            lastTotal = total;
+            return true;
+        };
+        QCOMPARE(readJetTable(sample("testUnicodeCompV2003.mdb"), QStringLiteral("TABLE"), options,
+                              progress, table, error),
+                 ReadOutcome::Read);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(table.jetVersion, 4);
+        QCOMPARE(table.source.rowCount(), 8);
+        QCOMPARE(lastDone, 8);
+        QCOMPARE(lastTotal, 8);
+        QCOMPARE(table.source.rows()[2][1], text("Мир"));
+        QCOMPARE(table.source.columns()[0].name, QStringLiteral("ID"));
+    }
+
+    // --- The reading process contains what goes wrong in the reader ---
+
+    void damagedSampleBecomesAMessage_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("damage");
+        for (const char* f : {"test2V1997.mdb", "test2V2000.mdb", "testUnicodeCompV2003.mdb"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 truncated").arg(f))) << f << "truncate";
+            QTest::newRow(qPrintable(QStringLiteral("%1 garbled").arg(f))) << f << "garble";
+        }
+    }
+    void damagedSampleBecomesAMessage() {
+        REQUIRE_SAMPLES();
+        QFETCH(QString, file);
+        QFETCH(QString, damage);
+        QFile in(samplesFolder() + QLatin1Char('/') + file);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QByteArray bytes = in.readAll();
+        if (damage == QLatin1String("truncate")) {
+            bytes.truncate(bytes.size() / 3);
+        } else {
+            // Every page after the header filled with a fixed pattern of noise.
+            quint32 x = 12345;
+            for (qsizetype i = 0x800; i < bytes.size(); ++i) {
+                x = x * 1103515245u + 12345u;
+                bytes[i] = char(x >> 16);
+            }
+        }
+        const QString copy = dir.filePath(damage + QLatin1Char('-') + file);
+        QFile out(copy);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        out.close();
+
+        JetReadOptions options;
+        options.timeLimitMs = 20000;
+        JetTable table;
+        QString error;
+        QCOMPARE(readJetTable(copy, QStringLiteral("tblMain"), options, {}, table, error),
+                 ReadOutcome::Failed);
+        QVERIFY(!error.isEmpty());
+    }
+
+    void crashHangAndNoiseBecomeMessages_data() {
+        QTest::addColumn<int>("behaviour");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("crash") << int(FakeReader::Crash) << "stopped unexpectedly";
+        QTest::newRow("hang") << int(FakeReader::Hang) << "did not finish in time";
+        QTest::newRow("noise") << int(FakeReader::Garbage) << "stopped unexpectedly";
+    }
+    void crashHangAndNoiseBecomeMessages() {
+        QFETCH(int, behaviour);
+        QFETCH(QString, said);
+        const QString path = dir.filePath(QStringLiteral("fake.mdb"));
+        writeFakeJet(path, bookTable({{1, 1, text("1"), text("Body")}}), FakeReader(behaviour));
+        JetReadOptions options;
+        options.silenceLimitMs = 500;
+        JetTable table;
+        QString error;
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(readJetTable(path, QStringLiteral("tblMain"), options, {}, table, error),
+                 ReadOutcome::Failed);
+        QVERIFY2(error.contains(said), qPrintable(error));
+        QVERIFY(timer.elapsed() < 10000);
+    }
+
+    void programThatIsNotThereIsAMessage() {
+        const QString path = dir.filePath(QStringLiteral("fake.mdb"));
+        writeFakeJet(path, bookTable({{1, 1, text("1"), text("Body")}}));
+        JetReadOptions options;
+        options.program = dir.filePath(QStringLiteral("no-such-program"));
+        JetTable table;
+        QString error;
+        QCOMPARE(readJetTable(path, QStringLiteral("tblMain"), options, {}, table, error),
+                 ReadOutcome::Failed);
+        QVERIFY2(error.startsWith(QStringLiteral("The reader of Jet files cannot be started")),
+                 qPrintable(error));
+    }
+
+    // --- The conversion of a table into a book ---
+
+    void convertsSectionsKeepingNullApartFromEmpty() {
+        const QString target = dir.filePath(QStringLiteral("book.mdb"));
+        QFile::remove(target);
+        const QString longText(40000, QChar(u'é'));
+        auto table = bookTable({
+            {1, 1, text("1"), text("First"), text("A note")},
+            {2, 1, QVariant(), QVariant(), QVariant()},
+            {3, 2, text(""), text(""), text("")},
+            {3000000000LL, 3, text("2"), longText},
+        });
+        ConversionReport report;
+        QString error;
+        const SourceStamp stamp{QStringLiteral("/books/vardel.mdb"), 1234, 99};
+        QVERIFY2(convertToBook(table, target, stamp, {}, report, error), qPrintable(error));
+        QCOMPARE(report.sections, 4);
+
+        auto book = BookDatabase::open(target, error);
+        QVERIFY2(book, qPrintable(error));
+        const auto& r = book->records();
+        QCOMPARE(r.size(), size_t(4));
+        QCOMPARE(r[0].note, QStringLiteral("A note"));
+        QVERIFY(r[1].bodyNull && r[1].noteNull && r[1].romanNull);
+        QVERIFY(!r[2].bodyNull && !r[2].noteNull && !r[2].romanNull);
+        QVERIFY(r[2].body.isEmpty() && r[2].note.isEmpty() && r[2].roman.isEmpty());
+        QCOMPARE(r[3].body, longText);
+        QCOMPARE(r[3].page, 3);
+        book.reset();
+        QCOMPARE(storedNote(target, 3000000000LL), QVariant());
+
+        SourceStamp back;
+        QVERIFY(readSourceStamp(target, back));
+        QCOMPARE(back, stamp);
+    }
+
+    void refusesTablesThatAreNotBooks_data() {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("missing fields") << 0 << "The table tblMain lacks the fields note, roman.";
+        QTest::newRow("page as text")
+            << 1 << "The field page of tblMain is a Text field; it must hold whole numbers.";
+        QTest::newRow("body as number")
+            << 2 << "The field body of tblMain is a Long Integer field; it must hold text.";
+        QTest::newRow("ID as date")
+            << 3 << "The field ID of tblMain is a Date/Time field; it must hold whole numbers.";
+        QTest::newRow("no ID") << 4 << "A section of tblMain has no ID.";
+        QTest::newRow("ID twice") << 5 << "The ID 7 is used by more than one section of tblMain.";
+        QTest::newRow("no page") << 6 << "The section with ID 8 has no page.";
+    }
+    void refusesTablesThatAreNotBooks() {
+        QFETCH(int, fault);
+        QFETCH(QString, said);
+        auto table =
+            bookTable({{7, 1, text("1"), text("Seven")}, {8, 1, text("1"), text("Eight")}});
+        std::vector<TableColumn> columns = BookColumns;
+        std::vector<std::vector<QVariant>> rows = table.rows();
+        switch (fault) {
+        case 0:
+            columns = {BookColumns[0], BookColumns[1], BookColumns[3]};
+            for (auto& row : rows)
+                row = {row[0], row[1], row[3]};
+            break;
+        case 1:
+            columns[3].kind = JetKind::Text;
+            break;
+        case 2:
+            columns[1].kind = JetKind::LongInteger;
+            break;
+        case 3:
+            columns[0].kind = JetKind::DateTime;
+            break;
+        case 4:
+            rows[1][0] = QVariant();
+            break;
+        case 5:
+            rows[1][0] = number(7);
+            break;
+        case 6:
+            rows[1][3] = QVariant();
+            break;
+        }
+        // A book made before stays exactly as it was.
+        const QString target = dir.filePath(QStringLiteral("kept.mdb"));
+        QFile::remove(target);
+        ConversionReport report;
+        QString error;
+        auto good = bookTable({{1, 1, text("1"), text("Old"), text("My note")}});
+        QVERIFY(convertToBook(good, target, {}, {}, report, error));
+        const QByteArray before = digest(target);
+
+        MemoryTableSource bad(columns, rows);
+        QVERIFY(!convertToBook(bad, target, {}, {}, report, error));
+        QCOMPARE(error, said);
+        QCOMPARE(digest(target), before);
+        QVERIFY(leftovers(dir.path()).isEmpty());
+    }
+
+    void mergeKeepsTheNotesWrittenHere() {
+        const QString target = dir.filePath(QStringLiteral("merge.mdb"));
+        QFile::remove(target);
+        ConversionReport report;
+        QString error;
+        auto first = bookTable({
+            {1, 1, text("1"), text("One"), text("file 1")},
+            {2, 1, text("1"), text("Two")},
+            {3, 2, text("1"), text("Three"), text("file 3")},
+            {4, 2, text("1"), text("Four")},
+            {5, 3, text("2"), text("Five")},
+            {6, 3, text("2"), text("Six"), text("file 6")},
+        });
+        QVERIFY2(convertToBook(first, target, {}, {}, report, error), qPrintable(error));
+
+        // The reader writes notes in this program: over a note of the file, on a section
+        // without one, and on a section the file will lose.
+        writeNoteAsReader(target, 1, QStringLiteral("mine 1"));
+        writeNoteAsReader(target, 2, QStringLiteral("mine 2"));
+        writeNoteAsReader(target, 5, QStringLiteral("mine 5"));
+
+        // Meanwhile the Jet file was edited elsewhere.
+        auto second = bookTable({
+            {1, 1, text("1"), text("One"), text("file 1 edited")},
+            {2, 1, text("1"), text("Two"), text("file 2 new")},
+            {3, 2, text("1"), text("Three"), text("file 3 edited")},
+            {4, 2, text("1"), text("Four"), text("file 4 new")},
+            {6, 3, text("2"), text("Six edited")},
+        });
+        QVERIFY2(convertToBook(second, target, {}, {}, report, error), qPrintable(error));
+        QCOMPARE(storedNote(target, 1), text("mine 1"));
+        QCOMPARE(storedNote(target, 2), text("mine 2"));
+        QCOMPARE(storedNote(target, 3), text("file 3 edited"));
+        QCOMPARE(storedNote(target, 4), text("file 4 new"));
+        QCOMPARE(storedNote(target, 5), text("mine 5"));
+        QCOMPARE(storedNote(target, 6), QVariant()); // the file's note went, and none was ours
+        QCOMPARE(report.notesKept, 2);
+        QCOMPARE(report.sectionsKept, 1);
+        QCOMPARE(report.sections, 6);
+
+        // Converting the same file again changes nothing: the kept notes are still ours.
+        auto again = bookTable({
+            {1, 1, text("1"), text("One"), text("file 1 edited")},
+            {3, 2, text("1"), text("Three"), text("file 3 edited")},
+        });
+        QVERIFY2(convertToBook(again, target, {}, {}, report, error), qPrintable(error));
+        QCOMPARE(storedNote(target, 1), text("mine 1"));
+        QCOMPARE(storedNote(target, 2), text("mine 2"));
+        QCOMPARE(storedNote(target, 3), text("file 3 edited"));
+        QCOMPARE(storedNote(target, 5), text("mine 5"));
+        QCOMPARE(storedNote(target, 4), QStringLiteral("<no section>"));
+    }
+
+    void failedOrCancelledWriteLeavesTheBookAsItWas_data() {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("reading fails midway") << false;
+        QTest::newRow("reader cancels") << true;
+    }
+    void failedOrCancelledWriteLeavesTheBookAsItWas() {
+        QFETCH(bool, cancel);
+        const QString target = dir.filePath(QStringLiteral("safe.mdb"));
+        QFile::remove(target);
+        ConversionReport report;
+        QString error;
+        auto first = bookTable({{1, 1, text("1"), text("One")}});
+        QVERIFY(convertToBook(first, target, {}, {}, report, error));
+        writeNoteAsReader(target, 1, QStringLiteral("mine"));
+        const QByteArray before = digest(target);
+
+        // A large table whose reading breaks off, or whose writing the reader cancels.
+        class Breaking : public MemoryTableSource {
+        public:
+            using MemoryTableSource::MemoryTableSource;
+            bool breaks = false;
+            int given = 0;
+            bool next(std::vector<QVariant>& row, QString& error) override {
+                if (breaks && ++given > 700) {
+                    error = QStringLiteral("A row of the table is damaged.");
+                    return false;
+                }
+                return MemoryTableSource::next(row, error);
+            }
+        };
+        std::vector<Sec> many;
+        for (int id = 1; id <= 1000; ++id)
+            many.push_back({id, 1 + id / 10, text("1"), text("Body")});
+        Breaking table(BookColumns, bookTable(many).rows());
+        table.breaks = !cancel;
+        qint64 calls = 0;
+        const ConvertProgress progress = [&](qint64 done, qint64) {
+            ++calls;
+            return !(cancel && done >= 512);
+        };
+        QVERIFY(!convertToBook(table, target, {}, progress, report, error));
+        QCOMPARE(error, cancel ? QStringLiteral("The conversion was cancelled.")
+                               : QStringLiteral("A row of the table is damaged."));
+        QCOMPARE(digest(target), before);
+        QCOMPARE(storedNote(target, 1), text("mine"));
+        QVERIFY(leftovers(dir.path()).isEmpty());
+        if (cancel)
+            QVERIFY(calls > 0);
+    }
+
+    void refusesToReplaceAFileThatIsNotABook() {
+        const QString target = dir.filePath(QStringLiteral("letter.txt"));
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("Dear reader,\n");
+        f.close();
+        auto table = bookTable({{1, 1, text("1"), text("One")}});
+        ConversionReport report;
+        QString error;
+        QVERIFY(!convertToBook(table, target, {}, {}, report, error));
+        QVERIFY2(error.contains(QStringLiteral("is in the way")), qPrintable(error));
+        QFile back(target);
+        QVERIFY(back.open(QIODevice::ReadOnly));
+        QCOMPARE(back.readAll(), QByteArray("Dear reader,\n"));
+    }
+
+    // --- Opening a Jet file: its converted book, found again ---
+
+    void convertedBookIsFoundAgainAndRemadeWhenTheFileChanges() {
+        const QString jet = dir.filePath(QStringLiteral("again/vardel.mdb"));
+        QDir().mkpath(QFileInfo(jet).path());
+        writeFakeJet(jet, bookTable({{1, 1, text("1"), text("One"), text("file 1")},
+                                     {2, 1, text("1"), text("Two")}}));
+        touch(jet, QDateTime::currentDateTime().addDays(-2));
+        const QByteArray jetBytes = digest(jet);
+
+        JetBookOpening opening;
+        QString error;
+        QCOMPARE(prepareJetBook(jet, {}, {}, opening, error), ReadOutcome::Read);
+        QVERIFY(opening.firstConversion && opening.converted);
+        QCOMPARE(opening.bookPath, convertedBookPath(jet));
+        QVERIFY(opening.bookPath.startsWith(convertedBooksFolder() + QLatin1Char('/')));
+        QVERIFY(!opening.bookPath.startsWith(QFileInfo(jet).path()));
+        writeNoteAsReader(opening.bookPath, 2, QStringLiteral("mine 2"));
+
+        // Unchanged: opened at once, without starting the reader.
+        JetReadOptions noReader;
+        noReader.program = dir.filePath(QStringLiteral("no-such-program"));
+        QCOMPARE(prepareJetBook(jet, noReader, {}, opening, error), ReadOutcome::Read);
+        QVERIFY(!opening.converted && !opening.firstConversion);
+
+        // Edited elsewhere: made again, with the note written here.
+        writeFakeJet(jet, bookTable({{1, 1, text("1"), text("One"), text("file 1 edited")},
+                                     {2, 1, text("1"), text("Two"), text("file 2")}}));
+        QCOMPARE(prepareJetBook(jet, {}, {}, opening, error), ReadOutcome::Read);
+        QVERIFY(opening.converted && !opening.firstConversion);
+        QCOMPARE(storedNote(opening.bookPath, 1), text("file 1 edited"));
+        QCOMPARE(storedNote(opening.bookPath, 2), text("mine 2"));
+
+        // Edited again into something that cannot be read: the earlier book, with a warning.
+        writeFakeJet(jet, bookTable({}), FakeReader::Crash);
+        QCOMPARE(prepareJetBook(jet, {}, {}, opening, error), ReadOutcome::Read);
+        QVERIFY(!opening.converted);
+        QVERIFY2(opening.warning.contains(QStringLiteral("stopped unexpectedly")),
+                 qPrintable(opening.warning));
+        QCOMPARE(storedNote(opening.bookPath, 2), text("mine 2"));
+
+        // Another file of the same name elsewhere has a book of its own.
+        const QString other = dir.filePath(QStringLiteral("other/vardel.mdb"));
+        QVERIFY(convertedBookPath(other) != convertedBookPath(jet));
+        Q_UNUSED(jetBytes);
+    }
+
+    void toolReportsAFileThatIsNotABook() {
+        REQUIRE_SAMPLES();
+        const QString out = dir.filePath(QStringLiteral("tool-out.mdb"));
+        QProcess tool;
+        tool.start(QStringLiteral(ORV_JET2BOOK), {sample("test2V2000.mdb"), out});
+        QVERIFY(tool.waitForFinished(30000));
+        QCOMPARE(tool.exitCode(), 1);
+        const QString said = QString::fromLocal8Bit(tool.readAllStandardError());
+        QVERIFY2(said.contains(QStringLiteral("no table tblMain (its tables: MSP_PROJECTS)")),
+                 qPrintable(said));
+        QVERIFY(!QFileInfo::exists(out));
+    }
+
+    // --- The start of the program on a Jet file ---
+
+    void startOnAJetFileThatIsNotABook() {
+        REQUIRE_SAMPLES();
+        // The program itself is the reader here, as in real use.
+        setJetReaderProgram(QStringLiteral(ORV_PROGRAM));
+        const QString jet = dir.filePath(QStringLiteral("notbook/vardel.mdb"));
+        QDir().mkpath(QFileInfo(jet).path());
+        QVERIFY(QFile::copy(sample("testV1997.mdb"), jet));
+        const QString settings = dir.filePath(QStringLiteral("notbook.ini"));
+        FakeMessages messages;
+        Start start(settings, jet);
+        QVERIFY(!start.loaded);
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.shown[0].icon, Messages::Icon::Critical);
+        QVERIFY2(messages.shown[0].text.contains(jet), qPrintable(messages.shown[0].text));
+        QVERIFY2(messages.shown[0].text.contains(QStringLiteral("no table tblMain")),
+                 qPrintable(messages.shown[0].text));
+        QVERIFY(storedKeys(settings).isEmpty());
+        QVERIFY(!QFileInfo::exists(convertedBookPath(jet)));
+    }
+
+    void startOnAJetBookTellsOnceAndKeepsTheNotes() {
+        const QString jet = dir.filePath(QStringLiteral("start/vardel.mdb"));
+        QDir().mkpath(QFileInfo(jet).path());
+        std::vector<Sec> sections;
+        for (int id = 1; id <= 12; ++id)
+            sections.push_back({id, 1 + (id - 1) / 2, text("1"),
+                                QString(QStringLiteral("Section %1 text.")).arg(id)});
+        sections[0].note = text("From the file");
+        writeFakeJet(jet, bookTable(sections));
+        const QByteArray jetBytes = digest(jet);
+        const QDateTime jetTime = QFileInfo(jet).lastModified();
+        const QString settings = dir.filePath(QStringLiteral("start.ini"));
+        const QString book = convertedBookPath(jet);
+        {
+            FakeMessages messages;
+            Start start(settings, jet);
+            QVERIFY(start.loaded);
+            QCOMPARE(messages.shown.size(), 1);
+            QCOMPARE(messages.shown[0].icon, Messages::Icon::Information);
+            QVERIFY(messages.shown[0].text.contains(jet));
+            QVERIFY(messages.shown[0].text.contains(book));
+            QVERIFY(start.window.txtMain->text().startsWith(QStringLiteral("Section 1 text.")));
+            QCOMPARE(start.window.txtNote->text(), QStringLiteral("From the file"));
+            start.window.txtNote->setPlainText(QStringLiteral("Written here"));
+            QVERIFY(start.window.close());
+        }
+        QCOMPARE(storedNote(book, 1), text("Written here"));
+        {
+            FakeMessages messages;
+            Start again(settings, jet);
+            QVERIFY(again.loaded);
+            QVERIFY(messages.shown.isEmpty());
+            QCOMPARE(again.window.txtNote->text(), QStringLiteral("Written here"));
+            QVERIFY(again.window.close());
+        }
+        // The Jet file was only read.
+        QCOMPARE(digest(jet), jetBytes);
+        QCOMPARE(QFileInfo(jet).lastModified(), jetTime);
+    }
+};
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], JetReaderArgument) == 0)
+        return runFakeOrRealReader(argc, argv);
+    QTemporaryDir environment;
+    prepareEnvironment(environment);
+    QApplication app(argc, argv);
+    TestJet test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_jet.moc"
