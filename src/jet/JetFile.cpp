@@ -185,6 +185,25 @@ struct JetFile::Handle {
     }
 };
 
+namespace {
+
+// Whether the header holds a database password. Its first character lies at 0x42 under a mask
+// (for Jet 4 also mixed with a value kept at 0x66); an empty password unmasks to zero.
+bool hasPassword(const QByteArray& header) {
+    if (header.size() < 0x68)
+        return false;
+    const auto byte = [&](int at) { return quint8(header[at]); };
+    if (byte(0x14) == MDB_VER_JET3)
+        return (byte(0x42) ^ 0x86) != 0;
+    const auto word = [&](int at) { return quint16(byte(at) | byte(at + 1) << 8); };
+    quint16 first = word(0x42) ^ 0x6aba;
+    if (first > 0xff)
+        first ^= word(0x66) ^ 0x24ae;
+    return first != 0;
+}
+
+} // namespace
+
 bool isJetFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -200,6 +219,13 @@ std::unique_ptr<JetFile> JetFile::open(const QString& path, QString& error) {
         error = QStringLiteral("The file is not a Jet database.");
         return nullptr;
     }
+    QFile header(path);
+    if (header.open(QIODevice::ReadOnly) && hasPassword(header.read(0x80))) {
+        error = QStringLiteral("The file is protected by a password. Remove the password in the "
+                               "program the file was made with, then open it here again.");
+        return nullptr;
+    }
+    header.close();
     std::unique_ptr<JetFile> file(new JetFile);
     file->m_handle = std::make_unique<Handle>();
     // Read-only: the library opens the file for reading and never writes to it.

@@ -353,6 +353,32 @@ private slots:
         QVERIFY(!error.isEmpty());
     }
 
+    void passwordProtectedFileIsRefused_data() {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("Jet 3") << "testV1997.mdb";
+        QTest::newRow("Jet 4") << "test2V2000.mdb";
+    }
+    void passwordProtectedFileIsRefused() {
+        REQUIRE_SAMPLES();
+        QFETCH(QString, file);
+        QFile in(samplesFolder() + QLatin1Char('/') + file);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QByteArray bytes = in.readAll();
+        // The first character of the password, "p", under the mask of an empty one.
+        bytes[0x42] = char(bytes[0x42] ^ 'p');
+        const QString copy = dir.filePath(QStringLiteral("password-") + file);
+        QFile out(copy);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        out.close();
+        JetTable table;
+        QString error;
+        QCOMPARE(readJetTable(copy, QStringLiteral("tblMain"), {}, {}, table, error),
+                 ReadOutcome::Failed);
+        QVERIFY2(error.startsWith(QStringLiteral("The file is protected by a password.")),
+                 qPrintable(error));
+    }
+
     void crashHangAndNoiseBecomeMessages_data() {
         QTest::addColumn<int>("behaviour");
         QTest::addColumn<QString>("said");
