@@ -18,6 +18,8 @@ public:
         m_dialog.setWindowTitle(QStringLiteral("Orvanel"));
         m_dialog.setLabelText(QStringLiteral("Reading the book %1 ...").arg(path));
         m_dialog.setWindowModality(Qt::ApplicationModal);
+        // The splash keeps itself in front while the program starts; this must show above it.
+        m_dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
         m_dialog.setMinimumDuration(500);
         m_dialog.setAutoClose(false);
         m_dialog.setAutoReset(false);

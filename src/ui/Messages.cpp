@@ -14,17 +14,26 @@ public:
     void show(Icon icon, const QString& text) override {
         QMessageBox box(toQt(icon), bookTitle(), text, QMessageBox::Ok,
                         QApplication::activeWindow());
+        aboveSplash(box);
         box.exec();
     }
     bool ask(const QString& text) override {
         QMessageBox box(QMessageBox::Question, bookTitle(), text,
                         QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
         box.setDefaultButton(QMessageBox::Yes);
+        aboveSplash(box);
         return box.exec() == QMessageBox::Yes;
     }
     void beep() override { QApplication::beep(); }
 
 private:
+    // A box with no window of the program behind it comes at start, while the splash keeps
+    // itself in front: it must not open hidden under the splash.
+    static void aboveSplash(QMessageBox& box) {
+        if (!box.parentWidget())
+            box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    }
+
     static QMessageBox::Icon toQt(Icon icon) {
         switch (icon) {
         case Icon::Information:
