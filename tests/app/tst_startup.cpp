@@ -24,32 +24,11 @@ using namespace orv::test;
 
 namespace {
 
-// One start of the program on a settings file: the module is loaded from it as at start.
-struct Start {
-    Start(const QString& settingsFile, const LocateContext& locate)
-        : store(settingsFile),
-          window((resetModule(), buildFixedTables(mod()), loadSettings(mod(), store), store),
-                 locate) {
-        loaded = window.load();
-        if (loaded) {
-            window.show();
-            QCoreApplication::processEvents();
-        }
-    }
-    SettingsStore store;
-    MainWindow window;
-    bool loaded = false;
-};
+using Start = ProgramStart;
 
 QByteArray fileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QStringList storedKeys(const QString& file) {
-    QSettings s(file, QSettings::IniFormat);
-    s.beginGroup(QStringLiteral("Settings"));
-    return s.childKeys();
 }
 
 } // namespace
@@ -141,7 +120,7 @@ private slots:
         QCOMPARE(messages.shown.size(), 1);
         QCOMPARE(messages.shown.first().icon, Messages::Icon::Critical);
         QCOMPARE(messages.shown.first().text, said.replace(QStringLiteral("%1"), place.path()));
-        QVERIFY(storedKeys(settingsFile()).isEmpty());
+        QVERIFY(storedSettingKeys(settingsFile()).isEmpty());
     }
 
     // A path given on the command line is named as it was given, relative or not.
@@ -220,7 +199,7 @@ private slots:
                  qPrintable(messages.shown.first().text));
         QVERIFY2(messages.shown.first().text.contains(said),
                  qPrintable(messages.shown.first().text));
-        QVERIFY(storedKeys(settingsFile()).isEmpty());
+        QVERIFY(storedSettingKeys(settingsFile()).isEmpty());
     }
 
     void settingsWrittenAtCloseAndReadBack() {
@@ -243,7 +222,7 @@ private slots:
             mod().communityName = QStringLiteral("The Assembly of Tessaly");
             start.window.close();
         }
-        const QStringList keys = storedKeys(settingsFile());
+        const QStringList keys = storedSettingKeys(settingsFile());
         QVERIFY(keys.contains(QStringLiteral("ForeColor")));
         QVERIFY(keys.contains(QStringLiteral("Communityname")));
         QSettings s(settingsFile(), QSettings::IniFormat);
@@ -264,7 +243,7 @@ private slots:
         start.window.txtNote->setPlainText(QStringLiteral("Remember this"));
         QVERIFY(start.window.close());
         QCOMPARE(book.storedNote(1).toString(), QStringLiteral("Remember this"));
-        QVERIFY(!storedKeys(settingsFile()).isEmpty());
+        QVERIFY(!storedSettingKeys(settingsFile()).isEmpty());
     }
 
     void unsavableNoteAtCloseLetsTheReaderStay() {
@@ -285,12 +264,12 @@ private slots:
         QVERIFY(messages.shown[0].text.startsWith(QStringLiteral("Your note was not saved.")));
         QCOMPARE(messages.shown[1].icon, Messages::Icon::Question);
         QCOMPARE(start.window.txtNote->text(), QStringLiteral("Do not lose me"));
-        QVERIFY(storedKeys(settingsFile()).isEmpty());
+        QVERIFY(storedSettingKeys(settingsFile()).isEmpty());
 
         lock.release();
         QVERIFY(start.window.close());
         QCOMPARE(book.storedNote(1).toString(), QStringLiteral("Do not lose me"));
-        QVERIFY(!storedKeys(settingsFile()).isEmpty());
+        QVERIFY(!storedSettingKeys(settingsFile()).isEmpty());
     }
 
     void splash() {

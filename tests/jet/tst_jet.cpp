@@ -136,11 +136,22 @@ void writeNoteAsReader(const QString& book, int id, const QString& note) {
     QVERIFY2(db->writeNote(db->indexOfId(id), note, error), qPrintable(error));
 }
 
-QByteArray digest(const QString& path) {
+QByteArray fileBytes(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+        qFatal("cannot read %s", qPrintable(path));
+    return f.readAll();
+}
+
+QString writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+QByteArray digest(const QString& path) {
+    return QCryptographicHash::hash(fileBytes(path), QCryptographicHash::Sha256);
 }
 
 QStringList leftovers(const QString& folder) {
@@ -154,27 +165,10 @@ void touch(const QString& path, const QDateTime& when) {
     QVERIFY(f.setFileTime(when, QFileDevice::FileModificationTime));
 }
 
-QStringList storedKeys(const QString& file) {
-    QSettings s(file, QSettings::IniFormat);
-    s.beginGroup(QStringLiteral("Settings"));
-    return s.childKeys();
-}
-
-// One start of the program on a file, with its own settings file.
-struct Start {
+// One start of the program on a book path.
+struct Start : ProgramStart {
     Start(const QString& settingsFile, const QString& book)
-        : store(settingsFile),
-          window((resetModule(), buildFixedTables(mod()), loadSettings(mod(), store), store),
-                 onlyPath(book)) {
-        loaded = window.load();
-        if (loaded) {
-            window.show();
-            QCoreApplication::processEvents();
-        }
-    }
-    SettingsStore store;
-    MainWindow window;
-    bool loaded = false;
+        : ProgramStart(settingsFile, onlyPath(book)) {}
 };
 
 } // namespace
@@ -325,9 +319,7 @@ private slots:
         REQUIRE_SAMPLES();
         QFETCH(QString, file);
         QFETCH(QString, damage);
-        QFile in(samplesFolder() + QLatin1Char('/') + file);
-        QVERIFY(in.open(QIODevice::ReadOnly));
-        QByteArray bytes = in.readAll();
+        QByteArray bytes = fileBytes(samplesFolder() + QLatin1Char('/') + file);
         if (damage == QLatin1String("truncate")) {
             bytes.truncate(bytes.size() / 3);
         } else {
@@ -338,11 +330,7 @@ private slots:
                 bytes[i] = char(x >> 16);
             }
         }
-        const QString copy = dir.filePath(damage + QLatin1Char('-') + file);
-        QFile out(copy);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(bytes);
-        out.close();
+        const QString copy = writeFile(dir.filePath(damage + QLatin1Char('-') + file), bytes);
 
         JetReadOptions options;
         options.timeLimitMs = 20000;
@@ -361,16 +349,10 @@ private slots:
     void passwordProtectedFileIsRefused() {
         REQUIRE_SAMPLES();
         QFETCH(QString, file);
-        QFile in(samplesFolder() + QLatin1Char('/') + file);
-        QVERIFY(in.open(QIODevice::ReadOnly));
-        QByteArray bytes = in.readAll();
+        QByteArray bytes = fileBytes(samplesFolder() + QLatin1Char('/') + file);
         // The first character of the password, "p", under the mask of an empty one.
         bytes[0x42] = char(bytes[0x42] ^ 'p');
-        const QString copy = dir.filePath(QStringLiteral("password-") + file);
-        QFile out(copy);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(bytes);
-        out.close();
+        const QString copy = writeFile(dir.filePath(QStringLiteral("password-") + file), bytes);
         JetTable table;
         QString error;
         QCOMPARE(readJetTable(copy, QStringLiteral("tblMain"), {}, {}, table, error),
@@ -618,19 +600,14 @@ private slots:
     }
 
     void refusesToReplaceAFileThatIsNotABook() {
-        const QString target = dir.filePath(QStringLiteral("letter.txt"));
-        QFile f(target);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("Dear reader,\n");
-        f.close();
+        const QString target =
+            writeFile(dir.filePath(QStringLiteral("letter.txt")), "Dear reader,\n");
         auto table = bookTable({{1, 1, text("1"), text("One")}});
         ConversionReport report;
         QString error;
         QVERIFY(!convertToBook(table, target, {}, {}, report, error));
         QVERIFY2(error.contains(QStringLiteral("is in the way")), qPrintable(error));
-        QFile back(target);
-        QVERIFY(back.open(QIODevice::ReadOnly));
-        QCOMPARE(back.readAll(), QByteArray("Dear reader,\n"));
+        QCOMPARE(fileBytes(target), QByteArray("Dear reader,\n"));
     }
 
     // --- Opening a Jet file: its converted book, found again ---
@@ -650,6 +627,7 @@ private slots:
         QCOMPARE(opening.bookPath, convertedBookPath(jet));
         QVERIFY(opening.bookPath.startsWith(convertedBooksFolder() + QLatin1Char('/')));
         QVERIFY(!opening.bookPath.startsWith(QFileInfo(jet).path()));
+        QCOMPARE(digest(jet), jetBytes);
         writeNoteAsReader(opening.bookPath, 2, QStringLiteral("mine 2"));
 
         // Unchanged: opened at once, without starting the reader.
@@ -677,7 +655,6 @@ private slots:
         // Another file of the same name elsewhere has a book of its own.
         const QString other = dir.filePath(QStringLiteral("other/vardel.mdb"));
         QVERIFY(convertedBookPath(other) != convertedBookPath(jet));
-        Q_UNUSED(jetBytes);
     }
 
     void toolReportsAFileThatIsNotABook() {
@@ -711,7 +688,7 @@ private slots:
         QVERIFY2(messages.shown[0].text.contains(jet), qPrintable(messages.shown[0].text));
         QVERIFY2(messages.shown[0].text.contains(QStringLiteral("no table tblMain")),
                  qPrintable(messages.shown[0].text));
-        QVERIFY(storedKeys(settings).isEmpty());
+        QVERIFY(storedSettingKeys(settings).isEmpty());
         QVERIFY(!QFileInfo::exists(convertedBookPath(jet)));
     }
 

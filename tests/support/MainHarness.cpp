@@ -2,10 +2,12 @@
 
 #include "app/FixedTables.h"
 #include "app/Module.h"
+#include "app/Settings.h"
 #include "book/DataControl.h"
 #include "ui/TextBox.h"
 
 #include <QCoreApplication>
+#include <QSettings>
 #include <QTest>
 
 namespace orv::test {
@@ -14,6 +16,22 @@ LocateContext onlyPath(const QString& path) {
     LocateContext context;
     context.commandLinePath = path;
     return context;
+}
+
+ProgramStart::ProgramStart(const QString& settingsFile, const LocateContext& locate)
+    : store(settingsFile),
+      window((resetModule(), buildFixedTables(mod()), loadSettings(mod(), store), store), locate) {
+    loaded = window.load();
+    if (loaded) {
+        window.show();
+        QCoreApplication::processEvents();
+    }
+}
+
+QStringList storedSettingKeys(const QString& settingsFile) {
+    QSettings s(settingsFile, QSettings::IniFormat);
+    s.beginGroup(QStringLiteral("Settings"));
+    return s.childKeys();
 }
 
 MainHarness::MainHarness(const std::vector<Row>& rows, bool show) {

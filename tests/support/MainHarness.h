@@ -42,4 +42,16 @@ private:
 // A locate context that finds only the given path.
 LocateContext onlyPath(const QString& path);
 
+// One start of the program on a settings file: the module is loaded from it as at start, then
+// the main window is loaded and, when that succeeds, shown.
+struct ProgramStart {
+    ProgramStart(const QString& settingsFile, const LocateContext& locate);
+    SettingsStore store;
+    MainWindow window;
+    bool loaded = false;
+};
+
+// The keys stored in the group Settings of a settings file.
+QStringList storedSettingKeys(const QString& settingsFile);
+
 } // namespace orv::test
