@@ -9,6 +9,15 @@
 #include <QProcess>
 #include <QtEndian>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+#ifdef Q_OS_WIN
+#include <cstdio>
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 namespace orv {
 
 namespace {
@@ -268,10 +277,21 @@ int runJetReaderMain(int argc, char** argv) {
         return 2;
     // Text comes out of the library as UTF-8 whatever the locale of the session.
     qputenv("MDB_ICONV", "UTF-8");
+#ifdef Q_OS_WIN
+    _setmode(_fileno(stdout), _O_BINARY); // the frames are bytes, not lines of text
+#endif
+    int frames = 1;
+#ifdef Q_OS_UNIX
+    // The frames go out on a copy of standard output, and anything the library prints goes to
+    // standard error, so that no stray line can break a frame.
+    frames = ::dup(1);
+    if (frames < 0 || ::dup2(2, 1) < 0)
+        return 3;
+#endif
     // Unbuffered, so that each row reaches the parent as it is read: the parent shows progress
     // and takes a long silence for a hang.
     QFile out;
-    if (!out.open(1, QIODevice::WriteOnly | QIODevice::Unbuffered))
+    if (!out.open(frames, QIODevice::WriteOnly | QIODevice::Unbuffered))
         return 3;
     return runJetReader(QFile::decodeName(argv[2]), QFile::decodeName(argv[3]), out);
 }
