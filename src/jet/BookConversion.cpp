@@ -318,7 +318,8 @@ bool convertToBook(TableSource& source, const QString& target, const SourceStamp
             s.note = mine->second.note;
         }
         if (!sections.emplace(s.id, std::move(s)).second) {
-            error = QStringLiteral("The ID %1 is used by more than one section of tblMain.")
+            error = QStringLiteral("The table tblMain holds the ID %1 more than once; each "
+                                   "section needs an ID of its own.")
                         .arg(id.toLongLong());
             return false;
         }

@@ -445,7 +445,9 @@ private slots:
         QTest::newRow("ID as date")
             << 3 << "The field ID of tblMain is a Date/Time field; it must hold whole numbers.";
         QTest::newRow("no ID") << 4 << "A section of tblMain has no ID.";
-        QTest::newRow("ID twice") << 5 << "The ID 7 is used by more than one section of tblMain.";
+        QTest::newRow("ID twice") << 5
+                                  << "The table tblMain holds the ID 7 more than once; each "
+                                     "section needs an ID of its own.";
         QTest::newRow("no page") << 6 << "The section with ID 8 has no page.";
     }
     void refusesTablesThatAreNotBooks() {
