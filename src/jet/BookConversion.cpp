@@ -269,19 +269,21 @@ SourceStamp SourceStamp::of(const QString& path) {
 }
 
 bool convertToBook(TableSource& source, const QString& target, const SourceStamp& stamp,
-                   const ConvertProgress& progress, ConversionReport& report, QString& error) {
+                   const ConvertProgress& progress, ConversionReport& report, QString& error,
+                   const QString& notesFrom) {
     report = ConversionReport{};
     std::array<size_t, FieldCount> at{};
     if (!findFields(source.columns(), at, error))
         return false;
 
     OldBook old;
-    if (QFileInfo::exists(target)) {
+    const QString earlier = notesFrom.isEmpty() ? target : notesFrom;
+    if (QFileInfo::exists(earlier)) {
         QString why;
-        if (!readOldBook(target, old, why)) {
+        if (!readOldBook(earlier, old, why)) {
             error = QStringLiteral("The book %1 is in the way and cannot be read, so it is not "
                                    "replaced: %2")
-                        .arg(target, why);
+                        .arg(earlier, why);
             return false;
         }
     }

@@ -33,9 +33,11 @@ using ConvertProgress = std::function<bool(qint64 done, qint64 total)>;
 // roman; other fields are left out). When target already holds a book, each section keeps the
 // note written in this program, when there is one, over the table's; sections the table no longer
 // holds are kept for such notes. The book is written to a temporary file beside target and put in
-// its place only when complete, so a failure leaves target as it was.
+// its place only when complete, so a failure leaves target as it was. notesFrom names the book
+// whose notes are kept when that is not target itself (the book of a file that was moved).
 bool convertToBook(TableSource& source, const QString& target, const SourceStamp& stamp,
-                   const ConvertProgress& progress, ConversionReport& report, QString& error);
+                   const ConvertProgress& progress, ConversionReport& report, QString& error,
+                   const QString& notesFrom = QString());
 
 // The stamp kept in a converted book; false when the file holds none (or cannot be read).
 bool readSourceStamp(const QString& bookPath, SourceStamp& stamp);

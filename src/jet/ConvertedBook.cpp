@@ -26,6 +26,26 @@ QString convertedBookPath(const QString& jetPath) {
            QString::fromLatin1(hash) + QStringLiteral(".mdb");
 }
 
+namespace {
+
+// The book made from this same file where it lay before it was moved: the place it was read from
+// is gone, and the file there had the same name, size and time. Its notes are the reader's.
+QString movedFileBook(const SourceStamp& now) {
+    const QString name = QFileInfo(now.path).fileName();
+    const QDir folder(convertedBooksFolder());
+    for (const QString& entry : folder.entryList({QStringLiteral("*.mdb")}, QDir::Files)) {
+        const QString book = folder.filePath(entry);
+        SourceStamp then;
+        if (readSourceStamp(book, then) && then.path != now.path &&
+            QFileInfo(then.path).fileName() == name && then.size == now.size &&
+            then.modifiedMs == now.modifiedMs && !QFileInfo::exists(then.path))
+            return book;
+    }
+    return QString();
+}
+
+} // namespace
+
 ReadOutcome prepareJetBook(const QString& jetPath, const JetReadOptions& options,
                            const OpeningProgress& progress, JetBookOpening& out, QString& error) {
     out = JetBookOpening{};
@@ -68,7 +88,8 @@ ReadOutcome prepareJetBook(const QString& jetPath, const JetReadOptions& options
         cancelled = progress.writing && !progress.writing(done, total);
         return !cancelled;
     };
-    if (!convertToBook(table.source, out.bookPath, now, writing, out.report, why)) {
+    const QString notesFrom = exists ? QString() : movedFileBook(now);
+    if (!convertToBook(table.source, out.bookPath, now, writing, out.report, why, notesFrom)) {
         if (cancelled) {
             error = why;
             return ReadOutcome::Cancelled;

@@ -32,7 +32,8 @@ struct OpeningProgress {
 };
 
 // The book to open for a Jet file: its converted book, made (or made again, keeping the notes
-// written here) when it is missing or the Jet file changed since. The Jet file is only read.
+// written here) when it is missing or the Jet file changed since. A file moved from where it was
+// converted before keeps the notes of its earlier book. The Jet file is only read.
 ReadOutcome prepareJetBook(const QString& jetPath, const JetReadOptions& options,
                            const OpeningProgress& progress, JetBookOpening& out, QString& error);
 

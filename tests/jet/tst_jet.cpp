@@ -672,6 +672,36 @@ private slots:
         QVERIFY(!QFileInfo::exists(out));
     }
 
+    void movedFileKeepsTheNotesOfItsEarlierBook() {
+        const QString before = dir.filePath(QStringLiteral("moved-from/vardel.mdb"));
+        const QString after = dir.filePath(QStringLiteral("moved-to/vardel.mdb"));
+        QDir().mkpath(QFileInfo(before).path());
+        QDir().mkpath(QFileInfo(after).path());
+        writeFakeJet(before, bookTable({{1, 1, text("1"), text("One"), text("file 1")},
+                                        {2, 1, text("1"), text("Two")}}));
+        JetBookOpening opening;
+        QString error;
+        QCOMPARE(prepareJetBook(before, {}, {}, opening, error), ReadOutcome::Read);
+        const QString earlier = opening.bookPath;
+        writeNoteAsReader(earlier, 2, QStringLiteral("mine 2"));
+
+        // The reader moves the book to another of the places it is looked for.
+        QVERIFY(QFile::rename(before, after));
+        QCOMPARE(prepareJetBook(after, {}, {}, opening, error), ReadOutcome::Read);
+        QVERIFY(opening.firstConversion); // the notes now live elsewhere: the reader is told
+        QVERIFY(opening.bookPath != earlier);
+        QCOMPARE(storedNote(opening.bookPath, 1), text("file 1"));
+        QCOMPARE(storedNote(opening.bookPath, 2), text("mine 2"));
+        QCOMPARE(storedNote(earlier, 2), text("mine 2")); // and nothing was taken from the old
+
+        // A different file of the same name finds no notes of another.
+        const QString stranger = dir.filePath(QStringLiteral("stranger/vardel.mdb"));
+        QDir().mkpath(QFileInfo(stranger).path());
+        writeFakeJet(stranger, bookTable({{2, 1, text("1"), text("Two, another book")}}));
+        QCOMPARE(prepareJetBook(stranger, {}, {}, opening, error), ReadOutcome::Read);
+        QCOMPARE(storedNote(opening.bookPath, 2), QVariant());
+    }
+
     // --- The start of the program on a Jet file ---
 
     void startOnAJetFileThatIsNotABook() {
