@@ -60,9 +60,22 @@ int runFakeOrRealReader(int argc, char** argv) {
     QFile out;
     if (!out.open(1, QIODevice::WriteOnly | QIODevice::Unbuffered))
         return 3;
+    // Rows handed out one every few milliseconds.
+    class Slow : public MemoryTableSource {
+    public:
+        using MemoryTableSource::MemoryTableSource;
+        bool next(std::vector<QVariant>& row, QString& error) override {
+            QThread::msleep(3);
+            return MemoryTableSource::next(row, error);
+        }
+    };
     switch (FakeReader(behaviour)) {
     case FakeReader::Table:
         return writeJetTable(out, 4, table) ? 0 : 3;
+    case FakeReader::Slow: {
+        Slow slow(table.columns(), table.rows());
+        return writeJetTable(out, 4, slow) ? 0 : 3;
+    }
     case FakeReader::Crash:
         std::raise(SIGSEGV);
         return 3;

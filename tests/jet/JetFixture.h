@@ -9,7 +9,8 @@ namespace orv::test {
 // A stand-in for a Jet file: the Jet signature, then a table in a form only the fake reader of
 // the jet tests understands. It lets the tests drive the whole opening (child process, protocol,
 // conversion, start) with rows they choose, and make the reader crash or hang on purpose.
-enum class FakeReader { Table, Crash, Hang, Garbage };
+// Slow: the table, a row every few milliseconds, as a large file reads.
+enum class FakeReader { Table, Crash, Hang, Garbage, Slow };
 
 void writeFakeJet(const QString& path, const MemoryTableSource& table,
                   FakeReader behaviour = FakeReader::Table);

@@ -9,6 +9,7 @@
 #include "book/BookDatabase.h"
 #include "jet/BookConversion.h"
 #include "jet/ConvertedBook.h"
+#include "jet/JetBookOpen.h"
 #include "jet/JetFile.h"
 #include "jet/JetReadProcess.h"
 #include "support/MainHarness.h"
@@ -19,8 +20,10 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTimer>
 
 using namespace orv;
 using namespace orv::test;
@@ -700,6 +703,66 @@ private slots:
         writeFakeJet(stranger, bookTable({{2, 1, text("1"), text("Two, another book")}}));
         QCOMPARE(prepareJetBook(stranger, {}, {}, opening, error), ReadOutcome::Read);
         QCOMPARE(storedNote(opening.bookPath, 2), QVariant());
+    }
+
+    // --- The progress dialog of a large file ---
+
+    void largeFileShowsProgressAndCanBeCancelled_data() {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("to the end") << false;
+        QTest::newRow("cancelled") << true;
+    }
+    void largeFileShowsProgressAndCanBeCancelled() {
+        QFETCH(bool, cancel);
+        const QString jet = dir.filePath(QStringLiteral("large/vardel.mdb"));
+        QDir().mkpath(QFileInfo(jet).path());
+        std::vector<Sec> sections;
+        for (int id = 1; id <= 400; ++id)
+            sections.push_back({id, 1 + id / 4, text("1"), text("A section of a large book.")});
+        writeFakeJet(jet, bookTable(sections), FakeReader::Slow);
+
+        // Watch the dialog as the reader would, and press Cancel once it shows.
+        int seen = 0, highest = 0;
+        QString label;
+        QTimer watch;
+        watch.setInterval(20);
+        connect(&watch, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<QProgressDialog*>(w);
+                if (!dialog || w->objectName() != QLatin1String("frmConvert") || !w->isVisible())
+                    continue;
+                ++seen;
+                highest = std::max(highest, dialog->value());
+                if (label.isEmpty())
+                    label = dialog->labelText();
+                if (cancel)
+                    dialog->cancel();
+            }
+        });
+        watch.start();
+        FakeMessages messages;
+        QString error;
+        const QString book = bookFileFor(jet, error);
+        watch.stop();
+
+        QVERIFY(seen > 0);
+        QVERIFY2(label.contains(jet), qPrintable(label));
+        QVERIFY(highest > 0);
+        QVERIFY(leftovers(convertedBooksFolder()).isEmpty());
+        if (cancel) {
+            QVERIFY(book.isEmpty());
+            QVERIFY(error.isEmpty()); // the reader chose it: nothing to report
+            QVERIFY(messages.shown.isEmpty());
+            QVERIFY(!QFileInfo::exists(convertedBookPath(jet)));
+        } else {
+            QCOMPARE(book, convertedBookPath(jet));
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            QCOMPARE(messages.shown.size(), 1); // where the notes are kept from now on
+            QString why;
+            auto opened = BookDatabase::open(book, why);
+            QVERIFY2(opened, qPrintable(why));
+            QCOMPARE(opened->records().size(), size_t(400));
+        }
     }
 
     // --- The start of the program on a Jet file ---
