@@ -181,6 +181,13 @@ class TestJet : public QObject {
 
     QTemporaryDir dir;
 
+    // A vardel.mdb in a folder of its own under the test's folder.
+    QString bookIn(const char* folder) const {
+        const QString path = dir.filePath(QLatin1String(folder) + QStringLiteral("/vardel.mdb"));
+        QDir().mkpath(QFileInfo(path).path());
+        return path;
+    }
+
 private slots:
     void init() {
         // This test program serves as the reader of its own fake Jet files (and of real ones).
@@ -618,8 +625,7 @@ private slots:
     // --- Opening a Jet file: its converted book, found again ---
 
     void convertedBookIsFoundAgainAndRemadeWhenTheFileChanges() {
-        const QString jet = dir.filePath(QStringLiteral("again/vardel.mdb"));
-        QDir().mkpath(QFileInfo(jet).path());
+        const QString jet = bookIn("again");
         writeFakeJet(jet, bookTable({{1, 1, text("1"), text("One"), text("file 1")},
                                      {2, 1, text("1"), text("Two")}}));
         touch(jet, QDateTime::currentDateTime().addDays(-2));
@@ -676,10 +682,8 @@ private slots:
     }
 
     void movedFileKeepsTheNotesOfItsEarlierBook() {
-        const QString before = dir.filePath(QStringLiteral("moved-from/vardel.mdb"));
-        const QString after = dir.filePath(QStringLiteral("moved-to/vardel.mdb"));
-        QDir().mkpath(QFileInfo(before).path());
-        QDir().mkpath(QFileInfo(after).path());
+        const QString before = bookIn("moved-from");
+        const QString after = bookIn("moved-to");
         writeFakeJet(before, bookTable({{1, 1, text("1"), text("One"), text("file 1")},
                                         {2, 1, text("1"), text("Two")}}));
         JetBookOpening opening;
@@ -698,8 +702,7 @@ private slots:
         QCOMPARE(storedNote(earlier, 2), text("mine 2")); // and nothing was taken from the old
 
         // A different file of the same name finds no notes of another.
-        const QString stranger = dir.filePath(QStringLiteral("stranger/vardel.mdb"));
-        QDir().mkpath(QFileInfo(stranger).path());
+        const QString stranger = bookIn("stranger");
         writeFakeJet(stranger, bookTable({{2, 1, text("1"), text("Two, another book")}}));
         QCOMPARE(prepareJetBook(stranger, {}, {}, opening, error), ReadOutcome::Read);
         QCOMPARE(storedNote(opening.bookPath, 2), QVariant());
@@ -714,8 +717,7 @@ private slots:
     }
     void largeFileShowsProgressAndCanBeCancelled() {
         QFETCH(bool, cancel);
-        const QString jet = dir.filePath(QStringLiteral("large/vardel.mdb"));
-        QDir().mkpath(QFileInfo(jet).path());
+        const QString jet = bookIn("large");
         std::vector<Sec> sections;
         for (int id = 1; id <= 400; ++id)
             sections.push_back({id, 1 + id / 4, text("1"), text("A section of a large book.")});
@@ -771,8 +773,7 @@ private slots:
         REQUIRE_SAMPLES();
         // The program itself is the reader here, as in real use.
         setJetReaderProgram(QStringLiteral(ORV_PROGRAM));
-        const QString jet = dir.filePath(QStringLiteral("notbook/vardel.mdb"));
-        QDir().mkpath(QFileInfo(jet).path());
+        const QString jet = bookIn("notbook");
         QVERIFY(QFile::copy(sample("testV1997.mdb"), jet));
         const QString settings = dir.filePath(QStringLiteral("notbook.ini"));
         FakeMessages messages;
@@ -788,8 +789,7 @@ private slots:
     }
 
     void startOnAJetBookTellsOnceAndKeepsTheNotes() {
-        const QString jet = dir.filePath(QStringLiteral("start/vardel.mdb"));
-        QDir().mkpath(QFileInfo(jet).path());
+        const QString jet = bookIn("start");
         std::vector<Sec> sections;
         for (int id = 1; id <= 12; ++id)
             sections.push_back({id, 1 + (id - 1) / 2, text("1"),
