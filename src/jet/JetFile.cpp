@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <QFile>
+#include <QtEndian>
 
 // glib first: the library's header relies on its types without including it.
 #include <glib.h>
@@ -118,17 +119,20 @@ private:
             return true;
         switch (col->col_type) {
         case MDB_BYTE:
-            if (inPage(field, 1))
-                out = qint64(mdb_get_byte(m_mdb->pg_buf, field.start));
-            return true;
         case MDB_INT:
-            if (inPage(field, 2))
-                out = qint64(qint16(quint16(mdb_get_int16(m_mdb->pg_buf, field.start))));
+        case MDB_LONGINT: {
+            const int size = col->col_type == MDB_BYTE ? 1 : col->col_type == MDB_INT ? 2 : 4;
+            if (!inPage(field, size)) {
+                error = QStringLiteral("The number in the field %1 is damaged.")
+                            .arg(QString::fromUtf8(col->name));
+                return false;
+            }
+            const unsigned char* at = m_mdb->pg_buf + field.start;
+            out = size == 1   ? qint64(at[0])
+                  : size == 2 ? qint64(qFromLittleEndian<qint16>(at))
+                              : qint64(qFromLittleEndian<qint32>(at));
             return true;
-        case MDB_LONGINT:
-            if (inPage(field, 4))
-                out = qint64(qint32(quint32(mdb_get_int32(m_mdb->pg_buf, field.start))));
-            return true;
+        }
         case MDB_TEXT:
             return text(col, field, quint32(field.siz), out, error);
         case MDB_MEMO: {
