@@ -627,7 +627,8 @@ private slots:
     void convertedBookIsFoundAgainAndRemadeWhenTheFileChanges() {
         const QString jet = bookIn("again");
         writeFakeJet(jet, bookTable({{1, 1, text("1"), text("One"), text("file 1")},
-                                     {2, 1, text("1"), text("Two")}}));
+                                     {2, 1, text("1"), text("Two")},
+                                     {3, 1, QVariant(), text(""), text("")}}));
         touch(jet, QDateTime::currentDateTime().addDays(-2));
         const QByteArray jetBytes = digest(jet);
 
@@ -639,6 +640,16 @@ private slots:
         QVERIFY(opening.bookPath.startsWith(convertedBooksFolder() + QLatin1Char('/')));
         QVERIFY(!opening.bookPath.startsWith(QFileInfo(jet).path()));
         QCOMPARE(digest(jet), jetBytes);
+        {
+            // Null and the empty text come through the reading process apart.
+            QString why;
+            auto book = BookDatabase::open(opening.bookPath, why);
+            QVERIFY2(book, qPrintable(why));
+            const Record& r = book->records()[2];
+            QVERIFY(r.romanNull && !r.bodyNull && !r.noteNull);
+            QVERIFY(r.body.isEmpty() && r.note.isEmpty());
+            QVERIFY(book->records()[1].noteNull);
+        }
         writeNoteAsReader(opening.bookPath, 2, QStringLiteral("mine 2"));
 
         // Unchanged: opened at once, without starting the reader.
