@@ -836,6 +836,21 @@ private slots:
         // The Jet file was only read.
         QCOMPARE(digest(jet), jetBytes);
         QCOMPARE(QFileInfo(jet).lastModified(), jetTime);
+
+        // Edited elsewhere into a file the reader cannot read: the book as it was, with the note.
+        writeFakeJet(jet, bookTable(sections), FakeReader::Crash);
+        touch(jet, jetTime.addSecs(60));
+        {
+            FakeMessages messages;
+            Start damaged(settings, jet);
+            QVERIFY(damaged.loaded);
+            QCOMPARE(messages.shown.size(), 1);
+            QCOMPARE(messages.shown[0].icon, Messages::Icon::Exclamation);
+            QVERIFY2(messages.shown[0].text.contains(jet), qPrintable(messages.shown[0].text));
+            QVERIFY(messages.shown[0].text.contains(QStringLiteral("stopped unexpectedly")));
+            QCOMPARE(damaged.window.txtNote->text(), QStringLiteral("Written here"));
+            QVERIFY(damaged.window.close());
+        }
     }
 };
 
