@@ -1,0 +1,122 @@
+// The About box and the titles message of the Help menu.
+#include "about/AboutBox.h"
+#include "about/Titles.h"
+#include "support/TestMain.h"
+#include "ui/Twips.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+
+using namespace orv;
+
+namespace {
+
+bool activate(QWidget* w) {
+    w->show();
+    w->activateWindow();
+    // The window system may still deliver an earlier activation: wait until the window is
+    // active and one of its controls has the focus.
+    return QTest::qWaitFor(
+        [w] {
+            QCoreApplication::processEvents();
+            return w->isActiveWindow() && QApplication::focusWidget() &&
+                   QApplication::focusWidget()->window() == w;
+        },
+        2000);
+}
+
+// Stands for the main window: another window of the program.
+class Owner : public Form {
+public:
+    Owner() : Form(QStringLiteral("frmOwner")) {
+        resize(400, 300);
+        new QPushButton(QStringLiteral("Some control"), client());
+    }
+};
+
+} // namespace
+
+class TestAbout : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aboutBox() {
+        Owner owner;
+        QVERIFY(activate(&owner));
+        QPointer<AboutBox> about = new AboutBox(&owner);
+        QVERIFY(activate(about));
+
+        QCOMPARE(about->objectName(), QStringLiteral("frmAbout"));
+        QCOMPARE(about->windowTitle(), QStringLiteral("About..."));
+        QCOMPARE(about->lblTitle->text(), QStringLiteral("Orvanel: Study Tool"));
+        QVERIFY(about->lblTitle->alignment() & Qt::AlignHCenter);
+        QCOMPARE(about->lblTitle->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+        QCOMPARE(about->lblTitle->font().pointSizeF(), 15.75);
+        // Shown in a serif face that is installed, whatever this machine calls it.
+        const QString face = QFontInfo(about->lblTitle->font()).family();
+        QVERIFY2(QFontDatabase::families().contains(face), qPrintable(face));
+        QVERIFY(!face.contains(QLatin1String("Sans")));
+        QCOMPARE(geometryTwips(about->lblTitle), QRect(420, 0, 4080, 840));
+        QCOMPARE(about->cmdClose->text(), QStringLiteral("&Close"));
+        QCOMPARE(geometryTwips(about->cmdClose), QRect(3675, 3360, 1095, 375));
+        // Both fit inside the box.
+        const QRect inner = about->client()->rect();
+        QVERIFY(inner.contains(about->lblTitle->geometry()));
+        QVERIFY(inner.contains(about->cmdClose->geometry()));
+        QVERIFY(!(about->windowFlags() & Qt::WindowMinMaxButtonsHint));
+    }
+
+    void closing_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Close") << "close";
+        QTest::newRow("Esc") << "esc";
+        QTest::newRow("another window becomes active") << "activate";
+    }
+    void closing() {
+        QFETCH(QString, how);
+        Owner owner;
+        QVERIFY(activate(&owner));
+        QPointer<AboutBox> about = new AboutBox(&owner);
+        QVERIFY(activate(about));
+
+        if (how == QLatin1String("close"))
+            QTest::mouseClick(about->cmdClose, Qt::LeftButton);
+        else if (how == QLatin1String("esc"))
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        else
+            QVERIFY(activate(&owner));
+        QTRY_VERIFY(about.isNull());
+    }
+
+    void titlesMessage() {
+        const QString text = otherTitlesMessage();
+        QCOMPARE(otherTitlesMessage(), text);
+        const QStringList lines = text.split(QStringLiteral("\r\n"));
+        QVERIFY(!text.contains(QRegularExpression(QStringLiteral("[^\r]\n"))));
+
+        QCOMPARE(lines.value(0), QStringLiteral(" We have nearly 40 Sarethi Win3.1/Win95 software "
+                                                "titles for you to choose from. Here's a list of "
+                                                "some of the newest:"));
+        QCOMPARE(lines.value(1), QString());
+        QCOMPARE(lines.value(2), QStringLiteral("Tallowmere Titles:"));
+        int line = 3;
+        for (int number = 1; lines.value(line).startsWith(QString::number(number) + ". ");
+             ++number, ++line)
+            QVERIFY(lines[line].size() > 3);
+        QVERIFY2(line > 3, "the series lists no title");
+        QCOMPARE(lines.value(line++), QString());
+        QCOMPARE(lines.value(line++), QStringLiteral("Other New Titles:"));
+        for (int i = 0; i < 3; ++i, ++line)
+            QVERIFY(!lines.value(line).trimmed().isEmpty());
+        QCOMPARE(lines.value(line++), QString());
+        QVERIFY(!lines.value(line++).trimmed().isEmpty());
+        QCOMPARE(line, lines.size());
+    }
+};
+
+ORV_TEST_MAIN(TestAbout)
+#include "tst_about.moc"
