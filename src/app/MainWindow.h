@@ -144,6 +144,15 @@ public:
     std::unique_ptr<CommonDialog> cdlPrint;
     QPointer<Form> frmTempWindow;
 
+    // Display options: View, Sections per page and Font Size, and Tools, Options
+    // (output/DisplayMenus.cpp).
+    void mnuParaClick(int index);
+    void mnuFontClick(int index);
+    void openOptionsDialog();
+    // Checks the Sections per page entry of the current number, and only that one.
+    void checkParagraphsEntry();
+    QPointer<Form> frmoptions;
+
     // Load and unload (app/MainWindow.cpp). Unload stores a pending note, writes the settings and
     // ends the program.
     bool unload();
@@ -165,6 +174,7 @@ private:
     void wireBookmarks();
     void wireFeast();
     void wireOutput();
+    void wireDisplayOptions();
     void reportNoteNotSaved(const QString& reason);
 
     SettingsStore& m_settings;

@@ -1,5 +1,7 @@
 #include "output/DisplayOptions.h"
 
+#include <algorithm>
+
 namespace orv {
 
 const std::array<FontPreset, FontPresetCount> fontPresets = {{
@@ -29,9 +31,9 @@ void WorkingSettings::selectListPosition(int position) {
         m_values.paragraphsPerPage = *n;
 }
 
-void WorkingSettings::setFont(const QString& name, qint16 size, bool bold, bool italic) {
+void WorkingSettings::setFont(const QString& name, int size, bool bold, bool italic) {
     m_values.fontName = name;
-    m_values.fontSize = size;
+    m_values.fontSize = static_cast<qint16>(std::clamp(size, 1, MaxFontSize));
     // The stored form of a true font flag is -1.
     m_values.fontBold = bold ? qint16(-1) : qint16(0);
     m_values.fontItalic = italic ? qint16(-1) : qint16(0);

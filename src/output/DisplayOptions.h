@@ -7,6 +7,9 @@
 
 namespace orv {
 
+// Points above this would overflow the 16-bit twip measure (20 twips a point) of the forms.
+constexpr int MaxFontSize = 1638;
+
 constexpr int MinParagraphsPerPage = 1;
 constexpr int MaxParagraphsPerPage = 10;
 
@@ -45,8 +48,9 @@ public:
     void selectListPosition(int position);
     int listPosition() const { return listPositionOf(m_values.paragraphsPerPage); }
 
-    // What the font dialog gives back; the size is already whole points.
-    void setFont(const QString& name, qint16 size, bool bold, bool italic);
+    // What the font dialog gives back, the size in whole points; a size the settings could not
+    // hold is brought into 1 to MaxFontSize.
+    void setFont(const QString& name, int size, bool bold, bool italic);
     void setForeColor(qint32 color) { m_values.foreColor = color; }
     void setBackColor(qint32 color) { m_values.backColor = color; }
 

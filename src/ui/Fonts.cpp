@@ -28,6 +28,10 @@ QString installedFace(const QString& family) {
     return face;
 }
 
+QString keptFaceName(const QString& stored, const QString& chosen) {
+    return chosen.compare(installedFace(stored), Qt::CaseInsensitive) == 0 ? stored : chosen;
+}
+
 void installFontSubstitutions() {
     for (const char* name : {"MS Sans Serif", "Times New Roman", "Arial"}) {
         const QString face = QString::fromLatin1(name);

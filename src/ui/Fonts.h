@@ -12,6 +12,10 @@ void installFontSubstitutions();
 // nearest installed face of its kind.
 QString installedFace(const QString& family);
 
+// The face name to keep after the font dialog: the stored name when the reader left the face it
+// is shown in, so that a name from another machine survives a change of size or style.
+QString keptFaceName(const QString& stored, const QString& chosen);
+
 // The small face of dialogs and frames: MS Sans Serif 8.25 points.
 QFont dialogFont();
 

@@ -1,6 +1,7 @@
 // The About box and the titles message of the Help menu.
 #include "about/AboutBox.h"
 #include "about/Titles.h"
+#include "support/MainHarness.h"
 #include "support/TestMain.h"
 #include "ui/Twips.h"
 
@@ -12,22 +13,9 @@
 #include <QRegularExpression>
 
 using namespace orv;
+using namespace orv::test;
 
 namespace {
-
-bool activate(QWidget* w) {
-    w->show();
-    w->activateWindow();
-    // The window system may still deliver an earlier activation: wait until the window is
-    // active and one of its controls has the focus.
-    return QTest::qWaitFor(
-        [w] {
-            QCoreApplication::processEvents();
-            return w->isActiveWindow() && QApplication::focusWidget() &&
-                   QApplication::focusWidget()->window() == w;
-        },
-        2000);
-}
 
 // Stands for the main window: another window of the program.
 class Owner : public Form {
@@ -46,9 +34,9 @@ class TestAbout : public QObject {
 private slots:
     void aboutBox() {
         Owner owner;
-        QVERIFY(activate(&owner));
+        QVERIFY(settlesActive(&owner));
         QPointer<AboutBox> about = new AboutBox(&owner);
-        QVERIFY(activate(about));
+        QVERIFY(settlesActive(about));
 
         QCOMPARE(about->objectName(), QStringLiteral("frmAbout"));
         QCOMPARE(about->windowTitle(), QStringLiteral("About..."));
@@ -79,16 +67,16 @@ private slots:
     void closing() {
         QFETCH(QString, how);
         Owner owner;
-        QVERIFY(activate(&owner));
+        QVERIFY(settlesActive(&owner));
         QPointer<AboutBox> about = new AboutBox(&owner);
-        QVERIFY(activate(about));
+        QVERIFY(settlesActive(about));
 
         if (how == QLatin1String("close"))
             QTest::mouseClick(about->cmdClose, Qt::LeftButton);
         else if (how == QLatin1String("esc"))
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         else
-            QVERIFY(activate(&owner));
+            QVERIFY(settlesActive(&owner));
         QTRY_VERIFY(about.isNull());
     }
 

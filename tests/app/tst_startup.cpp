@@ -8,6 +8,7 @@
 #include "support/MainHarness.h"
 #include "support/TestMain.h"
 #include "support/WriteLock.h"
+#include "ui/Fonts.h"
 #include "ui/TextBox.h"
 #include "ui/Twips.h"
 
@@ -71,8 +72,10 @@ private slots:
         QVERIFY(start.loaded);
         MainWindow& w = start.window;
         QCOMPARE(w.txtMain->text().count(QStringLiteral("\r\n\r\n")), 4);
+        QCOMPARE(mod().display.fontName, QStringLiteral("Times New Roman"));
         for (TextBox* box : {w.txtMain, w.txtNote}) {
-            QCOMPARE(box->font().family(), QStringLiteral("Times New Roman"));
+            // Shown in the face installed for it.
+            QCOMPARE(box->font().family(), installedFace(QStringLiteral("Times New Roman")));
             QCOMPARE(box->font().pointSize(), 12);
             QVERIFY(!box->font().bold() && !box->font().italic());
             QCOMPARE(box->palette().color(QPalette::Text), QColor(Qt::white));

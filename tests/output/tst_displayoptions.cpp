@@ -93,6 +93,25 @@ private slots:
         QCOMPARE(live.backColor, fontChanged ? 0x000000 : opened.backColor);
     }
 
+    // A size the settings could not hold is brought into range; flags are kept as 0 and -1.
+    void fontFromTheDialog_data() {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("whole points") << 13 << 13;
+        QTest::newRow("none") << 0 << 1;
+        QTest::newRow("negative") << -1 << 1;
+        QTest::newRow("too large") << 4000 << 1638;
+    }
+    void fontFromTheDialog() {
+        QFETCH(int, size);
+        QFETCH(int, stored);
+        WorkingSettings working{DisplaySettings()};
+        working.setFont(QStringLiteral("Liberation Serif"), size, true, false);
+        QCOMPARE(working.values().fontSize, qint16(stored));
+        QCOMPARE(working.values().fontBold, qint16(-1));
+        QCOMPARE(working.values().fontItalic, qint16(0));
+    }
+
     void listPositions() {
         for (int n = MinParagraphsPerPage; n <= MaxParagraphsPerPage; ++n) {
             QCOMPARE(listPositionOf(n), n - 1);

@@ -5,7 +5,7 @@
 #include "book/DataControl.h"
 #include "ui/TextBox.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QTest>
 
 namespace orv::test {
@@ -14,6 +14,18 @@ LocateContext onlyPath(const QString& path) {
     LocateContext context;
     context.commandLinePath = path;
     return context;
+}
+
+bool settlesActive(QWidget* window) {
+    window->show();
+    window->activateWindow();
+    return QTest::qWaitFor(
+        [window] {
+            QCoreApplication::processEvents();
+            const QWidget* focus = QApplication::focusWidget();
+            return window->isActiveWindow() && focus && focus->window() == window;
+        },
+        2000);
 }
 
 MainHarness::MainHarness(const std::vector<Row>& rows, bool show) {
