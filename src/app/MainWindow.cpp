@@ -65,6 +65,7 @@ MainWindow::MainWindow(SettingsStore& settings, const LocateContext& locate)
     wireFeast();
     wireOutput();
     wireDisplayOptions();
+    wireHelp();
 
     RecordCursor& cursor = datMain->cursor();
     cursor.setRepositionHandler([this] { reposition(); });

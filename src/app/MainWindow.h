@@ -153,6 +153,10 @@ public:
     void checkParagraphsEntry();
     QPointer<Form> frmoptions;
 
+    // The Help menu and the About box (about/HelpMenu.cpp).
+    void mnuHelpClick(int index);
+    QPointer<Form> frmAbout;
+
     // Load and unload (app/MainWindow.cpp). Unload stores a pending note, writes the settings and
     // ends the program.
     bool unload();
@@ -175,6 +179,7 @@ private:
     void wireFeast();
     void wireOutput();
     void wireDisplayOptions();
+    void wireHelp();
     void reportNoteNotSaved(const QString& reason);
 
     SettingsStore& m_settings;

@@ -5,6 +5,7 @@
 #include "support/TestMain.h"
 #include "ui/Twips.h"
 
+#include <QAction>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
@@ -78,6 +79,41 @@ private slots:
         else
             QVERIFY(settlesActive(&owner));
         QTRY_VERIFY(about.isNull());
+    }
+
+    void helpMenuTitles() {
+        MainHarness h(BookFixture::simpleRows(12));
+        const QString caption = h.caption();
+        const QString page = h.pageText();
+        QCOMPARE(h.window().mnuHelp[0]->text(),
+                 QStringLiteral("Other Sarethi Software you can get!"));
+        h.window().mnuHelp[0]->trigger();
+        h.window().mnuHelp[0]->trigger();
+        QCOMPARE(h.messages().shown.size(), 2);
+        for (const FakeMessages::Shown& shown : h.messages().shown) {
+            QCOMPARE(shown.icon, Messages::Icon::Information);
+            QCOMPARE(shown.text, otherTitlesMessage());
+        }
+        QCOMPARE(h.caption(), caption);
+        QCOMPARE(h.pageText(), page);
+    }
+
+    void helpMenuAbout() {
+        MainHarness h(BookFixture::simpleRows(12));
+        MainWindow& w = h.window();
+        QCOMPARE(w.mnuHelp[2]->text(), QStringLiteral("&About..."));
+        w.mnuHelp[2]->trigger();
+        QPointer<AboutBox> about = qobject_cast<AboutBox*>(w.frmAbout.data());
+        QVERIFY(about);
+        QVERIFY(settlesActive(about));
+        // At most one: choosing it again brings the same box to the front.
+        w.mnuHelp[2]->trigger();
+        QCOMPARE(w.frmAbout.data(), about.data());
+        QCOMPARE(w.findChildren<AboutBox*>().size(), 1);
+        // A click into the main window closes it.
+        w.activateWindow();
+        QTRY_VERIFY(about.isNull());
+        QVERIFY(h.messages().shown.isEmpty());
     }
 
     void titlesMessage() {
