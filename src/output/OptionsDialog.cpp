@@ -96,7 +96,8 @@ void OptionsDialog::updateSample() {
 
 void OptionsDialog::cmdChangeFontClick() {
     const DisplaySettings& w = m_working.values();
-    cdlFont.fontName = w.fontName;
+    // The dialog can only offer installed faces: it opens on the one the name is shown in.
+    cdlFont.fontName = installedFace(w.fontName);
     cdlFont.fontSize = w.fontSize;
     cdlFont.fontBold = w.fontBold != 0;
     cdlFont.fontItalic = w.fontItalic != 0;

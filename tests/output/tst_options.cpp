@@ -210,7 +210,8 @@ private slots:
         choice.setPointSize(14);
         dialogs.chooseFont(choice);
         d->cmdChangeFont->click();
-        QCOMPARE(dialogs.shown.value(0).font.family(), QStringLiteral("MS Sans Serif"));
+        // The dialog opens on the face the reader sees.
+        QCOMPARE(dialogs.shown.value(0).font.family(), shown);
         d->cmdOptions[0]->click();
         QTRY_VERIFY(!d);
         QCOMPARE(mod().display.fontName, stored);
