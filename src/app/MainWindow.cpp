@@ -9,6 +9,7 @@
 #include "book/DataControl.h"
 #include "jet/JetBookOpen.h"
 #include "output/CommonDialog.h"
+#include "output/DisplayOptions.h"
 #include "ui/Fonts.h"
 #include "ui/Frame.h"
 #include "ui/Messages.h"
@@ -64,6 +65,8 @@ MainWindow::MainWindow(SettingsStore& settings, const LocateContext& locate)
     wireBookmarks();
     wireFeast();
     wireOutput();
+    wireDisplayOptions();
+    wireHelp();
 
     RecordCursor& cursor = datMain->cursor();
     cursor.setRepositionHandler([this] { reposition(); });
@@ -213,10 +216,8 @@ void MainWindow::createMenus() {
     font->setObjectName(arrayName("mnuView", 5));
     mnuView[5] = font->menuAction();
     mnuView[5]->setObjectName(arrayName("mnuView", 5));
-    const char* fontCaptions[] = {"&Small", "&Medium", "&Large", "&Extra Large",
-                                  "&Really too large"};
-    for (int i = 0; i < 5; ++i) {
-        mnuFont[i] = entry(font, "mnuFont", i, QString::fromLatin1(fontCaptions[i]));
+    for (int i = 0; i < FontPresetCount; ++i) {
+        mnuFont[i] = entry(font, "mnuFont", i, QString::fromLatin1(fontPresets[i].caption));
         mnuFont[i]->setCheckable(true);
     }
 
@@ -279,8 +280,7 @@ bool MainWindow::load() {
     mnuView[2]->setChecked(m.display.viewNote);
     refreshBookmarkMenu();
     hsbMain->setRange(1, 116);
-    for (int n = 1; n <= 10; ++n)
-        mnuPara[n]->setChecked(n == m.display.paragraphsPerPage);
+    checkParagraphsEntry();
     placeTwips(this, 0, 0, screenWidthTwips() * 98 / 100, screenHeightTwips() * 95 / 100);
     applyFontAndColors();
     return true;

@@ -144,6 +144,19 @@ public:
     std::unique_ptr<CommonDialog> cdlPrint;
     QPointer<Form> frmTempWindow;
 
+    // Display options: View, Sections per page and Font Size, and Tools, Options
+    // (output/DisplayMenus.cpp).
+    void mnuParaClick(int index);
+    void mnuFontClick(int index);
+    void openOptionsDialog();
+    // Checks the Sections per page entry of the current number, and only that one.
+    void checkParagraphsEntry();
+    QPointer<Form> frmoptions;
+
+    // The Help menu and the About box (about/HelpMenu.cpp).
+    void mnuHelpClick(int index);
+    QPointer<Form> frmAbout;
+
     // Load and unload (app/MainWindow.cpp). Unload stores a pending note, writes the settings and
     // ends the program.
     bool unload();
@@ -165,6 +178,8 @@ private:
     void wireBookmarks();
     void wireFeast();
     void wireOutput();
+    void wireDisplayOptions();
+    void wireHelp();
     void reportNoteNotSaved(const QString& reason);
 
     SettingsStore& m_settings;

@@ -5,6 +5,8 @@
 #include "app/Module.h"
 #include "book/DataControl.h"
 #include "book/PageComposer.h"
+#include "output/CommonDialog.h"
+#include "ui/Fonts.h"
 #include "ui/Hourglass.h"
 #include "ui/Messages.h"
 #include "ui/TextBox.h"
@@ -71,17 +73,17 @@ void MainWindow::updateCaption(int firstPage, const QString& lastPage) {
 
 void MainWindow::applyFontAndColors() {
     const DisplaySettings& d = mod().display;
-    const auto color = [](qint32 c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); };
     for (TextBox* box : {txtMain, txtNote}) {
         QFont f = box->font();
         f.setBold(d.fontBold != 0);
         f.setPointSize(d.fontSize);
-        f.setFamily(d.fontName);
+        // A face missing here is shown in the nearest one; the stored name stays as it is.
+        f.setFamily(installedFace(d.fontName));
         f.setItalic(d.fontItalic != 0);
         box->setFont(f);
         QPalette p = box->palette();
-        p.setColor(QPalette::Text, color(d.foreColor));
-        p.setColor(QPalette::Base, color(d.backColor));
+        p.setColor(QPalette::Text, colorFromValue(d.foreColor));
+        p.setColor(QPalette::Base, colorFromValue(d.backColor));
         box->setPalette(p);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "app/Module.h"
 #include "app/SettingsStore.h"
+#include "output/DisplayOptions.h"
 
 #include <limits>
 #include <optional>
@@ -10,9 +11,6 @@ namespace orv {
 
 namespace {
 
-// Points above this would overflow the 16-bit twip measure (20 twips a point) the forms use.
-constexpr qint16 MaxFontSize = 1638;
-constexpr qint16 MaxParagraphsPerPage = 10;
 constexpr qint32 MaxColor = 16777215;
 
 std::optional<qint16> readInt16(const SettingsStore& store, const QString& key) {
@@ -77,8 +75,9 @@ void loadSettings(Module& module, const SettingsStore& store) {
     d.fontSize = readRanged(store, QStringLiteral("FontSize"), 1, MaxFontSize, defaults.fontSize);
     d.fontBold = readFlag(store, QStringLiteral("FontBold"), defaults.fontBold);
     d.fontItalic = readFlag(store, QStringLiteral("FontItalic"), defaults.fontItalic);
-    d.paragraphsPerPage = readRanged(store, QStringLiteral("ParagraphsPerPage"), 1,
-                                     MaxParagraphsPerPage, defaults.paragraphsPerPage);
+    d.paragraphsPerPage =
+        readRanged(store, QStringLiteral("ParagraphsPerPage"), MinParagraphsPerPage,
+                   MaxParagraphsPerPage, defaults.paragraphsPerPage);
     d.foreColor = readColor(store, QStringLiteral("Forecolor"), defaults.foreColor);
     d.backColor = readColor(store, QStringLiteral("BackColor"), defaults.backColor);
     d.noteHeight = readRanged(store, QStringLiteral("NoteHeight"), 0,

@@ -1,30 +1,44 @@
 #include "ui/Fonts.h"
 
+#include "output/NearestFace.h"
+
 #include <QFontDatabase>
+#include <QHash>
 #include <QStringList>
 
 namespace orv {
 
 namespace {
-void substitute(const QString& face, const QStringList& candidates) {
-    if (QFontDatabase::hasFamily(face))
-        return;
-    for (const QString& candidate : candidates)
-        if (QFontDatabase::hasFamily(candidate)) {
-            QFont::insertSubstitution(face, candidate);
-            return;
-        }
+// Faces are installed or removed rarely; one look at the font database per name is enough.
+QHash<QString, QString>& resolvedFaces() {
+    static QHash<QString, QString> faces;
+    return faces;
 }
 } // namespace
 
+QString installedFace(const QString& family) {
+    QHash<QString, QString>& faces = resolvedFaces();
+    const auto known = faces.constFind(family);
+    if (known != faces.constEnd())
+        return *known;
+    QString face = nearestFace(family, QFontDatabase::families());
+    if (face.isEmpty())
+        face = family; // nothing installed: leave the choice to the system
+    faces.insert(family, face);
+    return face;
+}
+
+QString keptFaceName(const QString& stored, const QString& chosen) {
+    return chosen.compare(installedFace(stored), Qt::CaseInsensitive) == 0 ? stored : chosen;
+}
+
 void installFontSubstitutions() {
-    substitute(QStringLiteral("MS Sans Serif"),
-               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
-                QStringLiteral("Arial")});
-    substitute(QStringLiteral("Times New Roman"),
-               {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
-    substitute(QStringLiteral("Arial"),
-               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    for (const char* name : {"MS Sans Serif", "Times New Roman", "Arial"}) {
+        const QString face = QString::fromLatin1(name);
+        const QString shown = installedFace(face);
+        if (shown != face)
+            QFont::insertSubstitution(face, shown);
+    }
 }
 
 QFont dialogFont() {
@@ -38,6 +52,10 @@ QFont programFont(const QString& family, double points, bool bold, bool italic) 
     font.setBold(bold);
     font.setItalic(italic);
     return font;
+}
+
+QFont shownFont(const QString& family, double points, bool bold, bool italic) {
+    return programFont(installedFace(family), points, bold, italic);
 }
 
 } // namespace orv

@@ -8,11 +8,13 @@
 #include "support/MainHarness.h"
 #include "support/TestMain.h"
 #include "support/WriteLock.h"
+#include "ui/Fonts.h"
 #include "ui/TextBox.h"
 #include "ui/Twips.h"
 
 #include <optional>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QProcess>
 #include <QScrollBar>
@@ -50,8 +52,10 @@ private slots:
         QVERIFY(start.loaded);
         MainWindow& w = start.window;
         QCOMPARE(w.txtMain->text().count(QStringLiteral("\r\n\r\n")), 4);
+        QCOMPARE(mod().display.fontName, QStringLiteral("Times New Roman"));
         for (TextBox* box : {w.txtMain, w.txtNote}) {
-            QCOMPARE(box->font().family(), QStringLiteral("Times New Roman"));
+            // Shown in the face installed for it.
+            QCOMPARE(box->font().family(), installedFace(QStringLiteral("Times New Roman")));
             QCOMPARE(box->font().pointSize(), 12);
             QVERIFY(!box->font().bold() && !box->font().italic());
             QCOMPARE(box->palette().color(QPalette::Text), QColor(Qt::white));
@@ -233,6 +237,35 @@ private slots:
         QCOMPARE(mod().display.paragraphsPerPage, qint16(6));
         QCOMPARE(mod().communityName, QStringLiteral("The Assembly of Tessaly"));
         QCOMPARE(again.window.txtMain->text().count(QStringLiteral("\r\n\r\n")), 6);
+    }
+
+    // A face this machine lacks is shown in an installed one and written back as it was stored.
+    void fontFromAnotherMachine_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("serif");
+        QTest::newRow("a face of the old desktop") << "MS Sans Serif" << false;
+        QTest::newRow("a name typed by hand") << "Quillmoss Old Book" << true;
+    }
+    void fontFromAnotherMachine() {
+        QFETCH(QString, stored);
+        QFETCH(bool, serif);
+        FakeMessages messages;
+        BookFixture book(BookFixture::simpleRows(10));
+        QSettings(settingsFile(), QSettings::IniFormat)
+            .setValue(QStringLiteral("Settings/FontName"), stored);
+        {
+            Start start(settingsFile(), onlyPath(book.path()));
+            QVERIFY(start.loaded);
+            QCOMPARE(mod().display.fontName, stored);
+            for (TextBox* box : {start.window.txtMain, start.window.txtNote}) {
+                const QString face = box->font().family();
+                QVERIFY2(QFontDatabase::families().contains(face), qPrintable(face));
+                QCOMPARE(face.contains(QLatin1String("Serif")) && !face.contains("Sans"), serif);
+            }
+            start.window.close();
+        }
+        QSettings s(settingsFile(), QSettings::IniFormat);
+        QCOMPARE(s.value(QStringLiteral("Settings/FontName")).toString(), stored);
     }
 
     void pendingNoteIsWrittenAtClose() {

@@ -6,6 +6,7 @@
 #include "book/DataControl.h"
 #include "ui/TextBox.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QSettings>
 #include <QTest>
@@ -32,6 +33,18 @@ QStringList storedSettingKeys(const QString& settingsFile) {
     QSettings s(settingsFile, QSettings::IniFormat);
     s.beginGroup(QStringLiteral("Settings"));
     return s.childKeys();
+}
+
+bool settlesActive(QWidget* window) {
+    window->show();
+    window->activateWindow();
+    return QTest::qWaitFor(
+        [window] {
+            QCoreApplication::processEvents();
+            const QWidget* focus = QApplication::focusWidget();
+            return window->isActiveWindow() && focus && focus->window() == window;
+        },
+        2000);
 }
 
 MainHarness::MainHarness(const std::vector<Row>& rows, bool show) {

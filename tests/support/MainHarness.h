@@ -39,6 +39,10 @@ private:
     bool m_loaded = false;
 };
 
+// Shows and activates a window, and waits until it is the active one with one of its own
+// controls in the focus: an activation still on its way from the window system has then landed.
+bool settlesActive(QWidget* window);
+
 // A locate context that finds only the given path.
 LocateContext onlyPath(const QString& path);
 
