@@ -20,6 +20,9 @@ void MainWindow::openNoteSearch() {
 }
 
 void MainWindow::markFoundNote(const QString& text) {
+    // The note pane takes the keys, so the main window becomes the active one; the search
+    // window stays open in front of it.
+    activateWindow();
     txtNote->setFocus();
     const NoteSearch::Mark mark = NoteSearch::mark(txtNote->text(), text);
     txtNote->select(mark.start, mark.length);
