@@ -37,8 +37,8 @@ TempWindow::TempWindow(const QString& text, const DisplaySettings& display, QWid
     txtTempWindow = new TextBox(QStringLiteral("txtTempWindow"), client());
     placeTwips(txtTempWindow, 0, 0, 7815, 4575);
     txtTempWindow->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtTempWindow->setFont(programFont(display.fontName, display.fontSize, display.fontBold != 0,
-                                       display.fontItalic != 0));
+    txtTempWindow->setFont(shownFont(display.fontName, display.fontSize, display.fontBold != 0,
+                                     display.fontItalic != 0));
     // The display font, not its colours.
     QPalette palette = txtTempWindow->palette();
     palette.setColor(QPalette::Text, Qt::black);
