@@ -126,11 +126,13 @@ private:
 };
 
 struct OldBook {
+    QString path;
+    // Every section's ID and notes; the rest of a row is read only for the sections kept.
     std::map<qint64, Section> sections;
     bool hasSourceNotes = false;
 };
 
-// The sections of the book already at path, with the notes the Jet file held when it was made.
+// The notes of the book already at path, with the notes the Jet file held when it was made.
 bool readOldBook(const QString& path, OldBook& old, QString& error) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.read(16) != QByteArray("SQLite format 3\0", 16)) {
@@ -138,6 +140,7 @@ bool readOldBook(const QString& path, OldBook& old, QString& error) {
         return false;
     }
     file.close();
+    old.path = path;
     Connection connection(path);
     if (!connection.isOpen()) {
         error = connection.error();
@@ -145,17 +148,14 @@ bool readOldBook(const QString& path, OldBook& old, QString& error) {
     }
     QSqlQuery query(connection.db());
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT ID, body, note, page, roman FROM tblMain"))) {
+    if (!query.exec(QStringLiteral("SELECT ID, note FROM tblMain"))) {
         error = describe(query.lastError());
         return false;
     }
     while (query.next()) {
         Section s;
         s.id = query.value(0).toLongLong();
-        s.body = bound(query.value(1));
-        s.note = bound(query.value(2));
-        s.page = query.value(3).toLongLong();
-        s.roman = bound(query.value(4));
+        s.note = bound(query.value(1));
         old.sections[s.id] = std::move(s);
     }
     if (query.lastError().isValid()) {
@@ -171,6 +171,30 @@ bool readOldBook(const QString& path, OldBook& old, QString& error) {
             if (it != old.sections.end())
                 it->second.sourceNote = bound(notes.value(1));
         }
+    }
+    return true;
+}
+
+// The whole rows of the old book's sections that are kept although the file no longer holds them.
+bool readKeptRows(const OldBook& old, std::vector<Section>& kept, QString& error) {
+    if (kept.empty())
+        return true;
+    Connection connection(old.path);
+    QSqlQuery query(connection.db());
+    if (!connection.isOpen() ||
+        !query.prepare(QStringLiteral("SELECT body, page, roman FROM tblMain WHERE ID = ?"))) {
+        error = connection.isOpen() ? describe(query.lastError()) : connection.error();
+        return false;
+    }
+    for (Section& s : kept) {
+        query.addBindValue(s.id);
+        if (!query.exec() || !query.next()) {
+            error = describe(query.lastError());
+            return false;
+        }
+        s.body = bound(query.value(0));
+        s.page = query.value(1).toLongLong();
+        s.roman = bound(query.value(2));
     }
     return true;
 }
@@ -331,13 +355,17 @@ bool convertToBook(TableSource& source, const QString& target, const SourceStamp
         return false;
     }
     // No note of the reader's is dropped, even where the file lost its section.
-    for (const auto& [id, s] : old.sections) {
-        if (!sections.count(id) && writtenHere(old, s)) {
-            Section kept = s;
-            sections.emplace(id, std::move(kept));
-            ++report.sectionsKept;
-        }
+    std::vector<Section> kept;
+    for (const auto& [id, s] : old.sections)
+        if (!sections.count(id) && writtenHere(old, s))
+            kept.push_back(s);
+    if (!readKeptRows(old, kept, error)) {
+        error = QStringLiteral("The book %1 cannot be read: %2").arg(old.path, error);
+        return false;
     }
+    for (Section& s : kept)
+        sections.emplace(s.id, std::move(s));
+    report.sectionsKept = qint64(kept.size());
     std::vector<Section> ordered;
     ordered.reserve(sections.size());
     for (auto& [id, s] : sections)

@@ -547,6 +547,17 @@ private slots:
         QCOMPARE(report.notesKept, 2);
         QCOMPARE(report.sectionsKept, 1);
         QCOMPARE(report.sections, 6);
+        {
+            // The kept section is whole, not only its note.
+            auto book = BookDatabase::open(target, error);
+            QVERIFY2(book, qPrintable(error));
+            const Record& five = book->records()[size_t(book->indexOfId(5))];
+            QCOMPARE(five.body, QStringLiteral("Five"));
+            QCOMPARE(five.page, 3);
+            QCOMPARE(five.roman, QStringLiteral("2"));
+            QCOMPARE(book->records()[size_t(book->indexOfId(6))].body,
+                     QStringLiteral("Six edited"));
+        }
 
         // Converting the same file again changes nothing: the kept notes are still ours.
         auto again = bookTable({
