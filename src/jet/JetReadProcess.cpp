@@ -29,7 +29,9 @@ enum ValueTag : quint8 { NullValue = 0, Number = 1, Text = 2, YesNo = 3 };
 
 constexpr QDataStream::Version StreamVersion = QDataStream::Qt_6_0;
 constexpr quint32 MaxFrameBytes = 256u * 1024u * 1024u;
-// Far beyond any book; a damaged table that seems to go on for ever stops here.
+// A book is a few megabytes; a damaged table that seems to go on for ever stops here, before it
+// fills the memory.
+constexpr qint64 MaxStreamBytes = 512ll * 1024 * 1024;
 constexpr qint64 MaxRows = 5'000'000;
 
 class FrameWriter {
@@ -111,6 +113,11 @@ public:
 
     // Takes what arrived; false when the stream is not what a reader sends.
     bool take(const QByteArray& bytes) {
+        m_received += bytes.size();
+        if (m_received > MaxStreamBytes) {
+            m_tooMany = true;
+            return false;
+        }
         m_buffer.append(bytes);
         while (m_buffer.size() - m_offset >= 4) {
             const quint32 length = qFromBigEndian<quint32>(m_buffer.constData() + m_offset);
@@ -218,6 +225,7 @@ private:
     QString m_error;
     qint64 m_rows = 0;
     qint64 m_total = 0;
+    qint64 m_received = 0;
 };
 
 const QString Damaged =
@@ -337,7 +345,7 @@ ReadOutcome readJetTable(const QString& path, const QString& table, const JetRea
             if (!reader.take(bytes)) {
                 if (reader.tooMany())
                     return stop(
-                        QStringLiteral("The table %1 holds far more rows than a book.").arg(table),
+                        QStringLiteral("The table %1 holds far more than a book.").arg(table),
                         ReadOutcome::Failed);
                 return stop(Damaged, ReadOutcome::Failed);
             }

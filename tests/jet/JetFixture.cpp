@@ -72,6 +72,18 @@ int runFakeOrRealReader(int argc, char** argv) {
     switch (FakeReader(behaviour)) {
     case FakeReader::Table:
         return writeJetTable(out, 4, table) ? 0 : 3;
+    case FakeReader::Endless: {
+        class Circle : public MemoryTableSource {
+        public:
+            using MemoryTableSource::MemoryTableSource;
+            bool next(std::vector<QVariant>& row, QString&) override {
+                row = rows().front();
+                return true;
+            }
+        };
+        Circle circle(table.columns(), table.rows());
+        return writeJetTable(out, 4, circle) ? 0 : 3;
+    }
     case FakeReader::Slow: {
         Slow slow(table.columns(), table.rows());
         return writeJetTable(out, 4, slow) ? 0 : 3;

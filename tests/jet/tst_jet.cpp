@@ -377,12 +377,15 @@ private slots:
         QTest::newRow("crash") << int(FakeReader::Crash) << "stopped unexpectedly";
         QTest::newRow("hang") << int(FakeReader::Hang) << "did not finish in time";
         QTest::newRow("noise") << int(FakeReader::Garbage) << "stopped unexpectedly";
+        QTest::newRow("endless") << int(FakeReader::Endless) << "holds far more than a book";
     }
     void crashHangAndNoiseBecomeMessages() {
         QFETCH(int, behaviour);
         QFETCH(QString, said);
         const QString path = dir.filePath(QStringLiteral("fake.mdb"));
-        writeFakeJet(path, bookTable({{1, 1, text("1"), text("Body")}}), FakeReader(behaviour));
+        // A long body, so that an endless table soon reaches the limit.
+        writeFakeJet(path, bookTable({{1, 1, text("1"), QString(1 << 20, QChar(u'x'))}}),
+                     FakeReader(behaviour));
         JetReadOptions options;
         options.silenceLimitMs = 500;
         JetTable table;
