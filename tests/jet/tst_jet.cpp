@@ -23,6 +23,7 @@
 #include <QProgressDialog>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QtEndian>
 #include <QTimer>
 
 using namespace orv;
@@ -253,6 +254,73 @@ private slots:
         const QVariant category = field(columns, row, "PROJ_PROP_CATEGORY");
         QVERIFY(category.isNull());
         QCOMPARE(field(columns, row, "PROJ_PROP_COMPANY"), text("T"));
+    }
+
+    // The sample's 348-character Memo made into one of many pages: its stored text replaced by a
+    // chain of long-value pages appended to a copy of the file, each page holding a part of it.
+    void readsLongValuesSpreadOverPages_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("jet4");
+        QTest::newRow("Jet 3") << "test2V1997.mdb" << false;
+        QTest::newRow("Jet 4") << "test2V2000.mdb" << true;
+    }
+    void readsLongValuesSpreadOverPages() {
+        REQUIRE_SAMPLES();
+        QFETCH(QString, file);
+        QFETCH(bool, jet4);
+        QByteArray bytes = fileBytes(samplesFolder() + QLatin1Char('/') + file);
+        const int pageSize = jet4 ? 4096 : 2048;
+        const int rowCountAt = jet4 ? 0x0c : 0x08;
+
+        // Far beyond the library's usual 16 KB for one value, with letters that take three
+        // bytes of UTF-8 (the euro sign is one byte of the Jet 3 code page).
+        QString longText;
+        for (int i = 0; longText.size() < 30000; ++i)
+            longText += jet4 ? QStringLiteral("%1 Ωμέγα € 漢字 ").arg(i)
+                             : QStringLiteral("%1 £ café € ").arg(i);
+        QByteArray stored;
+        if (jet4) {
+            stored.resize(longText.size() * 2);
+            qToLittleEndian<quint16>(longText.utf16(), longText.size(), stored.data());
+        } else {
+            for (QChar c : longText)
+                stored += c == u'€' ? '\x80' : char(c.unicode()); // Windows-1252
+        }
+
+        // The memo's reference: its length with the flag of a value on one page of its own.
+        const quint32 oldLength = jet4 ? 696 : 348;
+        QByteArray reference(4, '\0');
+        qToLittleEndian<quint32>(oldLength | 0x40000000u, reference.data());
+        const qsizetype at = bytes.indexOf(reference);
+        QVERIFY(at > 0 && bytes.indexOf(reference, at + 1) < 0);
+
+        // One row a page: the next page's row pointer, then the part.
+        const int partSize = pageSize - rowCountAt - 8;
+        const quint32 firstPage = quint32(bytes.size() / pageSize);
+        quint32 page = firstPage;
+        for (qsizetype from = 0; from < stored.size(); from += partSize, ++page) {
+            const QByteArray part = stored.mid(from, partSize);
+            const bool last = from + partSize >= stored.size();
+            QByteArray p(pageSize, '\0');
+            p[0] = 0x01;
+            p[1] = 0x01;
+            const quint16 start = quint16(pageSize - 4 - part.size());
+            qToLittleEndian<quint16>(1, p.data() + rowCountAt);
+            qToLittleEndian<quint16>(start, p.data() + rowCountAt + 2);
+            qToLittleEndian<quint32>(last ? 0 : (page + 1) << 8, p.data() + start);
+            p.replace(start + 4, part.size(), part);
+            bytes += p;
+        }
+        // Several pages: the length without flags, the first page's row 0.
+        qToLittleEndian<quint32>(quint32(stored.size()), bytes.data() + at);
+        qToLittleEndian<quint32>(firstPage << 8, bytes.data() + at + 4);
+        QVERIFY(page - firstPage >= 8);
+
+        const QString copy = writeFile(dir.filePath(QStringLiteral("long-") + file), bytes);
+        std::vector<TableColumn> columns;
+        const auto rows = readAll(copy, QStringLiteral("MSP_PROJECTS"), &columns);
+        QCOMPARE(field(columns, rows[0], "PROJ_PROP_AUTHOR").toString(), longText);
+        QCOMPARE(field(columns, rows[0], "PROJ_OPT_CURRENCY_SYMBOL"), text("£"));
     }
 
     void readsUnicodeRows() {
