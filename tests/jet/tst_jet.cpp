@@ -455,7 +455,9 @@ private slots:
         writeFakeJet(path, bookTable({{1, 1, text("1"), QString(1 << 20, QChar(u'x'))}}),
                      FakeReader(behaviour));
         JetReadOptions options;
-        options.silenceLimitMs = 500;
+        // Only the hang waits for the silence to run out; the others end on their own.
+        if (FakeReader(behaviour) == FakeReader::Hang)
+            options.silenceLimitMs = 500;
         JetTable table;
         QString error;
         QElapsedTimer timer;
