@@ -3,7 +3,7 @@
 # installed. Prints nothing when they all are.
 
 orv_required_packages=(
-    cmake ninja-build g++ qt6-base-dev libqt6sql6-sqlite pkg-config mdbtools-dev
+    cmake ninja-build g++ qt6-base-dev libqt6sql6-sqlite pkg-config mdbtools-dev libxcb1-dev
     fonts-liberation fonts-dejavu-core libbenchmark-dev
     poppler-utils xvfb xauth
 )

@@ -69,6 +69,7 @@ Splash::Splash()
     : Form(QStringLiteral("frmSplash"), nullptr,
            Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setAttribute(Qt::WA_DeleteOnClose);
+    setShowInTaskbar(false);
     setFixedSize(twipsToPixelsX(4635), twipsToPixelsY(1815));
     // A raised button under the picture shows only as a border around it; it does nothing.
     auto* frame = new QPushButton(client());

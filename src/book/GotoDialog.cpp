@@ -53,9 +53,7 @@ void GotoDialog::deactivated() {
     if (Form::frontTakenByAnother(this))
         return;
     Messages::current().beep();
-    show();
-    raise();
-    activateWindow();
+    bringToFront();
 }
 
 void GotoDialog::cmdGotoClick(int index) {

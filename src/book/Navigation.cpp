@@ -90,12 +90,9 @@ void MainWindow::cmbGotoClick() {
 
 void MainWindow::openGotoDialog() {
     // At most one: a dialog that is open comes to the front.
-    if (!frmGoto || !frmGoto->isVisible()) {
+    if (!frmGoto || !frmGoto->isVisible())
         frmGoto = new GotoDialog(datMain->cursor(), this);
-        frmGoto->show();
-    }
-    frmGoto->raise();
-    frmGoto->activateWindow();
+    frmGoto->bringToFront();
 }
 
 } // namespace orv

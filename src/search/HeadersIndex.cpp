@@ -18,14 +18,11 @@ void MainWindow::wireHeaders() {
 void MainWindow::openHeadersIndex() {
     // At most one: an index that is open comes to the front as it is, without a new fill.
     if (frmHeaders && frmHeaders->isVisible()) {
-        frmHeaders->raise();
-        frmHeaders->activateWindow();
+        frmHeaders->bringToFront();
         return;
     }
     frmHeaders = new HeadersWindow(datMain->cursor(), this);
-    frmHeaders->show();
-    frmHeaders->raise();
-    frmHeaders->activateWindow();
+    frmHeaders->bringToFront();
 }
 
 } // namespace orv

@@ -128,9 +128,7 @@ void HeadersWindow::deactivated() {
     // is left in front; otherwise the two would take it from each other without end.
     if (Form::frontTakenByAnother(this))
         return;
-    show();
-    raise();
-    activateWindow();
+    bringToFront();
     Messages::current().beep();
 }
 

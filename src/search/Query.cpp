@@ -30,9 +30,7 @@ void MainWindow::cmdQueryClick(int index) {
             });
             frmQuery = dialog;
         }
-        frmQuery->show();
-        frmQuery->raise();
-        frmQuery->activateWindow();
+        frmQuery->bringToFront();
     } else if (index == 1) {
         unQuery();
     }

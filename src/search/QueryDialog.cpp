@@ -28,8 +28,7 @@ QueryDialog::QueryDialog(RecordCursor& cursor, QWidget* parent)
     setWindowTitle(QStringLiteral("Query to view only certain paragraphs"));
     makeFixedDialog(6180, 4155);
     // No close box: the dialog ends through its buttons.
-    setWindowFlags((windowFlags() & ~Qt::WindowCloseButtonHint & ~Qt::WindowSystemMenuHint) |
-                   Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    removeControlBox();
 
     famQuery = new Frame(QStringLiteral("famQuery"), QStringLiteral("Enter text(s) to search for"),
                          client());

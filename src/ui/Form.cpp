@@ -1,5 +1,6 @@
 #include "ui/Form.h"
 
+#include "ui/Desktop.h"
 #include "ui/Fonts.h"
 #include "ui/Twips.h"
 
@@ -86,17 +87,56 @@ int Form::scaleHeight() const {
 }
 
 void Form::makeFixedDialog(int widthTwips, int heightTwips) {
-    setWindowFlags((windowFlags() & ~(Qt::WindowMinMaxButtonsHint)) | Qt::Dialog |
-                   Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags((windowFlags() & ~Qt::WindowMinMaxButtonsHint) | Qt::Dialog |
+                   Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint |
+                   Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(twipsToPixelsX(widthTwips), twipsToPixelsY(heightTwips));
     setFont(dialogFont());
+    setShowInTaskbar(false);
+}
+
+void Form::removeControlBox() {
+    setWindowFlags(
+        (windowFlags() & ~(Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint)) |
+        Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+}
+
+void Form::setShowInTaskbar(bool show) {
+    setSkipTaskbar(this, !show);
+}
+
+bool Form::showsInTaskbar() const {
+    return !skipsTaskbar(this);
 }
 
 void Form::centerForm() {
-    const int left = (screenWidthTwips() - pixelsToTwipsX(width())) / 2;
-    const int top = (screenHeightTwips() - pixelsToTwipsY(height())) / 2;
-    move(twipsToPixelsX(left), twipsToPixelsY(top));
+    centreWindow(this);
+}
+
+void Form::bringToFront() {
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+bool Form::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Show:
+        // Sent before the window reaches the screen: the window manager reads these states there.
+        applyWindowStates(this);
+        settleWindowPlace(this);
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+        settleWindowPlace(this);
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
 }
 
 void Form::resizeEvent(QResizeEvent* event) {

@@ -26,12 +26,32 @@ public:
     int scaleWidth() const;
     int scaleHeight() const;
 
-    // A fixed dialog of the given size in twips, the window frame added around it by the
-    // desktop; no minimise or maximise button.
+    // The window's frame, as its description gives it. Call these before the window is first
+    // shown; the window manager reads them when the window reaches the screen.
+    //
+    // A fixed dialog: an inner area of the given size in twips (the area the controls are placed
+    // in; the frame is added around it) that the reader cannot resize, a title bar with a close
+    // box and no minimise or maximise button, the small dialog face, and no entry in the task
+    // bar (setShowInTaskbar(true) gives it one).
     void makeFixedDialog(int widthTwips, int heightTwips);
+    // No control box: neither close box nor window menu in the title bar; the window's own buttons
+    // close it. A window manager that keeps a close box regardless closes the window through it.
+    void removeControlBox();
+    // Whether the desktop's task bar lists the window (the skip-taskbar state on X11). Windows
+    // are listed unless they say otherwise.
+    void setShowInTaskbar(bool show);
+    bool showsInTaskbar() const;
 
-    // Puts the window in the middle of the screen.
+    // Places: a top-level window's places and sizes in twips (placeTwips, geometryTwips) are its
+    // outer ones, frame and title bar included, from the top left corner of the screen's
+    // available area.
+    //
+    // Puts the window's outer frame in the middle of the screen's available area.
     void centerForm();
+
+    // Shows the window in front of the others and makes it the active one, restoring it first
+    // when it was minimised. The windows that keep themselves in front use this.
+    void bringToFront();
 
     // Enter presses the default button (or the button that has the focus), Esc the cancel
     // button, wherever the focus is in the window.
@@ -51,6 +71,7 @@ signals:
     void resized();
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;

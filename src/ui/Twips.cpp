@@ -1,5 +1,7 @@
 #include "ui/Twips.h"
 
+#include "ui/Desktop.h"
+
 #include <cmath>
 #include <QGuiApplication>
 #include <QScreen>
@@ -41,6 +43,12 @@ namespace {
 // set rather than a value rounded through pixels.
 constexpr const char* kTwipsProperty = "orvTwips";
 
+// Windows are placed from the top left corner of the area the desktop leaves free for them.
+QPoint screenOrigin() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry().topLeft() : QPoint();
+}
+
 QRect pixelsOf(const QRect& t) {
     return {twipsToPixelsX(t.x()), twipsToPixelsY(t.y()), twipsToPixelsX(t.width()),
             twipsToPixelsY(t.height())};
@@ -52,7 +60,10 @@ bool placeTwips(QWidget* widget, int left, int top, int width, int height) {
         return false;
     const QRect twips(left, top, width, height);
     widget->setProperty(kTwipsProperty, twips);
-    widget->setGeometry(pixelsOf(twips));
+    if (widget->isWindow())
+        placeWindowOuter(widget, pixelsOf(twips).translated(screenOrigin()));
+    else
+        widget->setGeometry(pixelsOf(twips));
     return true;
 }
 
@@ -62,7 +73,8 @@ bool moveTwips(QWidget* widget, int left, int top) {
 }
 
 QRect geometryTwips(const QWidget* widget) {
-    const QRect g = widget->geometry();
+    const QRect g = widget->isWindow() ? windowOuterGeometry(widget).translated(-screenOrigin())
+                                       : widget->geometry();
     const QVariant stored = widget->property(kTwipsProperty);
     if (stored.isValid()) {
         const QRect twips = stored.toRect();

@@ -16,7 +16,9 @@ int pixelsToTwipsX(int pixels);
 int pixelsToTwipsY(int pixels);
 
 // Places a widget from twips: left, top, width, height. Negative sizes are rejected (false) and
-// leave the widget as it was.
+// leave the widget as it was. A control is placed in its container's inner area. A top-level
+// window is placed by its outer frame, title bar included, from the top left corner of the
+// screen's available area (see ui/Desktop.h).
 bool placeTwips(QWidget* widget, int left, int top, int width, int height);
 bool moveTwips(QWidget* widget, int left, int top);
 QRect geometryTwips(const QWidget* widget);

@@ -1,0 +1,209 @@
+#include "ui/Desktop.h"
+
+#include <QGuiApplication>
+#include <QHash>
+#include <QScreen>
+#include <QWidget>
+
+#if defined(ORV_HAVE_XCB) && QT_CONFIG(xcb)
+#define ORV_SETS_NET_WM_STATE
+#include <xcb/xcb.h>
+#endif
+
+namespace orv {
+
+namespace {
+
+// A place asked for before the window's own frame was known.
+struct PendingPlace {
+    enum class Kind { Outer, Centre } kind = Kind::Outer;
+    QRect outer;
+    QMargins frameUsed;
+};
+
+QHash<const QWidget*, PendingPlace>& pendingPlaces() {
+    static QHash<const QWidget*, PendingPlace> places;
+    return places;
+}
+
+void remember(QWidget* window, const PendingPlace& place) {
+    auto& places = pendingPlaces();
+    if (!places.contains(window))
+        QObject::connect(window, &QObject::destroyed, [window] { pendingPlaces().remove(window); });
+    places.insert(window, place);
+}
+
+// The frame of the last window whose frame the window manager reported: the best guess for a
+// window that is not on the screen yet.
+QMargins& lastFrameSeen() {
+    static QMargins frame;
+    return frame;
+}
+
+bool hasNoFrame(const QWidget* window) {
+    const Qt::WindowFlags flags = window->windowFlags();
+    const Qt::WindowType type = window->windowType();
+    return (flags & Qt::FramelessWindowHint) || (flags & Qt::BypassWindowManagerHint) ||
+           type == Qt::SplashScreen || type == Qt::Popup || type == Qt::ToolTip;
+}
+
+QMargins reportedFrame(const QWidget* window) {
+    const QRect outer = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+// Whether the frame the window has now is the one the window manager gave it.
+bool frameKnown(const QWidget* window) {
+    return hasNoFrame(window) || (window->isVisible() && !reportedFrame(window).isNull());
+}
+
+QRect availableArea() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+void applyOuter(QWidget* window, const QRect& outer, const QMargins& frame) {
+    window->resize(outer.width() - frame.left() - frame.right(),
+                   outer.height() - frame.top() - frame.bottom());
+    // A top-level window's move places its frame, title bar included.
+    window->move(outer.topLeft());
+}
+
+QPoint centredTopLeft(const QWidget* window, const QMargins& frame) {
+    const QSize outer = window->size().grownBy(frame);
+    const QRect area = availableArea();
+    return {area.x() + (area.width() - outer.width()) / 2,
+            area.y() + (area.height() - outer.height()) / 2};
+}
+
+} // namespace
+
+QMargins windowFrameMargins(const QWidget* window) {
+    if (hasNoFrame(window))
+        return {};
+    if (window->isVisible()) {
+        const QMargins frame = reportedFrame(window);
+        if (!frame.isNull())
+            return frame;
+    }
+    return lastFrameSeen();
+}
+
+void placeWindowOuter(QWidget* window, const QRect& outer) {
+    const QMargins frame = windowFrameMargins(window);
+    if (frameKnown(window))
+        pendingPlaces().remove(window);
+    else
+        remember(window, {PendingPlace::Kind::Outer, outer, frame});
+    applyOuter(window, outer, frame);
+}
+
+QRect windowOuterGeometry(const QWidget* window) {
+    if (frameKnown(window))
+        return window->isVisible() ? window->frameGeometry() : window->geometry();
+    const auto it = pendingPlaces().constFind(window);
+    if (it != pendingPlaces().constEnd() && it->kind == PendingPlace::Kind::Outer)
+        return it->outer;
+    return {window->pos(), window->size().grownBy(windowFrameMargins(window))};
+}
+
+void centreWindow(QWidget* window) {
+    const QMargins frame = windowFrameMargins(window);
+    if (frameKnown(window))
+        pendingPlaces().remove(window);
+    else
+        remember(window, {PendingPlace::Kind::Centre, {}, frame});
+    window->move(centredTopLeft(window, frame));
+}
+
+void settleWindowPlace(QWidget* window) {
+    if (!window->isWindow() || !window->isVisible() || hasNoFrame(window))
+        return;
+    const QMargins frame = reportedFrame(window);
+    if (frame.isNull())
+        return; // the window manager has not framed the window yet
+    lastFrameSeen() = frame;
+    const auto it = pendingPlaces().constFind(window);
+    if (it == pendingPlaces().constEnd())
+        return;
+    const PendingPlace place = *it;
+    pendingPlaces().erase(it);
+    if (place.frameUsed == frame)
+        return;
+    if (place.kind == PendingPlace::Kind::Outer)
+        applyOuter(window, place.outer, frame);
+    else
+        window->move(centredTopLeft(window, frame));
+}
+
+namespace {
+constexpr const char* kSkipTaskbarProperty = "orvSkipTaskbar";
+
+#ifdef ORV_SETS_NET_WM_STATE
+xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
+    const xcb_intern_atom_cookie_t cookie =
+        xcb_intern_atom(connection, 0, static_cast<uint16_t>(qstrlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(reply);
+    return atom;
+}
+
+// Adds or removes one state in the _NET_WM_STATE of a window that is not mapped yet; Qt keeps
+// the states it finds there when it maps the window.
+void setNetWmState(QWidget* window, const char* stateName, bool on) {
+    // Other platforms (offscreen among them) may answer for X11 without a connection of their own.
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return;
+    const auto id = static_cast<xcb_window_t>(window->effectiveWinId());
+    const xcb_atom_t property = internAtom(connection, "_NET_WM_STATE");
+    const xcb_atom_t state = internAtom(connection, stateName);
+    if (!id || property == XCB_ATOM_NONE || state == XCB_ATOM_NONE)
+        return;
+
+    QList<xcb_atom_t> states;
+    const xcb_get_property_cookie_t cookie =
+        xcb_get_property(connection, 0, id, property, XCB_ATOM_ATOM, 0, 1024);
+    if (xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr)) {
+        if (reply->type == XCB_ATOM_ATOM && reply->format == 32) {
+            const auto* data = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+            states = QList<xcb_atom_t>(data, data + xcb_get_property_value_length(reply) / 4);
+        }
+        free(reply);
+    }
+    if (states.contains(state) == on)
+        return;
+    if (on)
+        states.append(state);
+    else
+        states.removeAll(state);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, property, XCB_ATOM_ATOM, 32,
+                        static_cast<uint32_t>(states.size()), states.constData());
+    xcb_flush(connection);
+}
+#endif
+} // namespace
+
+void setSkipTaskbar(QWidget* window, bool skip) {
+    window->setProperty(kSkipTaskbarProperty, skip);
+}
+
+bool skipsTaskbar(const QWidget* window) {
+    return window->property(kSkipTaskbarProperty).toBool();
+}
+
+void applyWindowStates(QWidget* window) {
+    if (!window->isWindow())
+        return;
+#ifdef ORV_SETS_NET_WM_STATE
+    setNetWmState(window, "_NET_WM_STATE_SKIP_TASKBAR", skipsTaskbar(window));
+#endif
+}
+
+} // namespace orv

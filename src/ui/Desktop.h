@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QMargins>
+#include <QRect>
+
+class QWidget;
+
+namespace orv {
+
+// How the program's top-level windows sit on the desktop, under whatever window manager runs.
+//
+// Places given to a top-level window are its outer ones: frame and title bar included, as the
+// reader sees the window. The window manager adds the frame only once the window is on the screen,
+// so a window placed before that is sized with the frame of the last window seen, and put right
+// (size and place, or its centre) as soon as its own frame is known. Form forwards its move, resize
+// and show events here for that; other widgets are not placed this way.
+
+// The window's outer place, in device-independent pixels on the desktop.
+void placeWindowOuter(QWidget* window, const QRect& outer);
+QRect windowOuterGeometry(const QWidget* window);
+
+// Puts the window's outer frame in the middle of the screen's available area.
+void centreWindow(QWidget* window);
+
+// The frame the window manager puts around the window: its own once the window is shown, an
+// estimate before.
+QMargins windowFrameMargins(const QWidget* window);
+
+// Keeps the window out of the desktop's task bar (and the window lists that follow it). Takes
+// effect when the window is next shown.
+void setSkipTaskbar(QWidget* window, bool skip);
+bool skipsTaskbar(const QWidget* window);
+
+// Called by Form on its show event, before the window reaches the screen: hands the window
+// manager the states that Qt's window flags do not carry.
+void applyWindowStates(QWidget* window);
+// Called by Form on its move, resize and show events.
+void settleWindowPlace(QWidget* window);
+
+} // namespace orv
