@@ -17,7 +17,7 @@ bool fileExists(const QString& path) {
     return QFileInfo(path).isFile();
 }
 
-LocateContext LocateContext::fromEnvironment(const QStringList& arguments) {
+LocateContext LocateContext::fromEnvironment(const QString& commandLinePath) {
     LocateContext context;
     context.currentDir = QDir::currentPath();
     if (QCoreApplication::instance())
@@ -29,12 +29,7 @@ LocateContext LocateContext::fromEnvironment(const QStringList& arguments) {
         if (dir != context.userDataDir)
             context.systemDataDirs.append(dir);
     }
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        if (!arguments.at(i).startsWith(QLatin1Char('-'))) {
-            context.commandLinePath = arguments.at(i);
-            break;
-        }
-    }
+    context.commandLinePath = commandLinePath;
     return context;
 }
 

@@ -16,7 +16,7 @@ struct LocateContext {
     QStringList systemDataDirs; // stand for "d:\" (e.g. /usr/local/share, /usr/share)
     QString commandLinePath;    // a vardel.mdb named on the command line, tried first; may be empty
 
-    static LocateContext fromEnvironment(const QStringList& arguments);
+    static LocateContext fromEnvironment(const QString& commandLinePath = {});
 };
 
 // The candidate paths in the order they are tried.

@@ -13,7 +13,7 @@
 
 namespace orv {
 
-int runProgram(SettingsStore& settings, const QStringList& arguments) {
+int runProgram(SettingsStore& settings, const QString& bookPath) {
     installFontSubstitutions();
     Module& m = mod();
     buildFixedTables(m);
@@ -24,7 +24,7 @@ int runProgram(SettingsStore& settings, const QStringList& arguments) {
     splash->raise();
     QCoreApplication::processEvents();
 
-    MainWindow window(settings, LocateContext::fromEnvironment(arguments));
+    MainWindow window(settings, LocateContext::fromEnvironment(bookPath));
     const bool loaded = window.load();
     if (splash)
         splash->close();

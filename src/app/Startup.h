@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QStringList>
+#include <QString>
 
 namespace orv {
 
 class SettingsStore;
 
-// The start sequence: fixed tables, settings, the splash, the main window. Returns the exit
-// code of the run.
-int runProgram(SettingsStore& settings, const QStringList& arguments);
+// The start sequence: fixed tables, settings, the splash, the main window. The book named on the
+// command line, if any, is tried first. Returns the exit code of the run.
+int runProgram(SettingsStore& settings, const QString& bookPath);
 
 } // namespace orv

@@ -1,17 +1,50 @@
+#include "app/CommandLine.h"
 #include "app/SettingsStore.h"
 #include "app/Startup.h"
 #include "jet/JetReadProcess.h"
 
+#include <cstdio>
 #include <cstring>
 #include <QApplication>
+
+namespace {
+
+// The arguments as the GUI application would read them, before it exists.
+QStringList argumentsOf(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+void printLine(const QString& text, std::FILE* stream) {
+    std::fputs((text + QLatin1Char('\n')).toLocal8Bit().constData(), stream);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     // The program started as the reader of a Jet file: no window, no settings.
     if (argc > 1 && std::strcmp(argv[1], orv::JetReaderArgument) == 0)
         return orv::runJetReaderMain(argc, argv);
+    const orv::CommandLine commandLine = orv::parseCommandLine(argumentsOf(argc, argv));
+    switch (commandLine.action) {
+    case orv::CommandLine::Action::Help:
+    case orv::CommandLine::Action::Version:
+        printLine(commandLine.message, stdout);
+        return commandLine.exitCode();
+    case orv::CommandLine::Action::Error:
+        printLine(commandLine.message, stderr);
+        return commandLine.exitCode();
+    case orv::CommandLine::Action::Run:
+        break;
+    }
+    // Modes that run without windows are answered above this line: the GUI application needs
+    // a display.
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vardel"));
     QApplication::setOrganizationName(QStringLiteral("vardel"));
     orv::SettingsStore settings;
-    return orv::runProgram(settings, QCoreApplication::arguments());
+    return orv::runProgram(settings, commandLine.bookPath);
 }

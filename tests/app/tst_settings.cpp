@@ -482,20 +482,14 @@ private slots:
     }
 
     void contextFromEnvironment_data() {
-        QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("commandLinePath");
-        QTest::newRow("none") << QStringList{"vardel"} << QString();
-        QTest::newRow("options only") << QStringList{"vardel", "-x", "--y"} << QString();
-        QTest::newRow("after options")
-            << QStringList{"vardel", "-x", "/a/vardel.mdb", "/b/vardel.mdb"}
-            << QStringLiteral("/a/vardel.mdb");
-        QTest::newRow("program name is not a path") << QStringList{"/a/vardel.mdb"} << QString();
+        QTest::newRow("no book named") << QString();
+        QTest::newRow("a book named") << QStringLiteral("/a/vardel.mdb");
     }
 
     void contextFromEnvironment() {
-        QFETCH(QStringList, arguments);
         QFETCH(QString, commandLinePath);
-        const LocateContext c = LocateContext::fromEnvironment(arguments);
+        const LocateContext c = LocateContext::fromEnvironment(commandLinePath);
         QCOMPARE(c.commandLinePath, commandLinePath);
         QCOMPARE(c.currentDir, QDir::currentPath());
         QCOMPARE(c.executableDir, QCoreApplication::applicationDirPath());
