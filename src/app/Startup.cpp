@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "app/Emblem.h"
 #include "app/FixedTables.h"
 #include "app/LocateDatabase.h"
 #include "app/MainWindow.h"
@@ -15,6 +16,7 @@ namespace orv {
 
 int runProgram(SettingsStore& settings, const QString& bookPath) {
     installFontSubstitutions();
+    QApplication::setWindowIcon(emblemIcon());
     Module& m = mod();
     buildFixedTables(m);
     loadSettings(m, settings);

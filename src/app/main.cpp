@@ -45,6 +45,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vardel"));
     QApplication::setOrganizationName(QStringLiteral("vardel"));
+    QApplication::setApplicationVersion(QStringLiteral(ORVANEL_VERSION));
+    // Ties the windows to the desktop entry (the task bar's icon and grouping, Wayland's app id).
+    QGuiApplication::setDesktopFileName(QStringLiteral("bramwick"));
     orv::SettingsStore settings;
     return orv::runProgram(settings, commandLine.bookPath);
 }
