@@ -1,0 +1,221 @@
+// The windows on the desktop: outer places, the frames the window descriptions ask for, and the
+// same places, fonts and captions on a high-DPI screen. CTest runs this on a 1280 by 1024 screen
+// twice, at a device pixel ratio of 1 and of 2 (ORV_EXPECT_DPR), with the same expectations.
+#include "app/Splash.h"
+#include "book/GotoDialog.h"
+#include "search/HeadersWindow.h"
+#include "search/QueryDialog.h"
+#include "support/MainHarness.h"
+#include "support/TestMain.h"
+#include "ui/Fonts.h"
+#include "ui/Frame.h"
+#include "ui/TextBox.h"
+#include "ui/Twips.h"
+
+#include <memory>
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+
+using namespace orv;
+using namespace orv::test;
+
+namespace {
+
+double expectedRatio() {
+    const QByteArray value = qgetenv("ORV_EXPECT_DPR");
+    return value.isEmpty() ? 1.0 : value.toDouble();
+}
+
+const std::vector<Row>& book() {
+    static const std::vector<Row> rows = BookFixture::simpleRows(12);
+    return rows;
+}
+
+QString withoutMnemonic(QString text) {
+    return text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+}
+
+// The controls of a window whose caption does not fit them.
+QStringList cutOffCaptions(const QWidget* window) {
+    QStringList cut;
+    for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        if (!button->isVisibleTo(window) || button->text().isEmpty())
+            continue;
+        const int text = button->fontMetrics().horizontalAdvance(withoutMnemonic(button->text()));
+        // Option buttons and check boxes give room to their mark; push buttons to their bevel.
+        const bool marked =
+            qobject_cast<const QRadioButton*>(button) || qobject_cast<const QCheckBox*>(button);
+        const int room = button->width() - (marked ? 18 : 4);
+        if (text > room)
+            cut << QStringLiteral("%1 (%2 pixels in %3)")
+                       .arg(button->objectName())
+                       .arg(text)
+                       .arg(room);
+    }
+    for (const QLabel* label : window->findChildren<QLabel*>()) {
+        if (label->isVisibleTo(window) && !label->text().isEmpty() && !label->wordWrap() &&
+            label->fontMetrics().horizontalAdvance(label->text()) > label->width())
+            cut << label->objectName();
+    }
+    for (const Frame* frame : window->findChildren<Frame*>()) {
+        if (!frame->title().isEmpty() &&
+            frame->fontMetrics().horizontalAdvance(frame->title()) > frame->width() - 12)
+            cut << frame->objectName();
+    }
+    return cut;
+}
+
+} // namespace
+
+class TestDesktop : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The faces the program asks for, as it maps them at start.
+    void initTestCase() { installFontSubstitutions(); }
+
+    void screenIsTheOneAskedFor() {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        QCOMPARE(screen->devicePixelRatio(), expectedRatio());
+        QCOMPARE(screen->availableGeometry(), QRect(0, 0, 1280, 1024));
+        // Twips follow the logical screen, whatever the ratio.
+        QCOMPARE(screenWidthTwips(), 19200);
+        QCOMPARE(screenHeightTwips(), 15360);
+    }
+
+    // The main window fills 98% by 95% of the screen from its top left corner, frame and title
+    // bar included: the frame does not start above the screen.
+    void mainWindowIsPlacedByItsFrame() {
+        MainHarness h(book());
+        MainWindow& w = h.window();
+        QTRY_COMPARE(w.frameGeometry(), QRect(0, 0, 1254, 973));
+        QCOMPARE(geometryTwips(&w), QRect(0, 0, 18816, 14592));
+        const QMargins frame(w.geometry().left() - w.frameGeometry().left(),
+                             w.geometry().top() - w.frameGeometry().top(),
+                             w.frameGeometry().right() - w.geometry().right(),
+                             w.frameGeometry().bottom() - w.geometry().bottom());
+        QVERIFY(!frame.isNull());
+        QCOMPARE(w.scaleWidth(), (1254 - frame.left() - frame.right()) * 15);
+
+        // The controls' places in twips, which do not depend on the ratio.
+        QCOMPARE(geometryTwips(w.famHidden).width(), w.scaleWidth());
+        QCOMPARE(geometryTwips(w.famMove), QRect(3570, w.scaleHeight() - 1145, 3045, 1095));
+        QCOMPARE(geometryTwips(w.txtMain).x(), 50);
+        QCOMPARE(geometryTwips(w.txtNote).height(), 700);
+        // And their device pixels grow with it.
+        QCOMPARE(w.txtMain->width() * w.devicePixelRatio(),
+                 twipsToPixelsX(geometryTwips(w.txtMain).width()) * expectedRatio());
+    }
+
+    void dialogsAreCentredByTheirFrame() {
+        MainHarness h(book());
+        GotoDialog dialog(h.cursor(), &h.window());
+        dialog.show();
+        QTRY_VERIFY(dialog.frameGeometry() != dialog.geometry());
+        const QRect outer = dialog.frameGeometry();
+        QCOMPARE(dialog.size(), QSize(twipsToPixelsX(2580), twipsToPixelsY(1230)));
+        QVERIFY(qAbs(outer.center().x() - 640) <= 1);
+        QVERIFY(qAbs(outer.center().y() - 512) <= 1);
+    }
+
+    void fontsKeepTheirPointSizes() {
+        MainHarness h(book());
+        const QFontInfo page(h.window().txtMain->font());
+        QCOMPARE(page.pointSizeF(), 12.0);
+        QCOMPARE(page.pixelSize(), 16); // at 96 logical dots per inch, in logical pixels
+        GotoDialog dialog(h.cursor(), &h.window());
+        QCOMPARE(QFontInfo(dialog.font()).pointSizeF(), 8.25);
+    }
+
+    void splashIsDrawnAtTheScreensResolution() {
+        Splash splash;
+        splash.show();
+        QCOMPARE(splash.size(), QSize(309, 121));
+        const QPixmap image = splash.grab();
+        QCOMPARE(image.devicePixelRatio(), expectedRatio());
+        QCOMPARE(image.size(), splash.size() * expectedRatio());
+    }
+
+    void captionsFit_data() {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("main window") << "frmMain";
+        QTest::newRow("go to page") << "frmGoto";
+        QTest::newRow("query") << "frmQuery";
+        QTest::newRow("headers index") << "frmHeaders";
+        QTest::newRow("splash") << "frmSplash";
+    }
+    void captionsFit() {
+        QFETCH(QString, window);
+        MainHarness h(book());
+        std::unique_ptr<Form> owned;
+        if (window == QLatin1String("frmGoto"))
+            owned = std::make_unique<GotoDialog>(h.cursor(), &h.window());
+        else if (window == QLatin1String("frmQuery"))
+            owned = std::make_unique<QueryDialog>(h.cursor(), &h.window());
+        else if (window == QLatin1String("frmHeaders"))
+            owned = std::make_unique<HeadersWindow>(h.cursor(), &h.window());
+        else if (window == QLatin1String("frmSplash"))
+            owned = std::make_unique<Splash>();
+        QWidget* shown = owned ? owned.get() : &h.window();
+        shown->show();
+        QCoreApplication::processEvents();
+        const QStringList cut = cutOffCaptions(shown);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+    }
+
+    // What each window's frame offers: its description, through the window flags the window
+    // manager reads.
+    void framesFollowTheDescriptions_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("minMax");
+        QTest::addColumn<bool>("closeBox");
+        QTest::addColumn<bool>("inTaskbar");
+        QTest::addColumn<bool>("resizable");
+        QTest::newRow("main window") << "frmMain" << true << true << true << true;
+        QTest::newRow("splash") << "frmSplash" << false << false << false << false;
+        QTest::newRow("go to page") << "frmGoto" << false << true << false << false;
+        QTest::newRow("query, no close box") << "frmQuery" << false << false << false << false;
+        QTest::newRow("headers index") << "frmHeaders" << false << true << false << false;
+    }
+    void framesFollowTheDescriptions() {
+        QFETCH(QString, window);
+        QFETCH(bool, minMax);
+        QFETCH(bool, closeBox);
+        QFETCH(bool, inTaskbar);
+        QFETCH(bool, resizable);
+        MainHarness h(book());
+        std::unique_ptr<Form> owned;
+        if (window == QLatin1String("frmGoto"))
+            owned = std::make_unique<GotoDialog>(h.cursor(), &h.window());
+        else if (window == QLatin1String("frmQuery"))
+            owned = std::make_unique<QueryDialog>(h.cursor(), &h.window());
+        else if (window == QLatin1String("frmHeaders"))
+            owned = std::make_unique<HeadersWindow>(h.cursor(), &h.window());
+        else if (window == QLatin1String("frmSplash"))
+            owned = std::make_unique<Splash>();
+        Form* form = owned ? owned.get() : &h.window();
+        QCOMPARE(form->objectName(), window);
+        // Flags as the window manager gets them: those Qt adds for the window's type included.
+        form->show();
+        const Qt::WindowFlags flags = form->windowHandle()->flags();
+        if (window == QLatin1String("frmSplash")) {
+            QVERIFY(flags & Qt::FramelessWindowHint);
+            QVERIFY(flags & Qt::WindowStaysOnTopHint);
+        } else {
+            QVERIFY(flags & Qt::WindowTitleHint);
+        }
+        QCOMPARE(bool(flags & Qt::WindowMinimizeButtonHint), minMax);
+        QCOMPARE(bool(flags & Qt::WindowMaximizeButtonHint), minMax);
+        QCOMPARE(bool(flags & Qt::WindowCloseButtonHint), closeBox);
+        QCOMPARE(form->showsInTaskbar(), inTaskbar);
+        QCOMPARE(form->minimumSize() != form->maximumSize(), resizable);
+    }
+};
+
+ORV_TEST_MAIN(TestDesktop)
+#include "tst_desktop.moc"
