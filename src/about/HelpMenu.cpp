@@ -21,12 +21,9 @@ void MainWindow::mnuHelpClick(int index) {
         break;
     case 2:
         // At most one About box: an open one comes to the front.
-        if (!frmAbout || !frmAbout->isVisible()) {
+        if (!frmAbout || !frmAbout->isVisible())
             frmAbout = new AboutBox(this);
-            frmAbout->show();
-        }
-        frmAbout->raise();
-        frmAbout->activateWindow();
+        frmAbout->bringToFront();
         break;
     default:
         break;

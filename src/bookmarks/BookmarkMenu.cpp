@@ -13,16 +13,6 @@
 
 namespace orv {
 
-namespace {
-
-void bringForward(QWidget* window) {
-    window->show();
-    window->raise();
-    window->activateWindow();
-}
-
-} // namespace
-
 void MainWindow::wireBookmarks() {
     connect(mnuBookMark[0], &QAction::triggered, this, &MainWindow::openAddBookmark);
     connect(mnuBookMark[1], &QAction::triggered, this, &MainWindow::openBookmarkEditor);
@@ -69,7 +59,7 @@ void MainWindow::openAddBookmark() {
         });
         frmAddBookMark = dialog;
     }
-    bringForward(frmAddBookMark);
+    frmAddBookMark->bringToFront();
 }
 
 void MainWindow::openBookmarkEditor() {
@@ -78,7 +68,7 @@ void MainWindow::openBookmarkEditor() {
         connect(editor, &BookmarkEditor::saved, this, &MainWindow::bookmarksChanged);
         frmBookMark = editor;
     }
-    bringForward(frmBookMark);
+    frmBookMark->bringToFront();
 }
 
 } // namespace orv

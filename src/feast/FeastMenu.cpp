@@ -19,9 +19,7 @@ void MainWindow::openFeastWizard() {
         frmFeast = new FeastWizard(datMain->databaseName(), m_settings,
                                    feastClock ? *feastClock : Clock::system(), *cdlPrint, this);
     }
-    frmFeast->show();
-    frmFeast->raise();
-    frmFeast->activateWindow();
+    frmFeast->bringToFront();
 }
 
 } // namespace orv

@@ -257,9 +257,7 @@ void FeastWizard::openSelection() {
         showStep();
     });
     m_select = select;
-    select->show();
-    select->raise();
-    select->activateWindow();
+    select->bringToFront();
 }
 
 void FeastWizard::printFeastWritings() {

@@ -14,9 +14,7 @@ void MainWindow::openNoteSearch() {
         connect(window, &NoteSearchWindow::found, this, &MainWindow::markFoundNote);
         frmNoteSearch = window;
     }
-    frmNoteSearch->show();
-    frmNoteSearch->raise();
-    frmNoteSearch->activateWindow();
+    frmNoteSearch->bringToFront();
 }
 
 void MainWindow::markFoundNote(const QString& text) {

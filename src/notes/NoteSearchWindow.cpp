@@ -7,7 +7,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 
 namespace orv {
 
@@ -17,8 +16,7 @@ NoteSearchWindow::NoteSearchWindow(RecordCursor& cursor, QWidget* parent)
     setWindowTitle(QStringLiteral("Search Notes"));
     makeFixedDialog(4530, 990);
     // No close box: "&Close" and Esc end it.
-    setWindowFlags((windowFlags() & ~Qt::WindowCloseButtonHint & ~Qt::WindowSystemMenuHint) |
-                   Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    removeControlBox();
 
     lblNoteSearch = new QLabel(QStringLiteral("Find what:"), client());
     lblNoteSearch->setObjectName(QStringLiteral("lblNoteSearch"));
@@ -50,12 +48,8 @@ NoteSearchWindow::NoteSearchWindow(RecordCursor& cursor, QWidget* parent)
 }
 
 void NoteSearchWindow::placeTopRight() {
-    const QScreen* s = screen();
-    if (!s)
-        return;
-    const QRect area = s->availableGeometry();
-    // The frame counts once the desktop has put one around the window.
-    move(area.x() + area.width() - frameGeometry().width(), area.y());
+    // The frame counts: the window's outer edge meets the screen's.
+    alignOnScreen(Qt::AlignTop | Qt::AlignRight);
 }
 
 void NoteSearchWindow::showEvent(QShowEvent* event) {

@@ -49,10 +49,8 @@ void MainWindow::openOptionsDialog() {
             checkParagraphsEntry();
         });
         frmoptions = dialog;
-        frmoptions->show();
     }
-    frmoptions->raise();
-    frmoptions->activateWindow();
+    frmoptions->bringToFront();
 }
 
 } // namespace orv

@@ -27,8 +27,7 @@ OptionsDialog::OptionsDialog(DisplaySettings& display, QWidget* parent)
     setWindowTitle(QStringLiteral("Options"));
     makeFixedDialog(5475, 2310);
     // No control box: the dialog closes by its own buttons.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    removeControlBox();
     QWidget* c = client();
 
     famGeneral = new Frame(QStringLiteral("famGeneral"), QStringLiteral("General settings"), c);

@@ -55,9 +55,7 @@ void MainWindow::openTextWindow() {
     if (frmTempWindow)
         delete frmTempWindow.data();
     frmTempWindow = new TempWindow(txtMain->text(), mod().display, this);
-    frmTempWindow->show();
-    frmTempWindow->raise();
-    frmTempWindow->activateWindow();
+    frmTempWindow->bringToFront();
 }
 
 } // namespace orv

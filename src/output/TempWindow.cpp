@@ -31,8 +31,7 @@ TempWindow::TempWindow(const QString& text, const DisplaySettings& display, QWid
     setWindowTitle(QStringLiteral("Temporary Window"));
     makeFixedDialog(7905, 5100);
     // No control box: the window closes by its own button or Esc.
-    setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) &
-                   ~(Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint));
+    removeControlBox();
 
     txtTempWindow = new TextBox(QStringLiteral("txtTempWindow"), client());
     placeTwips(txtTempWindow, 0, 0, 7815, 4575);

@@ -16,8 +16,9 @@ namespace {
 
 // A place asked for before the window's own frame was known.
 struct PendingPlace {
-    enum class Kind { Outer, Centre } kind = Kind::Outer;
+    enum class Kind { Outer, Aligned } kind = Kind::Outer;
     QRect outer;
+    Qt::Alignment alignment;
     QMargins frameUsed;
 };
 
@@ -71,11 +72,17 @@ void applyOuter(QWidget* window, const QRect& outer, const QMargins& frame) {
     window->move(outer.topLeft());
 }
 
-QPoint centredTopLeft(const QWidget* window, const QMargins& frame) {
+QPoint alignedTopLeft(const QWidget* window, Qt::Alignment alignment, const QMargins& frame) {
     const QSize outer = window->size().grownBy(frame);
     const QRect area = availableArea();
-    return {area.x() + (area.width() - outer.width()) / 2,
-            area.y() + (area.height() - outer.height()) / 2};
+    const int left = (alignment & Qt::AlignLeft)    ? area.x()
+                     : (alignment & Qt::AlignRight) ? area.x() + area.width() - outer.width()
+                                                    : area.x() + (area.width() - outer.width()) / 2;
+    const int top = (alignment & Qt::AlignTop) ? area.y()
+                    : (alignment & Qt::AlignBottom)
+                        ? area.y() + area.height() - outer.height()
+                        : area.y() + (area.height() - outer.height()) / 2;
+    return {left, top};
 }
 
 } // namespace
@@ -96,7 +103,7 @@ void placeWindowOuter(QWidget* window, const QRect& outer) {
     if (frameKnown(window))
         pendingPlaces().remove(window);
     else
-        remember(window, {PendingPlace::Kind::Outer, outer, frame});
+        remember(window, {PendingPlace::Kind::Outer, outer, {}, frame});
     applyOuter(window, outer, frame);
 }
 
@@ -109,13 +116,13 @@ QRect windowOuterGeometry(const QWidget* window) {
     return {window->pos(), window->size().grownBy(windowFrameMargins(window))};
 }
 
-void centreWindow(QWidget* window) {
+void alignWindow(QWidget* window, Qt::Alignment alignment) {
     const QMargins frame = windowFrameMargins(window);
     if (frameKnown(window))
         pendingPlaces().remove(window);
     else
-        remember(window, {PendingPlace::Kind::Centre, {}, frame});
-    window->move(centredTopLeft(window, frame));
+        remember(window, {PendingPlace::Kind::Aligned, {}, alignment, frame});
+    window->move(alignedTopLeft(window, alignment, frame));
 }
 
 void settleWindowPlace(QWidget* window) {
@@ -135,7 +142,7 @@ void settleWindowPlace(QWidget* window) {
     if (place.kind == PendingPlace::Kind::Outer)
         applyOuter(window, place.outer, frame);
     else
-        window->move(centredTopLeft(window, frame));
+        window->move(alignedTopLeft(window, place.alignment, frame));
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <QMargins>
 #include <QRect>
+#include <Qt>
 
 class QWidget;
 
@@ -12,15 +13,16 @@ namespace orv {
 // Places given to a top-level window are its outer ones: frame and title bar included, as the
 // reader sees the window. The window manager adds the frame only once the window is on the screen,
 // so a window placed before that is sized with the frame of the last window seen, and put right
-// (size and place, or its centre) as soon as its own frame is known. Form forwards its move, resize
-// and show events here for that; other widgets are not placed this way.
+// (size and place, or its alignment) as soon as its own frame is known. Form forwards its move,
+// resize and show events here for that; other widgets are not placed this way.
 
 // The window's outer place, in device-independent pixels on the desktop.
 void placeWindowOuter(QWidget* window, const QRect& outer);
 QRect windowOuterGeometry(const QWidget* window);
 
-// Puts the window's outer frame in the middle of the screen's available area.
-void centreWindow(QWidget* window);
+// Puts the window's outer frame against the given edges of the screen's available area, and in
+// the middle along a direction where no edge is given (Qt::AlignCenter: in the middle).
+void alignWindow(QWidget* window, Qt::Alignment alignment);
 
 // The frame the window manager puts around the window: its own once the window is shown, an
 // estimate before.

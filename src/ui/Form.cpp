@@ -111,7 +111,11 @@ bool Form::showsInTaskbar() const {
 }
 
 void Form::centerForm() {
-    centreWindow(this);
+    alignOnScreen(Qt::AlignCenter);
+}
+
+void Form::alignOnScreen(Qt::Alignment alignment) {
+    alignWindow(this, alignment);
 }
 
 void Form::bringToFront() {

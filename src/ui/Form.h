@@ -48,6 +48,9 @@ public:
     //
     // Puts the window's outer frame in the middle of the screen's available area.
     void centerForm();
+    // Puts it against the given edges of that area instead (Qt::AlignTop | Qt::AlignRight: the
+    // top right corner), in the middle along a direction where no edge is given.
+    void alignOnScreen(Qt::Alignment alignment);
 
     // Shows the window in front of the others and makes it the active one, restoring it first
     // when it was minimised. The windows that keep themselves in front use this.

@@ -3,8 +3,6 @@
 // twice, at a device pixel ratio of 1 and of 2 (ORV_EXPECT_DPR), with the same expectations.
 #include "app/Splash.h"
 #include "book/GotoDialog.h"
-#include "search/HeadersWindow.h"
-#include "search/QueryDialog.h"
 #include "support/MainHarness.h"
 #include "support/TestMain.h"
 #include "ui/Fonts.h"
@@ -14,6 +12,7 @@
 
 #include <memory>
 #include <QAbstractButton>
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QMenuBar>
@@ -68,6 +67,35 @@ QStringList cutOffCaptions(const QWidget* window) {
             cut << frame->objectName();
     }
     return cut;
+}
+
+// Opens a window as the reader does, through the menu entry or button of the given name, and
+// returns it; the main window itself for an empty name, a splash of its own for "frmSplash".
+QWidget* openWindow(MainHarness& h, const QString& opener, const QString& window,
+                    std::unique_ptr<QWidget>& owned) {
+    if (window == QLatin1String("frmSplash")) {
+        owned = std::make_unique<Splash>();
+        owned->show();
+        return owned.get();
+    }
+    if (opener.isEmpty())
+        return &h.window();
+    if (auto* action = h.window().findChild<QAction*>(opener))
+        action->trigger();
+    else if (auto* button = h.window().findChild<QAbstractButton*>(opener))
+        button->click();
+    else
+        return nullptr;
+    QCoreApplication::processEvents();
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == window && top->isVisible())
+            return top;
+    return nullptr;
+}
+
+void addWindowColumns() {
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<QString>("window");
 }
 
 } // namespace
@@ -142,28 +170,39 @@ private slots:
     }
 
     void captionsFit_data() {
-        QTest::addColumn<QString>("window");
-        QTest::newRow("main window") << "frmMain";
-        QTest::newRow("go to page") << "frmGoto";
-        QTest::newRow("query") << "frmQuery";
-        QTest::newRow("headers index") << "frmHeaders";
-        QTest::newRow("splash") << "frmSplash";
+        addWindowColumns();
+        QTest::newRow("main window") << ""
+                                     << "frmMain";
+        QTest::newRow("splash") << ""
+                                << "frmSplash";
+        QTest::newRow("go to page") << "mnuTools(4)"
+                                    << "frmGoto";
+        QTest::newRow("query") << "cmdQuery(0)"
+                               << "frmQuery";
+        QTest::newRow("headers index") << "cmdGoTo"
+                                       << "frmHeaders";
+        QTest::newRow("note search") << "mnuTools(3)"
+                                     << "frmNoteSearch";
+        QTest::newRow("add bookmark") << "mnuBookMark(0)"
+                                      << "frmAddBookMark";
+        QTest::newRow("bookmark editor") << "mnuBookMark(1)"
+                                         << "frmBookMark";
+        QTest::newRow("text window") << "mnuView(0)"
+                                     << "frmTempWindow";
+        QTest::newRow("options") << "mnuTools(1)"
+                                 << "frmoptions";
+        QTest::newRow("feast wizard") << "mnuTools(6)"
+                                      << "frmFeast";
+        QTest::newRow("about") << "mnuHelp(2)"
+                               << "frmAbout";
     }
     void captionsFit() {
+        QFETCH(QString, opener);
         QFETCH(QString, window);
         MainHarness h(book());
-        std::unique_ptr<Form> owned;
-        if (window == QLatin1String("frmGoto"))
-            owned = std::make_unique<GotoDialog>(h.cursor(), &h.window());
-        else if (window == QLatin1String("frmQuery"))
-            owned = std::make_unique<QueryDialog>(h.cursor(), &h.window());
-        else if (window == QLatin1String("frmHeaders"))
-            owned = std::make_unique<HeadersWindow>(h.cursor(), &h.window());
-        else if (window == QLatin1String("frmSplash"))
-            owned = std::make_unique<Splash>();
-        QWidget* shown = owned ? owned.get() : &h.window();
-        shown->show();
-        QCoreApplication::processEvents();
+        std::unique_ptr<QWidget> owned;
+        QWidget* shown = openWindow(h, opener, window, owned);
+        QVERIFY(shown);
         const QStringList cut = cutOffCaptions(shown);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
     }
@@ -171,37 +210,51 @@ private slots:
     // What each window's frame offers: its description, through the window flags the window
     // manager reads.
     void framesFollowTheDescriptions_data() {
-        QTest::addColumn<QString>("window");
+        addWindowColumns();
         QTest::addColumn<bool>("minMax");
         QTest::addColumn<bool>("closeBox");
         QTest::addColumn<bool>("inTaskbar");
         QTest::addColumn<bool>("resizable");
-        QTest::newRow("main window") << "frmMain" << true << true << true << true;
-        QTest::newRow("splash") << "frmSplash" << false << false << false << false;
-        QTest::newRow("go to page") << "frmGoto" << false << true << false << false;
-        QTest::newRow("query, no close box") << "frmQuery" << false << false << false << false;
-        QTest::newRow("headers index") << "frmHeaders" << false << true << false << false;
+        QTest::newRow("main window") << ""
+                                     << "frmMain" << true << true << true << true;
+        QTest::newRow("splash") << ""
+                                << "frmSplash" << false << false << false << false;
+        QTest::newRow("go to page") << "mnuTools(4)"
+                                    << "frmGoto" << false << true << false << false;
+        QTest::newRow("query, no close box") << "cmdQuery(0)"
+                                             << "frmQuery" << false << false << false << false;
+        QTest::newRow("headers index") << "cmdGoTo"
+                                       << "frmHeaders" << false << true << false << false;
+        QTest::newRow("note search, no close box")
+            << "mnuTools(3)"
+            << "frmNoteSearch" << false << false << false << false;
+        QTest::newRow("add bookmark") << "mnuBookMark(0)"
+                                      << "frmAddBookMark" << false << true << false << false;
+        QTest::newRow("bookmark editor") << "mnuBookMark(1)"
+                                         << "frmBookMark" << false << true << false << false;
+        QTest::newRow("text window, no control box")
+            << "mnuView(0)"
+            << "frmTempWindow" << false << false << false << false;
+        QTest::newRow("options, no control box")
+            << "mnuTools(1)"
+            << "frmoptions" << false << false << false << false;
+        QTest::newRow("feast wizard") << "mnuTools(6)"
+                                      << "frmFeast" << false << true << false << false;
+        QTest::newRow("about") << "mnuHelp(2)"
+                               << "frmAbout" << false << true << false << false;
     }
     void framesFollowTheDescriptions() {
+        QFETCH(QString, opener);
         QFETCH(QString, window);
         QFETCH(bool, minMax);
         QFETCH(bool, closeBox);
         QFETCH(bool, inTaskbar);
         QFETCH(bool, resizable);
         MainHarness h(book());
-        std::unique_ptr<Form> owned;
-        if (window == QLatin1String("frmGoto"))
-            owned = std::make_unique<GotoDialog>(h.cursor(), &h.window());
-        else if (window == QLatin1String("frmQuery"))
-            owned = std::make_unique<QueryDialog>(h.cursor(), &h.window());
-        else if (window == QLatin1String("frmHeaders"))
-            owned = std::make_unique<HeadersWindow>(h.cursor(), &h.window());
-        else if (window == QLatin1String("frmSplash"))
-            owned = std::make_unique<Splash>();
-        Form* form = owned ? owned.get() : &h.window();
-        QCOMPARE(form->objectName(), window);
+        std::unique_ptr<QWidget> owned;
+        auto* form = qobject_cast<Form*>(openWindow(h, opener, window, owned));
+        QVERIFY(form);
         // Flags as the window manager gets them: those Qt adds for the window's type included.
-        form->show();
         const Qt::WindowFlags flags = form->windowHandle()->flags();
         if (window == QLatin1String("frmSplash")) {
             QVERIFY(flags & Qt::FramelessWindowHint);

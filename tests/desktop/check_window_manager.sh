@@ -2,7 +2,7 @@
 # Runs the program under a real X server with the openbox window manager and reads back what the
 # window manager was told and did: the main window's frame on the screen, the hints of a fixed
 # dialog and of a dialog without control box, and a dialog that comes back to the front when the
-# reader clicks the main window.
+# reader clicks the main window, and the note search in its corner.
 #
 # usage: check_window_manager.sh <bramwick> <makebook>
 # Exits 77 (skipped) when Xvfb, openbox, xprop, xwininfo or xdotool is missing.
@@ -167,6 +167,22 @@ if wait_for window_named "Query to view"; then
         fail "the query dialog is listed in the task bar"
 else
     fail "the query dialog did not open"
+fi
+
+# The note search keeps to the top right corner, frame included, and has no close box.
+xdotool key Escape
+xdotool windowactivate --sync "$main" key ctrl+y
+if wait_for window_named "Search Notes"; then
+    search=$(window_named "Search Notes")
+    wait_for framed "$search"
+    sleep 0.3
+    read -r x y w h < <(outer_place "$search")
+    ((x + w == 1280 && y == 0)) || fail "the note search's frame is at $x $y $w $h, not top right"
+    functions=$(motif_functions "$search")
+    ((functions & 0x20)) && fail "the note search offers a close box ($functions)"
+    has_state "$search" _NET_WM_STATE_SKIP_TASKBAR || fail "the note search is listed in the task bar"
+else
+    fail "the note search did not open"
 fi
 
 if ((failures > 0)); then
