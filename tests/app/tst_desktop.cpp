@@ -151,6 +151,22 @@ private slots:
         QVERIFY(qAbs(outer.center().y() - 512) <= 1);
     }
 
+    // A dialog minimised by the reader (the window manager may offer it even where the dialog
+    // has no such button) comes back when it is asked for again: it has no task bar entry.
+    void minimisedDialogComesBackWhenAskedFor() {
+        MainHarness h(book());
+        QAction* gotoPage = h.window().findChild<QAction*>(QStringLiteral("mnuTools(4)"));
+        gotoPage->trigger();
+        QWidget* dialog = h.window().frmGoto;
+        QVERIFY(dialog && dialog->isVisible());
+        dialog->showMinimized();
+        QTRY_VERIFY(dialog->isMinimized());
+        gotoPage->trigger();
+        QCOMPARE(h.window().frmGoto.data(), dialog);
+        QTRY_VERIFY(!dialog->isMinimized());
+        QTRY_VERIFY(dialog->isActiveWindow());
+    }
+
     void fontsKeepTheirPointSizes() {
         MainHarness h(book());
         const QFontInfo page(h.window().txtMain->font());
