@@ -32,7 +32,8 @@ public:
     // A fixed dialog: an inner area of the given size in twips (the area the controls are placed
     // in; the frame is added around it) that the reader cannot resize, a title bar with a close
     // box and no minimise or maximise button, the small dialog face, and no entry in the task
-    // bar (setShowInTaskbar(true) gives it one).
+    // bar (setShowInTaskbar(true) gives it one). Some window managers (openbox) keep a minimise
+    // button on every window whatever it asks for; bringToFront() brings such a dialog back.
     void makeFixedDialog(int widthTwips, int heightTwips);
     // No control box: neither close box nor window menu in the title bar; the window's own buttons
     // close it. A window manager that keeps a close box regardless closes the window through it.
@@ -41,6 +42,8 @@ public:
     // are listed unless they say otherwise.
     void setShowInTaskbar(bool show);
     bool showsInTaskbar() const;
+    // A borderless window that stays above the others (the splash) gives Qt::SplashScreen,
+    // Qt::FramelessWindowHint and Qt::WindowStaysOnTopHint to the constructor.
 
     // Places: a top-level window's places and sizes in twips (placeTwips, geometryTwips) are its
     // outer ones, frame and title bar included, from the top left corner of the screen's
