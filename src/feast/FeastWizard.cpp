@@ -266,12 +266,8 @@ void FeastWizard::printFeastWritings() {
     CancelErrorGuard cancelError(m_cdlPrint);
     if (!m_cdlPrint.showPrinter(this))
         return;
-    const QStringList output = mod().feastOutput;
-    for (qsizetype k = 1; k < output.size(); ++k) {
-        // A printer fault ends the print without a word; the pages printed stay printed.
-        if (!printText(m_cdlPrint, output.at(k)))
-            return;
-    }
+    // One page a writing; a printer fault ends the print without a word.
+    printTexts(m_cdlPrint, mod().feastOutput.mid(1));
 }
 
 void FeastWizard::saveFeastWritings() {

@@ -409,7 +409,7 @@ private slots:
     void print_data() {
         QTest::addColumn<QString>("printer");
         QTest::addColumn<int>("pages");
-        QTest::newRow("one page a writing") << "chosen" << 2;
+        QTest::newRow("one page a writing, all in one file") << "chosen" << 2;
         QTest::newRow("Cancel prints nothing") << "cancelled" << 0;
         QTest::newRow("a printer fault stops quietly") << "fault" << 0;
     }
@@ -428,16 +428,20 @@ private slots:
                 dialogs.failJobs(QStringLiteral("No printer is available."));
         }
         w->cmdOutput[0]->click();
-        QCOMPARE(dialogs.jobs.size(), pages);
-        for (const QString& pdf : dialogs.jobs)
-            QCOMPARE(pdfPages(pdf), 1);
+        // Printed into a file, a job for each writing would keep only the last in the file.
+        QCOMPARE(dialogs.jobs.size(), pages ? 1 : 0);
         if (pages) {
+            QCOMPARE(pdfPages(dialogs.jobs[0]), pages);
+            const QString heading =
+                QStringLiteral("Assembly of Tern - The Feast of Honour (December 31) ");
             QCOMPARE(pdfWordTexts(dialogs.jobs[0]),
-                     QStringLiteral("Assembly of Tern - The Feast of Honour (December 31) 4 The "
-                                    "unity of the friends. Orvanel p.6")
+                     (heading + QStringLiteral("4 The unity of the friends. Orvanel p.6 ") +
+                      heading + QStringLiteral("4 A garden of unity Orvanel p.20"))
                          .split(QLatin1Char(' ')));
-            QCOMPARE(pdfWordTexts(dialogs.jobs[1]).mid(10),
-                     QStringLiteral("4 A garden of unity Orvanel p.20").split(QLatin1Char(' ')));
+            // The second writing starts at the head of a page of its own.
+            const QList<PdfWord> words = pdfWords(dialogs.jobs[0]);
+            QCOMPARE(words[18].text, QStringLiteral("Assembly"));
+            QCOMPARE(words[18].box.top(), words[0].box.top());
         }
         QVERIFY(h.messages().shown.isEmpty());
         QCOMPARE(h.wizard(), w);
