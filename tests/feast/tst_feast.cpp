@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 
 using namespace orv;
 using namespace orv::test;
@@ -258,6 +259,18 @@ private slots:
                      QStringLiteral("Page: 12    Unity, and again UNITY...."));
             QCOMPARE(h.select()->lstFeast->selectedItems().size(), 0);
         }
+    }
+
+    void aRowWithALineBreakShowsOnOneLine() {
+        Wizard h({{1, 1, QVariant(), QStringLiteral("Orvanel\r\nSayings on unity")}});
+        FeastWizard* w = h.toStep4(QStringLiteral("unity"), 1);
+        w->cmdNext[3]->click();
+        QListWidgetItem* item = h.select()->lstFeast->item(0);
+        QCOMPARE(item->text(), QStringLiteral("Page: 1    Orvanel\r\nSayings on unity..."));
+        auto* rows = qobject_cast<QStyledItemDelegate*>(h.select()->lstFeast->itemDelegate());
+        QVERIFY(rows);
+        QCOMPARE(rows->displayText(item->data(Qt::DisplayRole), QLocale()),
+                 QStringLiteral("Page: 1    Orvanel  Sayings on unity..."));
     }
 
     void enoughFoundAsksNothing() {
