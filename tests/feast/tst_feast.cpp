@@ -184,6 +184,18 @@ private slots:
         QCOMPARE(w->txtConcept->text(), QStringLiteral("light"));
     }
 
+    void tabLeavesTheCommunityName() {
+        Wizard h;
+        FeastWizard* w = h.open();
+        w->activateWindow();
+        QTRY_VERIFY(w->isActiveWindow());
+        w->txtCommunityName->setFocus();
+        QTRY_VERIFY(w->txtCommunityName->hasFocus());
+        QTest::keyClick(w->txtCommunityName, Qt::Key_Tab);
+        QCOMPARE(w->txtCommunityName->text(), mod().communityName);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->cmdNext[0]));
+    }
+
     void communityNameStoredAtStepOne_data() {
         QTest::addColumn<QString>("name");
         QTest::newRow("a name") << QStringLiteral("Assembly of Tern, Vale");
