@@ -10,8 +10,27 @@
 
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 
 namespace orv {
+
+namespace {
+
+// A row stands on one line: a line break in the opening of a body shows as a blank, so the row
+// is not cut short after its first line.
+class OneLineRows final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& value, const QLocale& locale) const override {
+        QString text = QStyledItemDelegate::displayText(value, locale);
+        for (QChar& c : text)
+            if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar::LineSeparator)
+                c = QLatin1Char(' ');
+        return text;
+    }
+};
+
+} // namespace
 
 FeastSelect::FeastSelect(const RecordCursor& feast, std::function<FeastHeading()> heading,
                          QWidget* parent)
@@ -29,6 +48,7 @@ FeastSelect::FeastSelect(const RecordCursor& feast, std::function<FeastHeading()
     // Each click on a row turns its selection on or off.
     lstFeast->setSelectionMode(QAbstractItemView::MultiSelection);
     lstFeast->setUniformItemSizes(true);
+    lstFeast->setItemDelegate(new OneLineRows(lstFeast));
     placeTwips(lstFeast, 120, 240, 7560, 3960);
 
     const char* captions[] = {"&Cancel", "&Ok"};

@@ -110,6 +110,8 @@ void FeastWizard::createControls() {
     // Without scroll bars, like the classic multi-line box: the name has the whole width.
     txtCommunityName->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtCommunityName->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes on to the Next button, as in any text box, rather than into the name.
+    txtCommunityName->setTabChangesFocus(true);
     placeTwips(txtCommunityName, 120, 1020, 3030, 510);
     cmbFeastname = new QComboBox(famFeast[1]);
     cmbFeastname->setObjectName(QStringLiteral("cmbFeastname"));
@@ -264,12 +266,8 @@ void FeastWizard::printFeastWritings() {
     CancelErrorGuard cancelError(m_cdlPrint);
     if (!m_cdlPrint.showPrinter(this))
         return;
-    const QStringList output = mod().feastOutput;
-    for (qsizetype k = 1; k < output.size(); ++k) {
-        // A printer fault ends the print without a word; the pages printed stay printed.
-        if (!printText(m_cdlPrint, output.at(k)))
-            return;
-    }
+    // One page a writing; a printer fault ends the print without a word.
+    printTexts(m_cdlPrint, mod().feastOutput.mid(1));
 }
 
 void FeastWizard::saveFeastWritings() {

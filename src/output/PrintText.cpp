@@ -64,16 +64,24 @@ void setUpPrinter(CommonDialog& cdlPrint) {
 }
 
 bool printText(CommonDialog& cdlPrint, const QString& text, QString* error) {
+    return printTexts(cdlPrint, QStringList{text}, error);
+}
+
+bool printTexts(CommonDialog& cdlPrint, const QStringList& texts, QString* error) {
     setUpPrinter(cdlPrint);
     QPrinter& printer = cdlPrint.printer();
     // A print server makes the copies itself; into a file each copy is a page of its own.
-    const int pages = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
+    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
     return cdlPrint.printPage(
         [&](QPainter& painter) {
-            for (int page = 0; page < pages; ++page) {
-                if (page > 0)
-                    printer.newPage();
-                drawPrintLayout(painter, text);
+            bool first = true;
+            for (const QString& text : texts) {
+                for (int copy = 0; copy < copies; ++copy) {
+                    if (!first)
+                        printer.newPage();
+                    first = false;
+                    drawPrintLayout(painter, text);
+                }
             }
         },
         error);

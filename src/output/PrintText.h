@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QPainter;
 
@@ -19,5 +20,9 @@ void setUpPrinter(CommonDialog& cdlPrint);
 // Prints the text as one page of the fixed layout on the printer of cdlPrint, whose print dialog
 // the caller has shown. False, with the reason, on a printer fault; the caller ends its command.
 bool printText(CommonDialog& cdlPrint, const QString& text, QString* error = nullptr);
+
+// Prints each text as a page of its own, in order, all in one job: printed into a file, a job
+// of its own for each text would leave only the last one in the file.
+bool printTexts(CommonDialog& cdlPrint, const QStringList& texts, QString* error = nullptr);
 
 } // namespace orv

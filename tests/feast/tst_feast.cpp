@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 
 using namespace orv;
 using namespace orv::test;
@@ -183,6 +184,18 @@ private slots:
         QCOMPARE(w->txtConcept->text(), QStringLiteral("light"));
     }
 
+    void tabLeavesTheCommunityName() {
+        Wizard h;
+        FeastWizard* w = h.open();
+        w->activateWindow();
+        QTRY_VERIFY(w->isActiveWindow());
+        w->txtCommunityName->setFocus();
+        QTRY_VERIFY(w->txtCommunityName->hasFocus());
+        QTest::keyClick(w->txtCommunityName, Qt::Key_Tab);
+        QCOMPARE(w->txtCommunityName->text(), mod().communityName);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->cmdNext[0]));
+    }
+
     void communityNameStoredAtStepOne_data() {
         QTest::addColumn<QString>("name");
         QTest::newRow("a name") << QStringLiteral("Assembly of Tern, Vale");
@@ -258,6 +271,18 @@ private slots:
                      QStringLiteral("Page: 12    Unity, and again UNITY...."));
             QCOMPARE(h.select()->lstFeast->selectedItems().size(), 0);
         }
+    }
+
+    void aRowWithALineBreakShowsOnOneLine() {
+        Wizard h({{1, 1, QVariant(), QStringLiteral("Orvanel\r\nSayings on unity")}});
+        FeastWizard* w = h.toStep4(QStringLiteral("unity"), 1);
+        w->cmdNext[3]->click();
+        QListWidgetItem* item = h.select()->lstFeast->item(0);
+        QCOMPARE(item->text(), QStringLiteral("Page: 1    Orvanel\r\nSayings on unity..."));
+        auto* rows = qobject_cast<QStyledItemDelegate*>(h.select()->lstFeast->itemDelegate());
+        QVERIFY(rows);
+        QCOMPARE(rows->displayText(item->data(Qt::DisplayRole), QLocale()),
+                 QStringLiteral("Page: 1    Orvanel  Sayings on unity..."));
     }
 
     void enoughFoundAsksNothing() {
@@ -409,7 +434,7 @@ private slots:
     void print_data() {
         QTest::addColumn<QString>("printer");
         QTest::addColumn<int>("pages");
-        QTest::newRow("one page a writing") << "chosen" << 2;
+        QTest::newRow("one page a writing, all in one file") << "chosen" << 2;
         QTest::newRow("Cancel prints nothing") << "cancelled" << 0;
         QTest::newRow("a printer fault stops quietly") << "fault" << 0;
     }
@@ -428,16 +453,20 @@ private slots:
                 dialogs.failJobs(QStringLiteral("No printer is available."));
         }
         w->cmdOutput[0]->click();
-        QCOMPARE(dialogs.jobs.size(), pages);
-        for (const QString& pdf : dialogs.jobs)
-            QCOMPARE(pdfPages(pdf), 1);
+        // Printed into a file, a job for each writing would keep only the last in the file.
+        QCOMPARE(dialogs.jobs.size(), pages ? 1 : 0);
         if (pages) {
+            QCOMPARE(pdfPages(dialogs.jobs[0]), pages);
+            const QString heading =
+                QStringLiteral("Assembly of Tern - The Feast of Honour (December 31) ");
             QCOMPARE(pdfWordTexts(dialogs.jobs[0]),
-                     QStringLiteral("Assembly of Tern - The Feast of Honour (December 31) 4 The "
-                                    "unity of the friends. Orvanel p.6")
+                     (heading + QStringLiteral("4 The unity of the friends. Orvanel p.6 ") +
+                      heading + QStringLiteral("4 A garden of unity Orvanel p.20"))
                          .split(QLatin1Char(' ')));
-            QCOMPARE(pdfWordTexts(dialogs.jobs[1]).mid(10),
-                     QStringLiteral("4 A garden of unity Orvanel p.20").split(QLatin1Char(' ')));
+            // The second writing starts at the head of a page of its own.
+            const QList<PdfWord> words = pdfWords(dialogs.jobs[0]);
+            QCOMPARE(words[18].text, QStringLiteral("Assembly"));
+            QCOMPARE(words[18].box.top(), words[0].box.top());
         }
         QVERIFY(h.messages().shown.isEmpty());
         QCOMPARE(h.wizard(), w);
