@@ -6,31 +6,13 @@
 #include "ui/Hourglass.h"
 #include "ui/Messages.h"
 #include "ui/Names.h"
+#include "ui/OneLineRows.h"
 #include "ui/Twips.h"
 
 #include <QListWidget>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 
 namespace orv {
-
-namespace {
-
-// A row stands on one line: a line break in the opening of a body shows as a blank, so the row
-// is not cut short after its first line.
-class OneLineRows final : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QString displayText(const QVariant& value, const QLocale& locale) const override {
-        QString text = QStyledItemDelegate::displayText(value, locale);
-        for (QChar& c : text)
-            if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar::LineSeparator)
-                c = QLatin1Char(' ');
-        return text;
-    }
-};
-
-} // namespace
 
 FeastSelect::FeastSelect(const RecordCursor& feast, std::function<FeastHeading()> heading,
                          QWidget* parent)

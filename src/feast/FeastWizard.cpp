@@ -110,8 +110,6 @@ void FeastWizard::createControls() {
     // Without scroll bars, like the classic multi-line box: the name has the whole width.
     txtCommunityName->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtCommunityName->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Tab goes on to the Next button, as in any text box, rather than into the name.
-    txtCommunityName->setTabChangesFocus(true);
     placeTwips(txtCommunityName, 120, 1020, 3030, 510);
     cmbFeastname = new QComboBox(famFeast[1]);
     cmbFeastname->setObjectName(QStringLiteral("cmbFeastname"));

@@ -8,6 +8,7 @@
 #include "ui/Fonts.h"
 #include "ui/Hourglass.h"
 #include "ui/Messages.h"
+#include "ui/OneLineRows.h"
 #include "ui/Twips.h"
 
 #include <QGroupBox>
@@ -38,6 +39,7 @@ HeadersWindow::HeadersWindow(RecordCursor& cursor, QWidget* parent)
     lstAll->setObjectName(QStringLiteral("lstAll"));
     lstAll->setSelectionMode(QAbstractItemView::SingleSelection);
     lstAll->setUniformItemSizes(true);
+    lstAll->setItemDelegate(new OneLineRows(lstAll));
     placeTwips(lstAll, 120, 240, 7560, 3960);
     // Enter in the list opens the line when the key comes up, not through the default button.
     lstAll->installEventFilter(this);

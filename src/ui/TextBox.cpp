@@ -24,6 +24,9 @@ TextBox::TextBox(const QString& name, QWidget* parent) : QPlainTextEdit(parent) 
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // As in any text box of the program, Tab moves to the next control rather than typing a tab
+    // into the text (a note, a name).
+    setTabChangesFocus(true);
     viewport()->setMouseTracking(true);
     setMouseTracking(true);
     connect(document(), &QTextDocument::contentsChanged, this, [this] {

@@ -88,6 +88,18 @@ private slots:
         QCOMPARE(h.window().txtNote->text(), QStringLiteral("Typed by hand"));
     }
 
+    // Tab leaves the note pane for the next control; it never types a tab into the note.
+    void tabLeavesTheNoteAlone() {
+        MainHarness h(noteBook());
+        TextBox* note = h.window().txtNote;
+        note->setFocus();
+        QTRY_VERIFY(note->hasFocus());
+        QTest::keyClick(note, Qt::Key_Tab);
+        QCOMPARE(note->text(), QStringLiteral("First note"));
+        QVERIFY(!note->isChanged());
+        QVERIFY(!note->hasFocus());
+    }
+
     void untouchedNotesAreNotWritten() {
         MainHarness h(noteBook());
         h.cursor().findFirst(QStringLiteral("ID = 2"));

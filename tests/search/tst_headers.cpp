@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStyledItemDelegate>
 
 using namespace orv;
 using namespace orv::test;
@@ -117,6 +118,9 @@ private slots:
         QTest::newRow("only blanks are trimmed")
             << QVariant(QStringLiteral("\tTabbed. ")) << QStringLiteral(" Page: 12  \tTabbed....");
         QTest::newRow("null body") << QVariant() << QStringLiteral(" Page: 12  ...");
+        QTest::newRow("line break kept in the line")
+            << QVariant(QStringLiteral("Orvanel\r\nSayings."))
+            << QStringLiteral(" Page: 12  Orvanel\r\nSayings....");
     }
     void lineOfASection() {
         QFETCH(QVariant, body);
@@ -129,6 +133,12 @@ private slots:
         QVERIFY(w);
         QCOMPARE(lines(w), (QStringList{line, QStringLiteral(" Page: 13  After....")}));
         QCOMPARE(ids(w), (QList<qint64>{2, 3}));
+        // The list shows the line on one line: a line break shows as a blank.
+        QString shown = line;
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("  "));
+        auto* rows = qobject_cast<QStyledItemDelegate*>(w->lstAll->itemDelegate());
+        QVERIFY(rows);
+        QCOMPARE(rows->displayText(w->lstAll->item(0)->data(Qt::DisplayRole), QLocale()), shown);
     }
 
     // From the page on the screen to the end of the book; the cursor, the page and the flags are
