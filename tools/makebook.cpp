@@ -1,4 +1,4 @@
-// makebook [--sections N] <output path>: writes the sample book to a new vardel.mdb.
+// makebook [--sections N] [--report] <output path>: writes the sample book to a new vardel.mdb.
 
 #include "book/BookDatabase.h"
 #include "SampleBook.h"
@@ -13,9 +13,9 @@ constexpr int DefaultSections = 900;
 
 void printUsage(std::FILE* to) {
     std::fprintf(to,
-                 "usage: makebook [--sections N] <output path>\n"
+                 "usage: makebook [--sections N] [--report] <output path>\n"
                  "Writes a made-up sample book of N sections (1 to %d, default %d) to the given "
-                 "file, replacing it.\n",
+                 "file, replacing it. --report prints the size of its text.\n",
                  orv::MaxSampleSections, DefaultSections);
 }
 
@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
     const QStringList args = QCoreApplication::arguments().mid(1);
 
     int sections = DefaultSections;
+    bool report = false;
     QString output;
     bool optionsEnded = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
@@ -42,6 +43,9 @@ int main(int argc, char** argv) {
             return 0;
         } else if (!optionsEnded && arg == u"--") {
             optionsEnded = true;
+            continue;
+        } else if (!optionsEnded && arg == u"--report") {
+            report = true;
             continue;
         } else if (!optionsEnded && arg == u"--sections") {
             if (i + 1 >= args.size())
@@ -70,11 +74,24 @@ int main(int argc, char** argv) {
     if (output.isEmpty())
         return usageError(QStringLiteral("no output path given"));
 
+    const std::vector<orv::NewRecord> rows = orv::makeSampleBook(sections);
     QString error;
-    if (!orv::BookDatabase::create(output, orv::makeSampleBook(sections), error)) {
+    if (!orv::BookDatabase::create(output, rows, error)) {
         std::fprintf(stderr, "makebook: cannot write %s: %s\n", qPrintable(output),
                      qPrintable(error));
         return 1;
+    }
+    if (report) {
+        // The text of the sections, as the start-up benchmark weighs the program's memory by it.
+        qint64 characters = 0;
+        qint64 bytes = 0;
+        for (const orv::NewRecord& row : rows) {
+            const QString body = row.body.toString();
+            characters += body.size();
+            bytes += body.toUtf8().size();
+        }
+        std::printf("sections %d characters %lld utf8-bytes %lld\n", sections,
+                    static_cast<long long>(characters), static_cast<long long>(bytes));
     }
     return 0;
 }

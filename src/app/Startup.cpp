@@ -7,7 +7,10 @@
 #include "app/Module.h"
 #include "app/Settings.h"
 #include "app/Splash.h"
+#include "book/DataControl.h"
+#include "ui/ExitAfterFirstPaint.h"
 #include "ui/Fonts.h"
+#include "ui/TextBox.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -32,6 +35,8 @@ int runProgram(SettingsStore& settings, const QString& bookPath) {
         splash->close();
     if (!loaded)
         return 1;
+    ExitAfterFirstPaint::watch(window.txtMain->viewport(),
+                               [&window] { window.datMain->cursor().recordCount(); });
     window.show();
     return QApplication::exec();
 }
