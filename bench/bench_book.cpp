@@ -17,11 +17,12 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <QByteArrayMatcher>
 #include <QCoreApplication>
 #include <QDir>
-#include <QStringMatcher>
 #include <QTemporaryDir>
 #include <vector>
 
@@ -150,19 +151,24 @@ void BM_FindMiss(benchmark::State& state) {
 }
 BENCHMARK(BM_FindMiss)->Unit(benchmark::kMillisecond);
 
-// The floor under a find: one substring scan of every folded body, no record logic.
+// The floor under a find: one substring scan of every folded body, no record logic; the
+// fastest of three searchers counts.
 using Floor = std::function<int(const std::vector<Record>&)>;
 
+// The folded bodies are UTF-8, so the floors search bytes.
+QByteArray foldedNeedle(const QString& word) {
+    return foldCase(word).toUtf8();
+}
+
 Floor horspoolFloor(const QString& word = MissWord) {
-    const QString needle = foldCase(word);
-    auto begin = reinterpret_cast<const char16_t*>(needle.utf16());
-    auto searcher = std::make_shared<std::boyer_moore_horspool_searcher<const char16_t*>>(
-        begin, begin + needle.size());
+    const QByteArray needle = foldedNeedle(word);
+    auto searcher = std::make_shared<std::boyer_moore_horspool_searcher<const char*>>(
+        needle.constData(), needle.constData() + needle.size());
     return [needle, searcher](const std::vector<Record>& records) {
         int hits = 0;
         for (const Record& r : records) {
-            auto text = reinterpret_cast<const char16_t*>(r.bodyFolded.utf16());
-            auto end = text + r.bodyFolded.size();
+            const char* text = r.bodyFolded.constData();
+            const char* end = text + r.bodyFolded.size();
             hits += (*searcher)(text, end).first != end;
         }
         return hits;
@@ -170,11 +176,22 @@ Floor horspoolFloor(const QString& word = MissWord) {
 }
 
 Floor matcherFloor(const QString& word = MissWord) {
-    const auto matcher = std::make_shared<QStringMatcher>(foldCase(word), Qt::CaseSensitive);
+    const auto matcher = std::make_shared<QByteArrayMatcher>(foldedNeedle(word));
     return [matcher](const std::vector<Record>& records) {
         int hits = 0;
         for (const Record& r : records)
-            hits += matcher->indexIn(QStringView(r.bodyFolded)) >= 0;
+            hits += matcher->indexIn(QByteArrayView(r.bodyFolded)) >= 0;
+        return hits;
+    };
+}
+
+Floor memmemFloor(const QString& word = MissWord) {
+    const QByteArray needle = foldedNeedle(word);
+    return [needle](const std::vector<Record>& records) {
+        int hits = 0;
+        for (const Record& r : records)
+            hits += memmem(r.bodyFolded.constData(), size_t(r.bodyFolded.size()),
+                           needle.constData(), size_t(needle.size())) != nullptr;
         return hits;
     };
 }
@@ -198,10 +215,15 @@ void BM_FindFloor_Horspool(benchmark::State& state) {
 }
 BENCHMARK(BM_FindFloor_Horspool)->Unit(benchmark::kMillisecond);
 
-void BM_FindFloor_QStringMatcher(benchmark::State& state) {
+void BM_FindFloor_QByteArrayMatcher(benchmark::State& state) {
     runFloor(state, matcherFloor());
 }
-BENCHMARK(BM_FindFloor_QStringMatcher)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindFloor_QByteArrayMatcher)->Unit(benchmark::kMillisecond);
+
+void BM_FindFloor_memmem(benchmark::State& state) {
+    runFloor(state, memmemFloor());
+}
+BENCHMARK(BM_FindFloor_memmem)->Unit(benchmark::kMillisecond);
 
 // "Next" from the first section to the one match, in the last section, and a whole-word miss:
 // the find buttons' criteria over the whole book.
@@ -299,21 +321,20 @@ void BM_QuerySevenTerms(benchmark::State& state) {
 }
 BENCHMARK(BM_QuerySevenTerms)->Unit(benchmark::kMillisecond);
 
-// Its floor: seven bare scans of every folded body, one per term.
-int sevenScans(const std::vector<Record>& records,
-               const std::vector<std::unique_ptr<QStringMatcher>>& matchers) {
+// Its floor: seven bare scans of every folded body, one per term, with the fastest of the
+// searchers above.
+int sevenScans(const std::vector<Record>& records, const std::vector<Floor>& scans) {
     int hits = 0;
-    for (const auto& matcher : matchers)
-        for (const Record& r : records)
-            hits += matcher->indexIn(QStringView(r.bodyFolded)) >= 0;
+    for (const Floor& scan : scans)
+        hits += scan(records);
     return hits;
 }
 
-std::vector<std::unique_ptr<QStringMatcher>> queryMatchers() {
-    std::vector<std::unique_ptr<QStringMatcher>> matchers;
+std::vector<Floor> queryMatchers() {
+    std::vector<Floor> scans;
     for (const QString& term : QueryTerms)
-        matchers.push_back(std::make_unique<QStringMatcher>(foldCase(term), Qt::CaseSensitive));
-    return matchers;
+        scans.push_back(memmemFloor(term));
+    return scans;
 }
 
 void BM_QueryFloor(benchmark::State& state) {
@@ -385,19 +406,22 @@ void printRatio(const char* name, const std::vector<Record>& records,
                 const std::function<void()>& find, const QString& word) {
     const Floor horspool = horspoolFloor(word);
     const Floor matcher = matcherFloor(word);
-    double best = 1e300, floorH = 1e300, floorM = 1e300;
+    const Floor mm = memmemFloor(word);
+    double best = 1e300, floorH = 1e300, floorM = 1e300, floorMM = 1e300;
     int sink = 0;
     for (int rep = 0; rep < 40; ++rep) {
         bestMs(find, best);
         bestMs([&] { sink += horspool(records); }, floorH);
         bestMs([&] { sink += matcher(records); }, floorM);
+        bestMs([&] { sink += mm(records); }, floorMM);
     }
+
     benchmark::DoNotOptimize(sink);
-    const double floor = std::min(floorH, floorM);
+    const double floor = std::min({floorH, floorM, floorMM});
     std::printf("%s over %zu records, best of 40: find %.3f ms; floor %.3f ms "
-                "(horspool %.3f ms, QStringMatcher %.3f ms); ratio find/floor %.2f "
-                "(goal at most 1.5)\n",
-                name, records.size(), best, floor, floorH, floorM, best / floor);
+                "(horspool %.3f ms, QByteArrayMatcher %.3f ms, memmem %.3f ms); ratio find/floor "
+                "%.2f (goal at most 1.5)\n",
+                name, records.size(), best, floor, floorH, floorM, floorMM, best / floor);
 }
 
 void printFindRatios() {

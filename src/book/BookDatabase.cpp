@@ -220,14 +220,42 @@ bool BookDatabase::load(QString& error) {
     if (version < 0)
         return false;
 
+    std::vector<Record> records;
+    if (!readRecords(records, error))
+        return false;
+    QSqlQuery kind(db);
+    m_isView = kind.exec(QStringLiteral(
+                   "SELECT type FROM sqlite_master WHERE name = 'tblMain' COLLATE NOCASE")) &&
+               kind.next() && kind.value(0).toString() == QLatin1String("view");
+    m_records = std::move(records);
+    m_dataVersion = version;
+    return true;
+}
+
+bool BookDatabase::readRecords(std::vector<Record>& records, QString& error) const {
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    // In a UTF-8 file the texts come as the bytes stored, without a round trip through UTF-16;
+    // a file in another encoding gives them as text.
+    QSqlQuery encoding(db);
+    const bool utf8 = encoding.exec(QStringLiteral("PRAGMA encoding")) && encoding.next() &&
+                      encoding.value(0).toString() == QLatin1String("UTF-8");
+    const QString select =
+        utf8 ? QStringLiteral("SELECT ID, CAST(body AS BLOB), CAST(note AS BLOB), page, roman "
+                              "FROM tblMain ORDER BY ID")
+             : QStringLiteral("SELECT ID, body, note, page, roman FROM tblMain ORDER BY ID");
+    const auto text = [utf8](const QVariant& value, bool& isNull) {
+        isNull = value.isNull();
+        return utf8 ? value.toByteArray() : value.toString().toUtf8();
+    };
+
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.exec(
-            QStringLiteral("SELECT ID, body, note, page, roman FROM tblMain ORDER BY ID"))) {
+    if (!query.exec(select)) {
         error = failureText(query.lastError());
         return false;
     }
-    std::vector<Record> records;
+    QString roman;
+    QByteArray romanFolded;
     while (query.next()) {
         Record r;
         if (const QString fault = rowFault(query.value(0), query.value(3), r); !fault.isEmpty()) {
@@ -240,30 +268,26 @@ bool BookDatabase::load(QString& error) {
                         .arg(r.id);
             return false;
         }
-        const QVariant body = query.value(1);
-        r.bodyNull = body.isNull();
-        r.body = body.toString();
-        const QVariant note = query.value(2);
-        r.noteNull = note.isNull();
-        r.note = note.toString();
-        const QVariant roman = query.value(4);
-        r.romanNull = roman.isNull();
-        r.roman = roman.toString();
-        r.bodyFolded = foldCase(r.body);
+        r.body = text(query.value(1), r.bodyNull);
+        r.note = text(query.value(2), r.noteNull);
+        const QVariant label = query.value(4);
+        r.romanNull = label.isNull();
+        // Sections in a row mostly share their label: they share its text too.
+        if (const QString value = label.toString(); value != roman) {
+            roman = value;
+            romanFolded = foldCaseUtf8(roman.toUtf8());
+        }
+        r.roman = roman;
+        r.romanFolded = romanFolded;
+        r.bodyFolded = foldCaseUtf8(r.body);
         if (!r.noteNull)
-            r.noteFolded = foldCase(r.note);
+            r.noteFolded = foldCaseUtf8(r.note);
         records.push_back(std::move(r));
     }
     if (query.lastError().isValid()) {
         error = failureText(query.lastError());
         return false;
     }
-    QSqlQuery kind(db);
-    m_isView = kind.exec(QStringLiteral(
-                   "SELECT type FROM sqlite_master WHERE name = 'tblMain' COLLATE NOCASE")) &&
-               kind.next() && kind.value(0).toString() == QLatin1String("view");
-    m_records = std::move(records);
-    m_dataVersion = version;
     return true;
 }
 
@@ -331,9 +355,9 @@ bool BookDatabase::writeNote(int index, const QString& note, QString& error) {
     }
     // Our own commit does not change data_version for this connection, so the snapshot stays
     // valid once it holds the note as written.
-    record.note = note;
+    record.note = note.toUtf8();
     record.noteNull = false;
-    record.noteFolded = foldCase(note);
+    record.noteFolded = foldCaseUtf8(record.note);
     return true;
 }
 

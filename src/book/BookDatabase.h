@@ -42,6 +42,7 @@ private:
     BookDatabase() = default;
     bool connect(QString& error);
     bool load(QString& error);
+    bool readRecords(std::vector<Record>& records, QString& error) const;
     qint64 dataVersion(QString& error) const;
 
     QString m_path;

@@ -2,7 +2,8 @@
 
 #include "book/Fold.h"
 
-#include <QStringMatcher>
+#include <cstring>
+#include <QByteArrayMatcher>
 #include <vector>
 
 namespace orv {
@@ -39,18 +40,29 @@ bool isNumericField(FieldId field) {
 
 namespace {
 
-// One literal run of a pattern between two stars. Single characters use QStringView::indexOf,
-// which is vectorised; longer runs keep a precomputed skip table.
+// One literal run of a pattern between two stars, in folded UTF-8. Single bytes use memchr
+// (QByteArrayView::indexOf), longer runs the C library's memmem, which is the fastest search
+// here by far. UTF-8 keeps every character whole, so a byte match is a match of characters.
 struct Segment {
-    QString text;
-    QStringMatcher matcher;
+    QByteArray text;
+#ifndef __GLIBC__
+    QByteArrayMatcher matcher;
+    explicit Segment(const QByteArray& s) : text(s), matcher(s) {}
+#else
+    explicit Segment(const QByteArray& s) : text(s) {}
+#endif
 
-    explicit Segment(const QString& s) : text(s), matcher(s, Qt::CaseSensitive) {}
-
-    qsizetype indexIn(QStringView haystack, qsizetype from) const {
+    qsizetype indexIn(QByteArrayView haystack, qsizetype from) const {
         if (text.size() == 1)
             return haystack.indexOf(text.front(), from);
+#ifndef __GLIBC__
         return matcher.indexIn(haystack, from);
+#else
+        const char* begin = haystack.data();
+        const void* at = memmem(begin + from, size_t(haystack.size() - from), text.constData(),
+                                size_t(text.size()));
+        return at ? static_cast<const char*>(at) - begin : -1;
+#endif
     }
 };
 
@@ -58,15 +70,15 @@ struct Segment {
 
 struct LikePattern::Impl {
     bool hasStar = false;
-    QString prefix; // the whole folded pattern when it has no star
-    QString suffix;
+    QByteArray prefix; // the whole folded pattern when it has no star
+    QByteArray suffix;
     std::vector<Segment> middle;
     qsizetype minLength = 0;
 };
 
 LikePattern::LikePattern(const QString& pattern) : d(std::make_unique<Impl>()) {
-    const QString folded = foldCase(pattern);
-    const QStringList parts = folded.split(QLatin1Char('*'));
+    const QByteArray folded = foldCase(pattern).toUtf8();
+    const QList<QByteArray> parts = folded.split('*');
     if (parts.size() == 1) {
         d->prefix = folded;
         d->minLength = folded.size();
@@ -95,20 +107,22 @@ LikePattern& LikePattern::operator=(const LikePattern& other) {
 LikePattern::LikePattern(LikePattern&&) noexcept = default;
 LikePattern& LikePattern::operator=(LikePattern&&) noexcept = default;
 
-bool LikePattern::matchesFolded(QStringView text) const {
+bool LikePattern::matchesFolded(QByteArrayView text) const {
     if (!d)
         return false;
     if (!d->hasStar)
-        return text == QStringView(d->prefix);
+        return text == QByteArrayView(d->prefix);
     // The length test keeps the anchored ends from overlapping ("ab*ba" must not match "aba").
-    // Compared as views, not with startsWith(): an empty text may come as a null string, which
-    // startsWith("") would reject.
-    if (text.size() < d->minLength || text.first(d->prefix.size()) != QStringView(d->prefix) ||
-        text.last(d->suffix.size()) != QStringView(d->suffix))
+    // An empty end is not compared at all: a find walks every record, and "*word*" has two.
+    const auto endsDiffer = [](const char* at, const QByteArray& end) {
+        return !end.isEmpty() && std::memcmp(at, end.constData(), size_t(end.size())) != 0;
+    };
+    if (text.size() < d->minLength || endsDiffer(text.data(), d->prefix) ||
+        endsDiffer(text.data() + text.size() - d->suffix.size(), d->suffix))
         return false;
     // Leftmost matches are enough: with '*' as the only wildcard, an earlier match never
     // prevents a later segment from matching.
-    const QStringView inner = text.first(text.size() - d->suffix.size());
+    const QByteArrayView inner = text.first(text.size() - d->suffix.size());
     qsizetype pos = d->prefix.size();
     for (const Segment& segment : d->middle) {
         const qsizetype at = segment.indexIn(inner, pos);
@@ -121,7 +135,7 @@ bool LikePattern::matchesFolded(QStringView text) const {
 
 LikePattern LikePattern::containing(const QString& text) {
     LikePattern pattern(QStringLiteral("*"));
-    const QString folded = foldCase(text);
+    const QByteArray folded = foldCase(text).toUtf8();
     if (!folded.isEmpty()) {
         pattern.d->middle.emplace_back(folded);
         pattern.d->minLength = folded.size();
@@ -130,7 +144,7 @@ LikePattern LikePattern::containing(const QString& text) {
 }
 
 bool LikePattern::matches(const QString& text) const {
-    return matchesFolded(foldCase(text));
+    return matchesFolded(foldCase(text).toUtf8());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -141,11 +155,11 @@ namespace {
 struct Comparison {
     FieldId field = FieldId::ID;
     qint64 number = 0;               // numeric fields
-    QString folded;                  // text fields with '='
+    QByteArray folded;               // text fields with '=', UTF-8
     std::optional<LikePattern> like; // text fields with LIKE
 
-    bool testText(QStringView foldedValue) const {
-        return like ? like->matchesFolded(foldedValue) : foldedValue == QStringView(folded);
+    bool testText(QByteArrayView foldedValue) const {
+        return like ? like->matchesFolded(foldedValue) : foldedValue == QByteArrayView(folded);
     }
 
     bool matches(const Record& record) const {
@@ -159,7 +173,7 @@ struct Comparison {
         case FieldId::Note:
             return !record.noteNull && testText(record.noteFolded);
         case FieldId::Roman:
-            return !record.romanNull && testText(foldCase(record.roman));
+            return !record.romanNull && testText(record.romanFolded);
         }
         return false;
     }
@@ -448,7 +462,7 @@ private:
             if (like)
                 comparison.like.emplace(value.text);
             else
-                comparison.folded = foldCase(value.text);
+                comparison.folded = foldCase(value.text).toUtf8();
         }
         out.kind = Expr::Compare;
         out.comparison = int(m_comparisons.size());

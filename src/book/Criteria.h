@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <QByteArrayView>
 #include <QString>
 #include <utility>
 #include <vector>
@@ -27,8 +28,8 @@ public:
     // A pattern that finds text anywhere, every character of it taken literally ('*' too).
     static LikePattern containing(const QString& text);
 
-    // text must already be folded with foldCase().
-    bool matchesFolded(QStringView foldedText) const;
+    // text must already be folded with foldCaseUtf8().
+    bool matchesFolded(QByteArrayView foldedText) const;
     bool matches(const QString& text) const;
 
 private:

@@ -41,4 +41,26 @@ QString foldCase(const QString& text) {
     return folded;
 }
 
+QByteArray foldCaseUtf8(const QByteArray& text) {
+    // Two passes without early exits, which the compiler turns into vector code: the whole book
+    // goes through here when it opens.
+    const auto* in = reinterpret_cast<const unsigned char*>(text.constData());
+    const qsizetype size = text.size();
+    unsigned char high = 0;
+    bool upper = false;
+    for (qsizetype i = 0; i < size; ++i) {
+        high |= in[i];
+        upper |= unsigned(in[i]) - 'A' < 26u;
+    }
+    if (high & 0x80)
+        return QString::fromUtf8(text).toCaseFolded().toUtf8();
+    if (!upper)
+        return text;
+    QByteArray folded(size, Qt::Uninitialized);
+    auto* out = reinterpret_cast<unsigned char*>(folded.data());
+    for (qsizetype i = 0; i < size; ++i)
+        out[i] = in[i] + (unsigned(in[i]) - 'A' < 26u ? 0x20 : 0);
+    return folded;
+}
+
 } // namespace orv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace orv {
@@ -7,5 +8,8 @@ namespace orv {
 // Unicode case folding used for every case-insensitive comparison of book text.
 // Texts folded with it can be compared with a plain substring search.
 QString foldCase(const QString& text);
+
+// The same folding of UTF-8 text, giving UTF-8; shares the buffer when nothing changes.
+QByteArray foldCaseUtf8(const QByteArray& text);
 
 } // namespace orv

@@ -6,8 +6,24 @@
 namespace orv {
 
 namespace {
+
 const QString kSectionEnd = QStringLiteral("\r\n\r\n");
+
+// Appends a section and the empty line after it. Text past the limit is cut anyway, so only as
+// much of a long body is decoded as the limit can still show.
+void appendSection(QString& text, const Record& record) {
+    const qsizetype wanted = PageTextLimit + 1 - text.size();
+    if (wanted <= 0)
+        return;
+    QByteArrayView body(record.body);
+    // A UTF-16 unit takes at most three bytes; a character cut at the end lies past the limit.
+    if (body.size() > wanted * 3 + 3)
+        body = body.first(wanted * 3 + 3);
+    text += QString::fromUtf8(body);
+    text += kSectionEnd;
 }
+
+} // namespace
 
 QString limitPageText(QString composed) {
     if (composed.size() <= PageTextLimit)
@@ -35,8 +51,7 @@ ComposedPage composePage(RecordCursor& cursor, int perPage) {
             const Record* r = cursor.recordAt(start + i);
             if (!r)
                 break;
-            text += r->body;
-            text += kSectionEnd;
+            appendSection(text, *r);
             last = start + i + 1;
         }
         const Record* after = cursor.recordAt(last);
@@ -47,8 +62,7 @@ ComposedPage composePage(RecordCursor& cursor, int perPage) {
 
     const CursorBookmark mark = cursor.bookmark();
     for (int i = 0; i < perPage; ++i) {
-        text += cursor.current()->body;
-        text += kSectionEnd;
+        appendSection(text, *cursor.current());
         cursor.moveNext();
         if (cursor.eof()) {
             cursor.movePrevious();

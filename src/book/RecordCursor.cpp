@@ -42,9 +42,9 @@ QVariant RecordCursor::field(const QString& name) const {
     case FieldId::Page:
         return r->page;
     case FieldId::Body:
-        return r->bodyNull ? QVariant() : QVariant(r->body);
+        return r->bodyNull ? QVariant() : QVariant(r->bodyText());
     case FieldId::Note:
-        return r->noteNull ? QVariant() : QVariant(r->note);
+        return r->noteNull ? QVariant() : QVariant(r->noteText());
     case FieldId::Roman:
         return r->romanNull ? QVariant() : QVariant(r->roman);
     }
@@ -88,7 +88,7 @@ void RecordCursor::showBound() {
         return;
     const Record* r = current();
     m_boundId = r ? std::optional<qint64>(r->id) : std::nullopt;
-    m_note->showValue(r && !r->noteNull ? r->note : QString());
+    m_note->showValue(r && !r->noteNull ? r->noteText() : QString());
 }
 
 void RecordCursor::notify() {

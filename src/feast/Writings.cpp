@@ -35,7 +35,7 @@ QString writingsLimitCaption() {
 
 QString writingRow(const Record& record) {
     return QStringLiteral("Page: ") + QString::number(record.page) + QStringLiteral("    ") +
-           leftCharacters(trimBlanks(record.body), RowBodyLength) + QStringLiteral("...");
+           leftCharacters(trimBlanks(record.bodyText()), RowBodyLength) + QStringLiteral("...");
 }
 
 WritingsList writingsList(const RecordCursor& feast) {
@@ -54,8 +54,8 @@ WritingsList writingsList(const RecordCursor& feast) {
 
 QString writingText(const FeastHeading& heading, const Record& record) {
     return heading.communityName + QStringLiteral("  -  The Feast of ") + heading.feast + CrLf +
-           CrLf + trimBlanks(record.roman) + QStringLiteral("  ") + record.body + CrLf + CrLf +
-           bookTitle() + QStringLiteral(" p.") + QString::number(record.page);
+           CrLf + trimBlanks(record.roman) + QStringLiteral("  ") + record.bodyText() + CrLf +
+           CrLf + bookTitle() + QStringLiteral(" p.") + QString::number(record.page);
 }
 
 QStringList feastOutput(const FeastHeading& heading, const RecordCursor& feast,

@@ -79,10 +79,25 @@ private slots:
         QCOMPARE(h.cursor().current()->id, startId);
     }
 
+    void longPageIsCutWithWarning_data() {
+        // The book keeps its text as UTF-8: characters of one to four bytes, the last one two
+        // UTF-16 units, so that the cut falls inside the text's encoding in every way.
+        QTest::addColumn<QString>("unit");
+        QTest::newRow("ascii") << QStringLiteral("a");
+        QTest::newRow("two bytes") << QStringLiteral("\u00e9");
+        QTest::newRow("three bytes") << QStringLiteral("\u20ac");
+        QTest::newRow("four bytes") << QStringLiteral("\U0001F600");
+        QTest::newRow("mixed") << QStringLiteral("a\u00e9\u20ac\U0001F600 ");
+    }
     void longPageIsCutWithWarning() {
+        QFETCH(QString, unit);
         std::vector<Row> rows;
-        for (int id = 1; id <= 10; ++id)
-            rows.push_back({id, id, QStringLiteral("1"), QString(4000, QChar(u'a' + id))});
+        QString composed;
+        for (int id = 1; id <= 10; ++id) {
+            const QString body = QString::number(id) + unit.repeated(4000 / unit.size());
+            rows.push_back({id, id, QStringLiteral("1"), body});
+            composed += body + QStringLiteral("\r\n\r\n");
+        }
         MainHarness h(rows);
         mod().display.paragraphsPerPage = 10;
         h.window().applyDisplaySettings();
@@ -93,7 +108,7 @@ private slots:
             "characters.");
         QCOMPARE(text.size(), 31500 + warning.size());
         QVERIFY(text.endsWith(warning));
-        QCOMPARE(text.left(31500), limitPageText(text).left(31500));
+        QCOMPARE(text, limitPageText(composed));
         QVERIFY(!mod().rendering);
     }
 

@@ -32,6 +32,33 @@ QVariant s(const char* text) {
     return QString::fromUtf8(text);
 }
 
+// Writes a file with statements of the test's own, for the files the fixture cannot make; each
+// statement binds the values given with it. Returns the first error, or an empty text.
+QString writeRawFile(const QString& path,
+                     const std::vector<std::pair<QString, QVariantList>>& statements) {
+    const QString name = QUuid::createUuid().toString();
+    QString error;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (!db.open())
+            error = db.lastError().text();
+        QSqlQuery q(db);
+        for (const auto& [sql, values] : statements) {
+            if (!error.isEmpty())
+                break;
+            q.prepare(sql);
+            for (const QVariant& value : values)
+                q.addBindValue(value);
+            if (!q.exec())
+                error = sql + QStringLiteral(": ") + q.lastError().text();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return error;
+}
+
 // The note in the file, with Null as an invalid QVariant whatever type the driver gives it.
 QVariant fileNote(const BookFixture& book, qint64 id) {
     const QVariant note = book.storedNote(id);
@@ -661,15 +688,8 @@ private slots:
             else if (kind == QLatin1String("no note, page"))
                 table = QStringLiteral(
                     "CREATE TABLE tblMain (ID INTEGER PRIMARY KEY, body TEXT, roman TEXT)");
-            const QString name = QUuid::createUuid().toString();
-            {
-                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-                db.setDatabaseName(path);
-                QVERIFY(db.open());
-                QVERIFY(QSqlQuery(db).exec(table));
-                db.close();
-            }
-            QSqlDatabase::removeDatabase(name);
+            const QString written = writeRawFile(path, {{table, {}}});
+            QVERIFY2(written.isEmpty(), qPrintable(written));
         }
 
         QString error;
@@ -881,25 +901,69 @@ private slots:
     void fieldNamesInAnyCaseInTheFile() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("vardel.mdb"));
-        const QString name = QUuid::createUuid().toString();
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(path);
-            QVERIFY(db.open());
-            QSqlQuery q(db);
-            QVERIFY(q.exec(QStringLiteral("CREATE TABLE TBLMAIN (id INTEGER PRIMARY KEY, BODY "
-                                          "TEXT, Note TEXT, PAGE INTEGER NOT NULL, Roman TEXT)")));
-            QVERIFY(
-                q.exec(QStringLiteral("INSERT INTO TBLMAIN VALUES (4, 'Four', NULL, 2, 'ii')")));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name);
+        const QString written =
+            writeRawFile(path, {{QStringLiteral("CREATE TABLE TBLMAIN (id INTEGER PRIMARY KEY, "
+                                                "BODY TEXT, Note TEXT, PAGE INTEGER NOT NULL, "
+                                                "Roman TEXT)"),
+                                 {}},
+                                {QStringLiteral("INSERT INTO TBLMAIN VALUES (4, 'Four', NULL, 2, "
+                                                "'ii')"),
+                                 {}}});
+        QVERIFY2(written.isEmpty(), qPrintable(written));
         QString error;
         const auto book = BookDatabase::open(path, error);
         QVERIFY2(book, qPrintable(error));
         QCOMPARE(book->records().size(), size_t(1));
-        QCOMPARE(book->records()[0].body, QStringLiteral("Four"));
+        QCOMPARE(book->records()[0].bodyText(), QStringLiteral("Four"));
         QCOMPARE(book->records()[0].roman, QStringLiteral("ii"));
+    }
+
+    void textInEitherEncoding_data() {
+        QTest::addColumn<QString>("encoding");
+        QTest::newRow("UTF-8") << "UTF-8";
+        QTest::newRow("UTF-16le") << "UTF-16le";
+        QTest::newRow("UTF-16be") << "UTF-16be";
+    }
+    // The texts are read as the bytes a UTF-8 file holds; a file in UTF-16 reads the same, and
+    // a value stored as a number or as bytes still reads as its text.
+    void textInEitherEncoding() {
+        QFETCH(QString, encoding);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("vardel.mdb"));
+        const QString insert = QStringLiteral("INSERT INTO tblMain VALUES (?, ?, ?, ?, ?)");
+        const QString written = writeRawFile(
+            path,
+            {{QStringLiteral("PRAGMA encoding = '%1'").arg(encoding), {}},
+             {QStringLiteral("CREATE TABLE tblMain (ID INTEGER PRIMARY KEY, body TEXT, note TEXT, "
+                             "page INTEGER NOT NULL, roman TEXT)"),
+              {}},
+             {insert,
+              {1, s("\u00c9LAN vital \u20ac \U0001F600"), s("Caf\u00e9 NOTE"), 1, s("\u00c9")}},
+             {insert, {2, 42, QByteArray("bytes \xc3\xa9"), 2, s("")}}});
+        QVERIFY2(written.isEmpty(), qPrintable(written));
+
+        RecordCursor c;
+        QVERIFY2(openCursor(c, path), qPrintable(c.lastError()));
+        QCOMPARE(c.field(QStringLiteral("body")).toString(),
+                 QString::fromUtf8("\u00c9LAN vital \u20ac \U0001F600"));
+        QCOMPARE(c.field(QStringLiteral("note")).toString(), QString::fromUtf8("Caf\u00e9 NOTE"));
+        QCOMPARE(c.field(QStringLiteral("roman")).toString(), QString::fromUtf8("\u00c9"));
+        QVERIFY(c.moveNext());
+        QCOMPARE(c.field(QStringLiteral("body")).toString(), QString::fromUtf8("42"));
+        QCOMPARE(c.field(QStringLiteral("note")).toString(), QString::fromUtf8("bytes \u00e9"));
+        const struct {
+            QString criteria;
+            int id;
+        } finds[] = {{QString::fromUtf8("body LIKE '*\u00e9lan*\U0001F600'"), 1},
+                     {QString::fromUtf8("note LIKE '*CAF\u00c9*'"), 1},
+                     {QString::fromUtf8("roman = '\u00e9'"), 1},
+                     {QString::fromUtf8("note LIKE '*\u00c9'"), 2},
+                     {QString::fromUtf8("body = '42'"), 2}};
+        for (const auto& find : finds) {
+            QVERIFY(c.findFirst(find.criteria));
+            QVERIFY2(!c.noMatch(), qPrintable(find.criteria));
+            QCOMPARE(c.current()->id, find.id);
+        }
     }
 
     void sameInstancePerPath() {

@@ -17,11 +17,12 @@ Record makeRecord(int id, int page, Text body, Text note, Text roman) {
     r.bodyNull = !body;
     r.noteNull = !note;
     r.romanNull = !roman;
-    r.body = body.value_or(QString());
-    r.note = note.value_or(QString());
+    r.body = body.value_or(QString()).toUtf8();
+    r.note = note.value_or(QString()).toUtf8();
     r.roman = roman.value_or(QString());
-    r.bodyFolded = r.body.toCaseFolded();
-    r.noteFolded = r.note.toCaseFolded();
+    r.bodyFolded = r.bodyText().toCaseFolded().toUtf8();
+    r.noteFolded = r.noteText().toCaseFolded().toUtf8();
+    r.romanFolded = r.roman.toCaseFolded().toUtf8();
     return r;
 }
 
@@ -76,6 +77,7 @@ private slots:
     void foldCase() {
         QFETCH(QString, text);
         QCOMPARE(orv::foldCase(text), text.toCaseFolded());
+        QCOMPARE(orv::foldCaseUtf8(text.toUtf8()), text.toCaseFolded().toUtf8());
     }
 
     void likePattern_data() {
@@ -113,7 +115,7 @@ private slots:
         const LikePattern like(pattern);
         QCOMPARE(like.matches(text), expected);
         const LikePattern copy = like;
-        QCOMPARE(copy.matchesFolded(text.toCaseFolded()), expected);
+        QCOMPARE(copy.matchesFolded(text.toCaseFolded().toUtf8()), expected);
     }
 
     void matches_data() {
@@ -179,8 +181,8 @@ private slots:
     // The find runs over the folded copies the book keeps; it must not fold the text again.
     void usesPrefoldedText() {
         Record record = makeRecord(1, 1, "ABC", "DEF", std::nullopt);
-        record.bodyFolded = QStringLiteral("xyz");
-        record.noteFolded = QStringLiteral("uvw");
+        record.bodyFolded = QByteArrayLiteral("xyz");
+        record.noteFolded = QByteArrayLiteral("uvw");
         QString error;
         for (const char* text : {"body LIKE '*XYZ*'", "body = 'xyz'", "note LIKE 'uvw'"}) {
             const std::optional<Criteria> criteria = Criteria::parse(QLatin1String(text), error);

@@ -92,7 +92,7 @@ private slots:
         if (id == 5)
             QCOMPARE(h.pageText(), before);
         else
-            QVERIFY(h.pageText().startsWith(h.cursor().current()->body));
+            QVERIFY(h.pageText().startsWith(h.cursor().current()->bodyText()));
         QVERIFY(h.messages().shown.isEmpty());
         QVERIFY(!mod().seekingPage);
         QVERIFY(h.window().cmdLocate->isHidden());

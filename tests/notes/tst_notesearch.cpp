@@ -166,7 +166,7 @@ private slots:
         QCOMPARE(search.run(Step::First, QStringLiteral("freshly")), Outcome::Found);
         QCOMPARE(book.id(), 7);
         QVERIFY(!pane.changed);
-        QCOMPARE(book.cursor.current()->note, QStringLiteral("freshly typed"));
+        QCOMPARE(book.cursor.current()->noteText(), QStringLiteral("freshly typed"));
         book.cursor.bindNote(nullptr);
     }
 
