@@ -1,7 +1,7 @@
 // The floor under the program's start: a bare window holding a plain text box of 4,000
 // characters, about one page of the book, sized as the main window is. bench/startup.sh times it
 // beside the program, each ending at its first paint.
-#include "ui/ExitAfterFirstPaint.h"
+#include "ui/FirstPaint.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     const QRect screen = window.screen()->availableGeometry();
     window.setGeometry(screen.x(), screen.y(), screen.width() * 98 / 100,
                        screen.height() * 95 / 100);
-    orv::ExitAfterFirstPaint::watch(box->viewport());
+    orv::exitAfterFirstPaintIfAsked(box->viewport());
     window.show();
     return QApplication::exec();
 }

@@ -47,7 +47,7 @@ RecordCursor* sharedCursor(benchmark::State& state) {
     if (!g_shared) {
         g_shared = std::make_unique<RecordCursor>();
         g_shared->setDatabaseName(g_bookPath);
-        if (!g_shared->refresh()) {
+        if (!g_shared->refresh() || !g_shared->readWholeBook()) {
             state.SkipWithError(qPrintable(g_shared->lastError()));
             g_shared.reset();
             return nullptr;
@@ -64,7 +64,9 @@ bool moveToId(RecordCursor& cursor, int id, benchmark::State& state) {
     return true;
 }
 
-void BM_OpenBook(benchmark::State& state) {
+// Opening the book as the main window does: the cursor on its first record, the first page
+// read (whole = false), and then the rest of the book as well (whole = true).
+void openBook(benchmark::State& state, bool whole) {
     g_shared.reset();
     std::weak_ptr<BookDatabase> previous;
     for (auto _ : state) {
@@ -81,9 +83,23 @@ void BM_OpenBook(benchmark::State& state) {
             state.SkipWithError(qPrintable(cursor.lastError()));
             break;
         }
+        ComposedPage page = composePage(cursor, PerPage);
+        benchmark::DoNotOptimize(page.text.data());
+        if (whole && !cursor.readWholeBook()) {
+            state.SkipWithError(qPrintable(cursor.lastError()));
+            break;
+        }
         previous = cursor.book();
-        benchmark::DoNotOptimize(cursor.recordCount());
     }
+}
+
+void BM_OpenFirstPage(benchmark::State& state) {
+    openBook(state, false);
+}
+BENCHMARK(BM_OpenFirstPage)->Unit(benchmark::kMillisecond);
+
+void BM_OpenBook(benchmark::State& state) {
+    openBook(state, true);
 }
 BENCHMARK(BM_OpenBook)->Unit(benchmark::kMillisecond);
 
@@ -427,7 +443,7 @@ void printRatio(const char* name, const std::vector<Record>& records,
 void printFindRatios() {
     RecordCursor cursor;
     cursor.setDatabaseName(g_bookPath);
-    if (!cursor.refresh()) {
+    if (!cursor.refresh() || !cursor.readWholeBook()) {
         std::fprintf(stderr, "Cannot open the book: %s\n", qPrintable(cursor.lastError()));
         return;
     }

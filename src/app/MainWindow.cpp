@@ -10,6 +10,7 @@
 #include "jet/JetBookOpen.h"
 #include "output/CommonDialog.h"
 #include "output/DisplayOptions.h"
+#include "ui/FirstPaint.h"
 #include "ui/Fonts.h"
 #include "ui/Frame.h"
 #include "ui/Messages.h"
@@ -74,6 +75,17 @@ MainWindow::MainWindow(SettingsStore& settings, const LocateContext& locate)
     cursor.bindNote(txtNote);
     // The placeholder stands until the cursor first positions on a record.
     txtNote->showValue(QStringLiteral("Enter Your Note Here\r\n"));
+    // The first page comes from the book's opening sections; the rest is read once that page is
+    // on the screen, before the reader can ask for it.
+    // A book refused there (a repeated ID, a page out of range further on) ends the program as a
+    // refusal at open does, without writing the settings.
+    AfterFirstPaint::run(txtMain->viewport(), [this] {
+        if (datMain->cursor().readWholeBook())
+            return;
+        reportUnreadableBook();
+        m_unloaded = true;
+        QCoreApplication::exit(1);
+    });
 }
 
 MainWindow::~MainWindow() = default;
@@ -293,9 +305,13 @@ void MainWindow::showEvent(QShowEvent* event) {
     m_opened = true;
     // The data control opens its record source when the window first shows.
     if (!datMain->refresh())
-        Messages::current().show(Messages::Icon::Critical,
-                                 openStop(datMain->databaseName(), datMain->cursor().lastError()));
+        reportUnreadableBook();
     m_book.reset();
+}
+
+void MainWindow::reportUnreadableBook() {
+    Messages::current().show(Messages::Icon::Critical,
+                             openStop(datMain->databaseName(), datMain->cursor().lastError()));
 }
 
 void MainWindow::reportNoteNotSaved(const QString& reason) {

@@ -181,6 +181,7 @@ private:
     void wireDisplayOptions();
     void wireHelp();
     void reportNoteNotSaved(const QString& reason);
+    void reportUnreadableBook();
 
     SettingsStore& m_settings;
     std::unique_ptr<LocateContext> m_locate;

@@ -8,7 +8,7 @@
 #include "app/Settings.h"
 #include "app/Splash.h"
 #include "book/DataControl.h"
-#include "ui/ExitAfterFirstPaint.h"
+#include "ui/FirstPaint.h"
 #include "ui/Fonts.h"
 #include "ui/TextBox.h"
 
@@ -35,8 +35,8 @@ int runProgram(SettingsStore& settings, const QString& bookPath) {
         splash->close();
     if (!loaded)
         return 1;
-    ExitAfterFirstPaint::watch(window.txtMain->viewport(),
-                               [&window] { window.datMain->cursor().recordCount(); });
+    exitAfterFirstPaintIfAsked(window.txtMain->viewport(),
+                               [&window] { window.datMain->cursor().readWholeBook(); });
     window.show();
     return QApplication::exec();
 }

@@ -153,7 +153,7 @@ std::shared_ptr<BookDatabase> BookDatabase::open(const QString& path, QString& e
     }
     std::shared_ptr<BookDatabase> book(new BookDatabase);
     book->m_path = path;
-    if (!book->connect(error) || !book->load(error))
+    if (!book->connect(error) || !book->load(OpeningRecords, error))
         return nullptr;
     books[key] = book;
     return book;
@@ -186,7 +186,7 @@ qint64 BookDatabase::dataVersion(QString& error) const {
     return query.value(0).toLongLong();
 }
 
-bool BookDatabase::load(QString& error) {
+bool BookDatabase::load(int limit, QString& error) {
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     QSqlQuery info(db);
     if (!info.exec(QStringLiteral("PRAGMA table_info(tblMain)"))) {
@@ -221,18 +221,39 @@ bool BookDatabase::load(QString& error) {
         return false;
 
     std::vector<Record> records;
-    if (!readRecords(records, error))
+    if (!readRecords(records, 0, limit, error))
         return false;
     QSqlQuery kind(db);
     m_isView = kind.exec(QStringLiteral(
                    "SELECT type FROM sqlite_master WHERE name = 'tblMain' COLLATE NOCASE")) &&
                kind.next() && kind.value(0).toString() == QLatin1String("view");
+    m_complete = limit < 0 || static_cast<int>(records.size()) < limit;
     m_records = std::move(records);
     m_dataVersion = version;
     return true;
 }
 
-bool BookDatabase::readRecords(std::vector<Record>& records, QString& error) const {
+bool BookDatabase::complete(QString& error) {
+    if (m_complete)
+        return true;
+    const qint64 version = dataVersion(error);
+    if (version < 0)
+        return false;
+    // Another writer may have changed the file since the opening sections were read: then the
+    // whole table is read again, as a reload would.
+    if (version != m_dataVersion)
+        return load(-1, error);
+    const size_t opening = m_records.size();
+    if (!readRecords(m_records, static_cast<qint64>(opening), -1, error)) {
+        m_records.resize(opening);
+        return false;
+    }
+    m_complete = true;
+    return true;
+}
+
+bool BookDatabase::readRecords(std::vector<Record>& records, qint64 from, int limit,
+                               QString& error) const {
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     // In a UTF-8 file the texts come as the bytes stored, without a round trip through UTF-16;
     // a file in another encoding gives them as text.
@@ -241,8 +262,9 @@ bool BookDatabase::readRecords(std::vector<Record>& records, QString& error) con
                       encoding.value(0).toString() == QLatin1String("UTF-8");
     const QString select =
         utf8 ? QStringLiteral("SELECT ID, CAST(body AS BLOB), CAST(note AS BLOB), page, roman "
-                              "FROM tblMain ORDER BY ID")
-             : QStringLiteral("SELECT ID, body, note, page, roman FROM tblMain ORDER BY ID");
+                              "FROM tblMain ORDER BY ID LIMIT ? OFFSET ?")
+             : QStringLiteral(
+                   "SELECT ID, body, note, page, roman FROM tblMain ORDER BY ID LIMIT ? OFFSET ?");
     const auto text = [utf8](const QVariant& value, bool& isNull) {
         isNull = value.isNull();
         return utf8 ? value.toByteArray() : value.toString().toUtf8();
@@ -250,7 +272,10 @@ bool BookDatabase::readRecords(std::vector<Record>& records, QString& error) con
 
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.exec(select)) {
+    query.prepare(select);
+    query.addBindValue(limit);
+    query.addBindValue(from);
+    if (!query.exec()) {
         error = failureText(query.lastError());
         return false;
     }
@@ -297,14 +322,23 @@ bool BookDatabase::reloadIfChanged(QString& error) {
         return false;
     if (version == m_dataVersion)
         return true;
-    return load(error);
+    return load(m_complete ? -1 : OpeningRecords, error);
 }
 
-int BookDatabase::indexOfId(qint64 id) const {
+int BookDatabase::indexOfId(qint64 id) {
     // Records are in ascending ID order.
-    const auto it = std::lower_bound(m_records.begin(), m_records.end(), id,
-                                     [](const Record& r, qint64 value) { return r.id < value; });
-    return it != m_records.end() && it->id == id ? static_cast<int>(it - m_records.begin()) : -1;
+    const auto find = [this, id] {
+        const auto it =
+            std::lower_bound(m_records.begin(), m_records.end(), id,
+                             [](const Record& r, qint64 value) { return r.id < value; });
+        return it != m_records.end() && it->id == id ? static_cast<int>(it - m_records.begin())
+                                                     : -1;
+    };
+    const int index = find();
+    QString error;
+    if (index >= 0 || m_complete || !complete(error))
+        return index;
+    return find();
 }
 
 bool BookDatabase::writeNote(int index, const QString& note, QString& error) {

@@ -8,32 +8,45 @@
 
 namespace orv {
 
-// The book file: an SQLite database holding tblMain(ID, body, note, page, roman). The whole
-// table is read once into memory in reading order (ascending ID); every record set of the file
-// is a selection over that one snapshot. The only write is a note, with bound parameters.
+// The book file: an SQLite database holding tblMain(ID, body, note, page, roman). The table is
+// read into memory in reading order (ascending ID); every record set of the file is a selection
+// over that one snapshot. Opening reads only the first sections, so that the first page shows
+// without waiting for the whole book; complete() reads the rest. The only write is a note, with
+// bound parameters.
 class BookDatabase {
 public:
     ~BookDatabase();
     BookDatabase(const BookDatabase&) = delete;
     BookDatabase& operator=(const BookDatabase&) = delete;
 
-    // Opens the file shared and writable and reads tblMain. Two openers of the same path get the
-    // same instance while it lives. On failure returns null and sets error to what is wrong
-    // (not a book database, no tblMain, a missing field, unreadable).
+    // Sections read when the file opens: a first page of up to ten and the section after it.
+    static constexpr int OpeningRecords = 16;
+
+    // Opens the file shared and writable and reads the opening sections of tblMain. Two openers
+    // of the same path get the same instance while it lives. On failure returns null and sets
+    // error to what is wrong (not a book database, no tblMain, a missing field, unreadable, a
+    // row that cannot be a section).
     static std::shared_ptr<BookDatabase> open(const QString& path, QString& error);
 
     // Writes a new book file (replacing any file at the path) with the given rows.
     static bool create(const QString& path, const std::vector<NewRecord>& rows, QString& error);
 
     const QString& path() const { return m_path; }
+    // The records read so far: all of them once the book is complete.
     const std::vector<Record>& records() const { return m_records; }
+    bool isComplete() const { return m_complete; }
+    // Reads the rest of tblMain after the sections read so far, with the same checks as at
+    // open. Returns false with error set when the file can no longer be read or a row cannot be
+    // a section; what was read stays.
+    bool complete(QString& error);
 
     // Reads the table again if another connection has changed the file since it was read.
     // Returns false with error set when the file can no longer be read.
     bool reloadIfChanged(QString& error);
 
-    // The index in records() of the section with this ID, or -1.
-    int indexOfId(qint64 id) const;
+    // The index in records() of the section with this ID, or -1; reads the rest of the book
+    // when the ID is not among the sections read so far.
+    int indexOfId(qint64 id);
 
     // Stores a note for the record at the given index of records(); updates the snapshot.
     bool writeNote(int index, const QString& note, QString& error);
@@ -41,8 +54,10 @@ public:
 private:
     BookDatabase() = default;
     bool connect(QString& error);
-    bool load(QString& error);
-    bool readRecords(std::vector<Record>& records, QString& error) const;
+    // Reads the table from its first record, at most limit records (all of them when negative).
+    bool load(int limit, QString& error);
+    // Appends the records from the given position in reading order on, at most limit of them.
+    bool readRecords(std::vector<Record>& records, qint64 from, int limit, QString& error) const;
     qint64 dataVersion(QString& error) const;
 
     QString m_path;
@@ -50,6 +65,7 @@ private:
     qint64 m_dataVersion = -1;
     bool m_isView = false; // tblMain is a view: it reads, but stores no note
     std::vector<Record> m_records;
+    bool m_complete = false;
 };
 
 } // namespace orv

@@ -52,8 +52,12 @@ QByteArray foldCaseUtf8(const QByteArray& text) {
         high |= in[i];
         upper |= unsigned(in[i]) - 'A' < 26u;
     }
-    if (high & 0x80)
-        return QString::fromUtf8(text).toCaseFolded().toUtf8();
+    if (high & 0x80) {
+        // The encoder reserves three bytes a character; the book keeps this copy for good.
+        QByteArray folded = QString::fromUtf8(text).toCaseFolded().toUtf8();
+        folded.squeeze();
+        return folded;
+    }
     if (!upper)
         return text;
     QByteArray folded(size, Qt::Uninitialized);

@@ -13,11 +13,13 @@ void RecordCursor::setDatabaseName(const QString& path) {
     m_databaseName = path;
     m_book.reset();
     m_rows.clear();
+    m_openingOnly = false;
     m_position = -1;
     ++m_generation;
 }
 
 bool RecordCursor::eof() const {
+    reach(m_position);
     return m_rows.empty() || m_position >= static_cast<int>(m_rows.size());
 }
 
@@ -25,7 +27,25 @@ bool RecordCursor::bof() const {
     return m_rows.empty() || m_position < 0;
 }
 
+bool RecordCursor::wholeSet() const {
+    if (!m_openingOnly)
+        return true;
+    QString error;
+    if (!m_book->complete(error)) {
+        m_lastError = error;
+        return false;
+    }
+    // The opening sections keep their positions, so bookmarks stay good.
+    const int count = static_cast<int>(m_book->records().size());
+    m_rows.reserve(static_cast<size_t>(count));
+    for (int i = static_cast<int>(m_rows.size()); i < count; ++i)
+        m_rows.push_back(i);
+    m_openingOnly = false;
+    return true;
+}
+
 const Record* RecordCursor::recordAt(int position) const {
+    reach(position);
     if (!m_book || position < 0 || position >= static_cast<int>(m_rows.size()))
         return nullptr;
     return &m_book->records()[static_cast<size_t>(m_rows[static_cast<size_t>(position)])];
@@ -146,6 +166,11 @@ bool RecordCursor::refresh() {
         m_lastError = error;
         return false;
     }
+    // A selection looks at every section; the whole table starts from those read so far.
+    if (source->where && !book->complete(error)) {
+        m_lastError = error;
+        return false;
+    }
     m_book = std::move(book);
     const auto& records = m_book->records();
     std::vector<int> rows;
@@ -154,6 +179,7 @@ bool RecordCursor::refresh() {
         if (!source->where || source->where->matches(records[i]))
             rows.push_back(static_cast<int>(i));
     m_rows = std::move(rows);
+    m_openingOnly = !source->where && !m_book->isComplete();
     ++m_generation;
     m_position = m_rows.empty() ? -1 : 0;
     m_noMatch = false;
@@ -175,6 +201,7 @@ bool RecordCursor::moveFirst() {
 }
 
 bool RecordCursor::moveLast() {
+    wholeSet();
     return !m_rows.empty() && moveTo(static_cast<int>(m_rows.size()) - 1);
 }
 

@@ -37,7 +37,8 @@ struct CursorBookmark {
 // The record cursor of a data control: an in-memory record set in reading order over one book
 // file, with the moves, finds and bookmarks the windows use. Every change of the current
 // record (refresh, move, find — a missed find too — and bookmark assignment) runs the reposition
-// notice before the call returns.
+// notice before the call returns. Over the whole table of a book that holds only its opening
+// sections yet, the set grows by the rest of the book as soon as anything looks past them.
 class RecordCursor {
 public:
     RecordCursor();
@@ -70,7 +71,13 @@ public:
     bool eof() const;
     bool bof() const;
     bool noMatch() const { return m_noMatch; }
-    int recordCount() const { return static_cast<int>(m_rows.size()); }
+    int recordCount() const {
+        wholeSet();
+        return static_cast<int>(m_rows.size());
+    }
+    // Reads the rest of the book into the set now, if it is not there yet. False with
+    // lastError() set when the file could not be read.
+    bool readWholeBook() { return wholeSet(); }
     int position() const { return m_position; }
     const Record* current() const { return recordAt(m_position); }
     const Record* recordAt(int position) const;
@@ -119,18 +126,26 @@ private:
     bool find(const QString& criteria, int start, Direction direction);
     bool find(const Criteria& criteria, int start, Direction direction);
     bool moveTo(int position);
+    // The set reaches past the opening sections, reading the rest of the book when needed.
+    bool wholeSet() const;
+    void reach(int position) const {
+        if (m_openingOnly && position >= static_cast<int>(m_rows.size()))
+            wholeSet();
+    }
     void showBound();
     void notify();
 
     QString m_databaseName;
     QString m_recordSource = wholeTable();
     std::shared_ptr<BookDatabase> m_book;
-    std::vector<int> m_rows; // indexes into the book's records
+    // Indexes into the book's records; over the whole table they grow when the book does.
+    mutable std::vector<int> m_rows;
+    mutable bool m_openingOnly = false; // the whole table, while the book holds its opening
     int m_position = -1;
     quint32 m_generation = 0;
     bool m_noMatch = false;
     bool m_refused = false;
-    QString m_lastError;
+    mutable QString m_lastError;
     QString m_lastCriteriaText;
     std::optional<Criteria> m_lastCriteria;
     std::optional<Criteria> m_builtSource;

@@ -857,7 +857,7 @@ private slots:
             QCOMPARE(messages.shown.size(), 1); // where the notes are kept from now on
             QString why;
             auto opened = BookDatabase::open(book, why);
-            QVERIFY2(opened, qPrintable(why));
+            QVERIFY2(opened && opened->complete(why), qPrintable(why));
             QCOMPARE(opened->records().size(), size_t(400));
         }
     }
