@@ -174,6 +174,9 @@ bool BookDatabase::connect(QString& error) {
         error = describe(db.lastError());
         return false;
     }
+    // The table is read once from start to end and then only written a note at a time: a page
+    // cache of its own would only hold on to pages the book already holds as records.
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = -256"));
     return true;
 }
 
