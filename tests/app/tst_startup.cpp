@@ -4,6 +4,7 @@
 #include "app/Module.h"
 #include "app/Settings.h"
 #include "app/Splash.h"
+#include "book/BookDatabase.h"
 #include "book/DataControl.h"
 #include "support/MainHarness.h"
 #include "support/TestMain.h"
@@ -44,6 +45,42 @@ class TestStartup : public QObject {
 private slots:
     void init() { QFile::remove(settingsFile()); }
     void cleanup() { resetModule(); }
+
+    // The first page comes from the book's opening sections; the rest is read right after that
+    // page has painted.
+    void restReadAfterTheFirstPage() {
+        FakeMessages messages;
+        BookFixture book(BookFixture::simpleRows(40));
+        Start start(settingsFile(), onlyPath(book.path()), false);
+        QVERIFY(start.loaded);
+        start.window.show();
+        QCOMPARE(start.window.txtMain->text().count(QStringLiteral("\r\n\r\n")), 4);
+        QVERIFY(!start.window.datMain->cursor().book()->isComplete());
+        QTRY_VERIFY(start.window.datMain->cursor().book()->isComplete());
+        QCOMPARE(start.window.datMain->cursor().recordCount(), 40);
+        QVERIFY(messages.shown.isEmpty());
+    }
+
+    // A book whose rows further on cannot be sections is refused then, as at open: one message,
+    // and no settings written.
+    void bookRefusedWhenTheRestIsRead() {
+        FakeMessages messages;
+        QTemporaryDir books;
+        const QString path = books.filePath(QStringLiteral("vardel.mdb"));
+        std::vector<std::pair<QVariant, QVariant>> rows;
+        for (int id = 1; id <= 30; ++id)
+            rows.push_back({id, id == 30 ? QVariant(qint64(1) << 40) : QVariant(1)});
+        const QString written = BookFixture::writeUnkeyed(path, rows);
+        QVERIFY2(written.isEmpty(), qPrintable(written));
+        Start start(settingsFile(), onlyPath(path));
+        QVERIFY(start.loaded);
+        QTRY_COMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.shown.first().icon, Messages::Icon::Critical);
+        QVERIFY2(messages.shown.first().text.contains(QLatin1String("1099511627776")),
+                 qPrintable(messages.shown.first().text));
+        QVERIFY(start.window.unload());
+        QVERIFY(!QFile::exists(settingsFile()));
+    }
 
     void defaultsWithNoSettings() {
         FakeMessages messages;

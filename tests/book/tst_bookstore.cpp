@@ -32,33 +32,6 @@ QVariant s(const char* text) {
     return QString::fromUtf8(text);
 }
 
-// Writes a file with statements of the test's own, for the files the fixture cannot make; each
-// statement binds the values given with it. Returns the first error, or an empty text.
-QString writeRawFile(const QString& path,
-                     const std::vector<std::pair<QString, QVariantList>>& statements) {
-    const QString name = QUuid::createUuid().toString();
-    QString error;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        if (!db.open())
-            error = db.lastError().text();
-        QSqlQuery q(db);
-        for (const auto& [sql, values] : statements) {
-            if (!error.isEmpty())
-                break;
-            q.prepare(sql);
-            for (const QVariant& value : values)
-                q.addBindValue(value);
-            if (!q.exec())
-                error = sql + QStringLiteral(": ") + q.lastError().text();
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return error;
-}
-
 // The note in the file, with Null as an invalid QVariant whatever type the driver gives it.
 QVariant fileNote(const BookFixture& book, qint64 id) {
     const QVariant note = book.storedNote(id);
@@ -688,7 +661,7 @@ private slots:
             else if (kind == QLatin1String("no note, page"))
                 table = QStringLiteral(
                     "CREATE TABLE tblMain (ID INTEGER PRIMARY KEY, body TEXT, roman TEXT)");
-            const QString written = writeRawFile(path, {{table, {}}});
+            const QString written = BookFixture::writeRaw(path, {{table, {}}});
             QVERIFY2(written.isEmpty(), qPrintable(written));
         }
 
@@ -901,14 +874,14 @@ private slots:
     void fieldNamesInAnyCaseInTheFile() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("vardel.mdb"));
-        const QString written =
-            writeRawFile(path, {{QStringLiteral("CREATE TABLE TBLMAIN (id INTEGER PRIMARY KEY, "
-                                                "BODY TEXT, Note TEXT, PAGE INTEGER NOT NULL, "
-                                                "Roman TEXT)"),
-                                 {}},
-                                {QStringLiteral("INSERT INTO TBLMAIN VALUES (4, 'Four', NULL, 2, "
-                                                "'ii')"),
-                                 {}}});
+        const QString written = BookFixture::writeRaw(
+            path, {{QStringLiteral("CREATE TABLE TBLMAIN (id INTEGER PRIMARY KEY, "
+                                   "BODY TEXT, Note TEXT, PAGE INTEGER NOT NULL, "
+                                   "Roman TEXT)"),
+                    {}},
+                   {QStringLiteral("INSERT INTO TBLMAIN VALUES (4, 'Four', NULL, 2, "
+                                   "'ii')"),
+                    {}}});
         QVERIFY2(written.isEmpty(), qPrintable(written));
         QString error;
         const auto book = BookDatabase::open(path, error);
@@ -931,7 +904,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("vardel.mdb"));
         const QString insert = QStringLiteral("INSERT INTO tblMain VALUES (?, ?, ?, ?, ?)");
-        const QString written = writeRawFile(
+        const QString written = BookFixture::writeRaw(
             path,
             {{QStringLiteral("PRAGMA encoding = '%1'").arg(encoding), {}},
              {QStringLiteral("CREATE TABLE tblMain (ID INTEGER PRIMARY KEY, body TEXT, note TEXT, "
@@ -964,6 +937,135 @@ private slots:
             QVERIFY2(!c.noMatch(), qPrintable(find.criteria));
             QCOMPARE(c.current()->id, find.id);
         }
+    }
+
+    // ---- a book larger than its opening sections ---------------------------------------------
+
+    void restReadWhenLookedFor_data() {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("at");  // where the cursor stands after the step
+        QTest::addColumn<int>("notices"); // reposition notices the step ran
+        QTest::addColumn<int>("count");   // the set afterwards
+        QTest::newRow("count") << "count"
+                               << "1" << 0 << 40;
+        QTest::newRow("last") << "last"
+                              << "40" << 1 << 40;
+        QTest::newRow("next past the opening") << "next x16"
+                                               << "17" << 16 << 40;
+        QTest::newRow("find beyond") << "find ID = 35"
+                                     << "35" << 1 << 40;
+        QTest::newRow("find that misses") << "find ID = 99"
+                                          << "1" << 1 << 40;
+        QTest::newRow("find last") << "find last page = 1"
+                                   << "10" << 1 << 40;
+        QTest::newRow("selection") << "select page = 4"
+                                   << "31" << 1 << 10;
+        QTest::newRow("bookmark from before") << "bookmark"
+                                              << "4" << 1 << 40;
+    }
+    // Opening reads the first sections only; whatever looks past them sees the whole book, in
+    // order, and every move still ends in its notice before it returns.
+    void restReadWhenLookedFor() {
+        QFETCH(QString, step);
+        QFETCH(QString, at);
+        QFETCH(int, notices);
+        QFETCH(int, count);
+        BookFixture book(BookFixture::simpleRows(40, 10));
+        RecordCursor c;
+        QVERIFY2(openCursor(c, book.path()), qPrintable(c.lastError()));
+        QVERIFY(!c.book()->isComplete());
+        QCOMPARE(c.book()->records().size(), size_t(BookDatabase::OpeningRecords));
+        // The first page of ten and the section after it need nothing more.
+        QCOMPARE(composePage(c, 10).lastPage, QStringLiteral("2"));
+        QVERIFY(!c.book()->isComplete());
+        QVERIFY(goTo(c, QStringLiteral("4")));
+        const CursorBookmark mark = c.bookmark();
+        QVERIFY(c.moveFirst());
+
+        int seen = 0;
+        c.setRepositionHandler([&] { ++seen; });
+        if (step == QLatin1String("count")) {
+            QCOMPARE(c.recordCount(), 40);
+        } else if (step == QLatin1String("last")) {
+            QVERIFY(c.moveLast());
+        } else if (step == QLatin1String("next x16")) {
+            for (int i = 0; i < 16; ++i)
+                QVERIFY(c.moveNext());
+        } else if (step == QLatin1String("find last page = 1")) {
+            QVERIFY(c.findLast(QStringLiteral("page = 1")));
+        } else if (step.startsWith(QLatin1String("find "))) {
+            QVERIFY(c.findFirst(step.mid(5)));
+        } else if (step.startsWith(QLatin1String("select "))) {
+            c.setRecordSource(QStringLiteral("SELECT * FROM tblMain WHERE ") + step.mid(7));
+            QVERIFY2(c.refresh(), qPrintable(c.lastError()));
+        } else {
+            QVERIFY(c.setBookmark(mark));
+        }
+        QCOMPARE(seen, notices);
+        QCOMPARE(where(c), at);
+        QVERIFY(c.book()->isComplete());
+        QCOMPARE(c.recordCount(), count);
+        for (int i = 1; i < count; ++i)
+            QVERIFY(c.recordAt(i - 1)->id < c.recordAt(i)->id);
+    }
+
+    // A note typed on the last opening section is written before the cursor leaves it for the
+    // rest of the book.
+    void noteWrittenBeforeTheRestIsRead() {
+        BookFixture book(BookFixture::simpleRows(40));
+        RecordCursor c;
+        QVERIFY2(openCursor(c, book.path()), qPrintable(c.lastError()));
+        FakeNote note;
+        c.bindNote(&note);
+        QVERIFY(goTo(c, QString::number(BookDatabase::OpeningRecords)));
+        note.type(QStringLiteral("last of the opening"));
+        QVariant inNotice;
+        c.setRepositionHandler([&] { inNotice = fileNote(book, BookDatabase::OpeningRecords); });
+        QVERIFY(c.moveNext());
+        QCOMPARE(inNotice, s("last of the opening"));
+        QCOMPARE(where(c), QString::number(BookDatabase::OpeningRecords + 1));
+        QCOMPARE(c.recordAt(BookDatabase::OpeningRecords - 1)->noteText(),
+                 QStringLiteral("last of the opening"));
+        QCOMPARE(c.recordCount(), 40);
+    }
+
+    // Another copy of the program writes between the opening and the rest: the rest comes from
+    // the file as it now is, and the opening sections too.
+    void otherWriterBeforeTheRest() {
+        BookFixture book(BookFixture::simpleRows(40));
+        RecordCursor c;
+        QVERIFY2(openCursor(c, book.path()), qPrintable(c.lastError()));
+        const QString written = BookFixture::writeRaw(
+            book.path(),
+            {{QStringLiteral("UPDATE tblMain SET note = ? WHERE ID = ?"), {s("two"), 2}},
+             {QStringLiteral("UPDATE tblMain SET note = ? WHERE ID = ?"), {s("thirty"), 30}}});
+        QVERIFY2(written.isEmpty(), qPrintable(written));
+        QVERIFY2(c.readWholeBook(), qPrintable(c.lastError()));
+        QCOMPARE(c.recordCount(), 40);
+        QCOMPARE(c.recordAt(1)->noteText(), QStringLiteral("two"));
+        QCOMPARE(c.recordAt(29)->noteText(), QStringLiteral("thirty"));
+        QCOMPARE(where(c), QStringLiteral("1"));
+    }
+
+    // A row beyond the opening that cannot be a section refuses the book when the rest is read:
+    // the cursor keeps what it had.
+    void faultBeyondTheOpening() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("vardel.mdb"));
+        std::vector<std::pair<QVariant, QVariant>> rows;
+        for (int id = 1; id <= 30; ++id)
+            rows.push_back({id == 30 ? 29 : id, 1});
+        const QString written = BookFixture::writeUnkeyed(path, rows);
+        QVERIFY2(written.isEmpty(), qPrintable(written));
+        RecordCursor c;
+        QVERIFY2(openCursor(c, path), qPrintable(c.lastError()));
+        QVERIFY(!c.readWholeBook());
+        QVERIFY2(c.lastError().contains(QLatin1String("29 more than once")),
+                 qPrintable(c.lastError()));
+        QVERIFY(!c.book()->isComplete());
+        QCOMPARE(c.book()->records().size(), size_t(BookDatabase::OpeningRecords));
+        QCOMPARE(where(c), QStringLiteral("1"));
+        QVERIFY(!c.readWholeBook());
     }
 
     void sameInstancePerPath() {

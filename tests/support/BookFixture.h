@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariant>
+#include <utility>
 #include <vector>
 
 namespace orv::test {
@@ -31,6 +32,15 @@ public:
     // Rows 1..count on pages that rise every `perPage` sections, labelled in runs of `perLabel`,
     // bodies "Section <id> ...".
     static std::vector<Row> simpleRows(int count, int perPage = 2, int perLabel = 5);
+
+    // Writes a file with statements of the test's own, for the files the fixture cannot make;
+    // each statement binds the values given with it. Returns the first error, or an empty text.
+    static QString writeRaw(const QString& path,
+                            const std::vector<std::pair<QString, QVariantList>>& statements);
+    // A tblMain without a key, holding rows of the given IDs and pages as they are (bodies "x"),
+    // for the rows no book should hold.
+    static QString writeUnkeyed(const QString& path,
+                                const std::vector<std::pair<QVariant, QVariant>>& idsAndPages);
 
 private:
     QTemporaryDir m_dir;

@@ -19,11 +19,11 @@ LocateContext onlyPath(const QString& path) {
     return context;
 }
 
-ProgramStart::ProgramStart(const QString& settingsFile, const LocateContext& locate)
+ProgramStart::ProgramStart(const QString& settingsFile, const LocateContext& locate, bool show)
     : store(settingsFile),
       window((resetModule(), buildFixedTables(mod()), loadSettings(mod(), store), store), locate) {
     loaded = window.load();
-    if (loaded) {
+    if (loaded && show) {
         window.show();
         QCoreApplication::processEvents();
     }

@@ -47,9 +47,9 @@ bool settlesActive(QWidget* window);
 LocateContext onlyPath(const QString& path);
 
 // One start of the program on a settings file: the module is loaded from it as at start, then
-// the main window is loaded and, when that succeeds, shown.
+// the main window is loaded and, when that succeeds and show is set, shown.
 struct ProgramStart {
-    ProgramStart(const QString& settingsFile, const LocateContext& locate);
+    ProgramStart(const QString& settingsFile, const LocateContext& locate, bool show = true);
     SettingsStore store;
     MainWindow window;
     bool loaded = false;
