@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <QByteArrayView>
 #include <QString>
 
@@ -23,6 +24,16 @@ inline QByteArrayView trimBlanks(QByteArrayView text) {
     while (!text.isEmpty() && text.back() == ' ')
         text.chop(1);
     return text;
+}
+
+// The first count UTF-16 units of a UTF-8 text, decoding no more of it than that needs: the
+// opening of a section for a list line.
+inline QString leftOfUtf8(QByteArrayView text, qsizetype count) {
+    const QByteArrayView head = text.first(std::min(text.size(), count));
+    if (std::all_of(head.begin(), head.end(), [](char c) { return uchar(c) < 0x80; }))
+        return QString::fromLatin1(head);
+    // A UTF-16 unit takes at most three bytes; a character cut at the end lies past count.
+    return QString::fromUtf8(text.first(std::min(text.size(), count * 3 + 3))).left(count);
 }
 
 } // namespace orv

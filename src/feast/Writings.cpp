@@ -35,7 +35,9 @@ QString writingsLimitCaption() {
 
 QString writingRow(const Record& record) {
     return QStringLiteral("Page: ") + QString::number(record.page) + QStringLiteral("    ") +
-           leftCharacters(trimBlanks(record.bodyText()), RowBodyLength) + QStringLiteral("...");
+           leftCharacters(leftOfUtf8(trimBlanks(QByteArrayView(record.body)), 2 * RowBodyLength),
+                          RowBodyLength) +
+           QStringLiteral("...");
 }
 
 WritingsList writingsList(const RecordCursor& feast) {

@@ -121,6 +121,18 @@ private slots:
         QTest::newRow("line break kept in the line")
             << QVariant(QStringLiteral("Orvanel\r\nSayings."))
             << QStringLiteral(" Page: 12  Orvanel\r\nSayings....");
+        // The book keeps UTF-8; the line still counts 70 UTF-16 units, as the page shows them.
+        const QString accented = QStringLiteral("\u00e9\u20ac").repeated(40);
+        QTest::newRow("two- and three-byte characters")
+            << QVariant(accented) << QStringLiteral(" Page: 12  ") + accented.left(70) + "...";
+        const QString wide = QStringLiteral("\U0001F600").repeated(40);
+        QTest::newRow("characters of two units")
+            << QVariant(wide) << QStringLiteral(" Page: 12  ") + wide.left(70) + "...";
+        QTest::newRow("plain opening, accents after it")
+            << QVariant(seventy + accented) << QStringLiteral(" Page: 12  ") + seventy + "...";
+        QTest::newRow("blanks after a short opening")
+            << QVariant(QStringLiteral("Short.") + QString(300, QLatin1Char(' ')))
+            << QStringLiteral(" Page: 12  Short....");
     }
     void lineOfASection() {
         QFETCH(QVariant, body);
