@@ -36,10 +36,11 @@ fail() {
     failures=$((failures + 1))
 }
 
-# Waits up to ten seconds for a command to succeed.
+# Waits up to thirty seconds for a command to succeed (a loaded machine starts a debug build
+# slowly).
 wait_for() {
     local i
-    for i in $(seq 100); do
+    for i in $(seq 300); do
         if "$@" >/dev/null 2>&1; then
             return 0
         fi
