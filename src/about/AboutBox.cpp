@@ -29,6 +29,8 @@ AboutBox::AboutBox(QWidget* parent) : Form(QStringLiteral("frmAbout"), parent, Q
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     placeTwips(cmdClose, 3675, 3360, 1095, 375);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    // The one button has the focus, and a focused button takes Enter as well as Esc.
+    setDefaultButton(cmdClose);
     setCancelButton(cmdClose);
 
     centerForm();

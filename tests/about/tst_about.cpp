@@ -63,6 +63,7 @@ private slots:
         QTest::addColumn<QString>("how");
         QTest::newRow("Close") << "close";
         QTest::newRow("Esc") << "esc";
+        QTest::newRow("Enter") << "enter";
         QTest::newRow("another window becomes active") << "activate";
     }
     void closing() {
@@ -76,6 +77,8 @@ private slots:
             QTest::mouseClick(about->cmdClose, Qt::LeftButton);
         else if (how == QLatin1String("esc"))
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        else if (how == QLatin1String("enter"))
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         else
             QVERIFY(settlesActive(&owner));
         QTRY_VERIFY(about.isNull());
