@@ -229,6 +229,8 @@ private slots:
     void commonDialogsKeepTheDialogOpen() {
         QFETCH(QString, button);
         MainHarness h(book());
+        DisplaySettings expected = mod().display;
+        expected.paragraphsPerPage = 2;
         QPointer<OptionsDialog> d = openOptions(h);
         QVERIFY(d);
         d->cboParagraphsPerPage->setCurrentIndex(1);
@@ -250,8 +252,8 @@ private slots:
         QVERIFY(d);
         d->cmdOptions[0]->click();
         QTRY_VERIFY(!d);
-        QCOMPARE(mod().display.paragraphsPerPage, qint16(2));
-        QCOMPARE(mod().display.fontSize, qint16(12));
+        // The cancelled dialog changed nothing: font and colours are as they were.
+        QCOMPARE(mod().display, expected);
     }
 
     void oneDialogAtATime() {
