@@ -66,6 +66,10 @@ if ! wait_for xprop -root -notype _NET_SUPPORTING_WM_CHECK; then
     exit 1
 fi
 
+# openbox names itself on the root window a moment before it manages new windows; a window
+# mapped in that moment is never shown.
+sleep 1
+
 # The tests run the other programs offscreen; this one needs the X server.
 export QT_QPA_PLATFORM=xcb
 export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/runtime
