@@ -305,6 +305,25 @@ private slots:
         QCOMPARE(s.value(QStringLiteral("Settings/FontName")).toString(), stored);
     }
 
+    // Settings that cannot be written are said once at exit, and the program still ends.
+    void unsavableSettingsAreSaidAtExit() {
+        FakeMessages messages;
+        BookFixture book(BookFixture::simpleRows(4));
+        QVERIFY(QDir().mkpath(settingsFile()));
+        const auto removeFolder = qScopeGuard([&] { QDir(settingsFile()).removeRecursively(); });
+        Start start(settingsFile(), onlyPath(book.path()));
+        QVERIFY(start.loaded);
+        QVERIFY(start.window.close());
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.shown[0].icon, Messages::Icon::Exclamation);
+        QCOMPARE(messages.shown[0].text,
+                 QStringLiteral("Your settings (display choices and bookmarks) could not be "
+                                "saved.\r\n\r\n") +
+                     settingsFile() + QStringLiteral(": It is a folder, not a settings file."));
+        QVERIFY(QFileInfo(settingsFile()).isDir());
+        QVERIFY(QDir(settingsFile()).isEmpty());
+    }
+
     void pendingNoteIsWrittenAtClose() {
         FakeMessages messages;
         BookFixture book(BookFixture::simpleRows(10));

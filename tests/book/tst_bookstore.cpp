@@ -4,6 +4,7 @@
 #include "support/BookFixture.h"
 #include "support/CoreTestMain.h"
 #include "support/FakeNote.h"
+#include "support/ReadOnlyFile.h"
 #include "support/WriteLock.h"
 
 #include <chrono>
@@ -23,6 +24,7 @@
 using namespace orv;
 using orv::test::BookFixture;
 using orv::test::FakeNote;
+using orv::test::ReadOnlyFile;
 using orv::test::Row;
 using orv::test::WriteLock;
 
@@ -126,35 +128,6 @@ const std::vector<Row>& findRows() {
     };
     return rows;
 }
-
-// Makes the book file unwritable while it lives. Root ignores permission bits, so then the file
-// is made immutable, where the file system allows it.
-class ReadOnlyFile {
-public:
-    explicit ReadOnlyFile(const QString& path) : m_path(path) {
-        QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::ReadGroup |
-                                          QFileDevice::ReadOther);
-        if (writable())
-            m_immutable = QProcess::execute(QStringLiteral("chattr"), {"+i", m_path}) == 0;
-        m_ok = !writable();
-    }
-    ~ReadOnlyFile() {
-        if (m_immutable)
-            QProcess::execute(QStringLiteral("chattr"), {"-i", m_path});
-        QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                          QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    }
-    bool ok() const { return m_ok; }
-
-private:
-    bool writable() const {
-        QFile file(m_path);
-        return file.open(QIODevice::ReadWrite);
-    }
-    QString m_path;
-    bool m_immutable = false;
-    bool m_ok = false;
-};
 
 // Reads the child's standard output until a line holds the word, or the child ends.
 bool waitForLine(QProcess& child, const QByteArray& word) {
