@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <QString>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -115,9 +117,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const bool contained = foldedText.contains(foldedPattern);
+    const Criteria inNote = Criteria::contains(FieldId::Note, pattern);
     if (LikePattern::containing(pattern).matches(text) != contained)
         differs("LikePattern::containing", pattern, text);
-    if (Criteria::contains(FieldId::Note, pattern).matches(r) != contained)
+    if (inNote.matches(r) != contained)
         differs("Criteria::contains", pattern, text);
+
+    // A chain of tests, the joiners taken from the input's bytes: AND binds tighter than OR.
+    const Criteria inBody = Criteria::contains(FieldId::Body, text);
+    const Criteria parts[] = {inNote, inBody, Criteria::contains(FieldId::Roman, pattern)};
+    const bool values[] = {contained, true, foldCase(r.roman).contains(foldedPattern)};
+    std::vector<std::pair<Criteria::Join, Criteria>> chain;
+    bool any = false;
+    bool run = true;
+    for (std::size_t i = 0; i < size && i < 7; ++i) {
+        const bool orJoin = i > 0 && (data[i] & 1);
+        if (orJoin) {
+            any = any || run;
+            run = true;
+        }
+        const std::size_t part = data[i] % 3;
+        run = run && values[part];
+        chain.emplace_back(orJoin ? Criteria::Join::Or : Criteria::Join::And, parts[part]);
+    }
+    if (!chain.empty() && Criteria::chain(chain).matches(r) != (any || run))
+        differs("a chain of tests", pattern, text);
     return 0;
 }
