@@ -17,6 +17,8 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QScrollBar>
 #include <QSqlDatabase>
@@ -371,6 +373,17 @@ private slots:
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         QVERIFY(qAbs(splash.geometry().center().x() - screen.center().x()) <= 2);
         QVERIFY(qAbs(splash.geometry().center().y() - screen.center().y()) <= 2);
+    }
+
+    // A stop at start shows its message while the splash is up: the splash makes way for it.
+    void splashMakesWayForAMessage() {
+        QPointer<Splash> splash = new Splash;
+        splash->show();
+        QVERIFY(splash->isVisible());
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Orvanel"), QStringLiteral("stop"));
+        box.open();
+        QVERIFY(QTest::qWaitFor([&] { return !splash || !splash->isVisible(); }, 2000));
+        box.close();
     }
 };
 
