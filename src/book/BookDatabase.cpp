@@ -65,7 +65,8 @@ QString shown(const QVariant& value) {
     if (value.isNull())
         return QStringLiteral("Null");
     if (value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray)
-        return QLatin1Char('\'') + value.toString() + QLatin1Char('\'');
+        // A number stored as text ('7') reads as a number nowhere, so it is named as text.
+        return QStringLiteral("the text '") + value.toString() + QLatin1Char('\'');
     return value.toString();
 }
 

@@ -672,7 +672,9 @@ private slots:
                            "(1099511627783, 'b', NULL, 2, '1')"}
             << "holds the ID 1099511627783 more than once";
         QTest::newRow("text ID") << QStringList{"('seven', 'a', NULL, 1, '1')"}
-                                 << "an ID that is not a whole number: 'seven'";
+                                 << "an ID that is not a whole number: the text 'seven'";
+        QTest::newRow("number as text ID") << QStringList{"('7', 'a', NULL, 1, '1')"}
+                                           << "an ID that is not a whole number: the text '7'";
         QTest::newRow("fraction ID")
             << QStringList{"(7.5, 'a', NULL, 1, '1')"} << "an ID that is not a whole number: 7.5";
         QTest::newRow("Null ID") << QStringList{"(NULL, 'a', NULL, 1, '1')"}
@@ -683,8 +685,9 @@ private slots:
                                    << "the page 1099511627776 in section 3, beyond";
         QTest::newRow("page below -2^31") << QStringList{"(3, 'a', NULL, -2147483649, '1')"}
                                           << "the page -2147483649 in section 3, beyond";
-        QTest::newRow("text page") << QStringList{"(3, 'a', NULL, 'forty', '1')"}
-                                   << "a page that is not a whole number, 'forty' in section 3";
+        QTest::newRow("text page")
+            << QStringList{"(3, 'a', NULL, 'forty', '1')"}
+            << "a page that is not a whole number, the text 'forty' in section 3";
         QTest::newRow("Null page") << QStringList{"(3, 'a', NULL, NULL, '1')"}
                                    << "a page that is not a whole number, Null in section 3";
     }
