@@ -8,6 +8,7 @@
 #include "book/RecordCursor.h"
 #include "feast/TopicSearch.h"
 #include "feast/Writings.h"
+#include "notes/NotesBackup.h"
 #include "notes/NoteSearch.h"
 #include "SampleBook.h"
 #include "search/QueryStatement.h"
@@ -22,6 +23,7 @@
 #include <memory>
 #include <QByteArrayMatcher>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QTemporaryDir>
 #include <vector>
@@ -308,6 +310,52 @@ void BM_NoteSearchMissEveryNote(benchmark::State& state) {
     runNoteSearchMiss(state, cursor);
 }
 BENCHMARK(BM_NoteSearchMissEveryNote)->Unit(benchmark::kMillisecond);
+
+// The notes backup at start, on the book with a note on every section: the usual start, whose
+// notes are those of the newest backup, and a start after a note changed, which writes a file.
+std::shared_ptr<BookDatabase> notedBook(benchmark::State& state) {
+    QString error;
+    auto book = BookDatabase::open(g_notedBookPath, error);
+    if (!book)
+        state.SkipWithError(qPrintable(error));
+    return book;
+}
+
+void BM_NotesBackupUnchanged(benchmark::State& state) {
+    const auto book = notedBook(state);
+    QTemporaryDir folder;
+    if (!book ||
+        !backupNotes(*book, folder.path(), QDateTime::currentDateTimeUtc()).error.isEmpty())
+        return state.SkipWithError("the first backup could not be written");
+    for (auto _ : state) {
+        const BackupOutcome outcome =
+            backupNotes(*book, folder.path(), QDateTime::currentDateTimeUtc());
+        if (!outcome.written.isEmpty() || !outcome.error.isEmpty()) {
+            state.SkipWithError("unchanged notes were written again");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_NotesBackupUnchanged)->Unit(benchmark::kMillisecond);
+
+void BM_NotesBackupWritten(benchmark::State& state) {
+    const auto book = notedBook(state);
+    QTemporaryDir folder;
+    if (!book)
+        return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QDir(folder.path()).removeRecursively();
+        state.ResumeTiming();
+        const BackupOutcome outcome =
+            backupNotes(*book, folder.path(), QDateTime::currentDateTimeUtc());
+        if (outcome.written.isEmpty()) {
+            state.SkipWithError(qPrintable(outcome.error));
+            break;
+        }
+    }
+}
+BENCHMARK(BM_NotesBackupWritten)->Unit(benchmark::kMillisecond);
 
 // A query of seven terms over the whole book: three AND-runs joined by OR, the common words of
 // the sample book, so that every term is looked for in many sections.

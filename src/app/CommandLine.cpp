@@ -26,6 +26,10 @@ const QList<OptionSpec>& optionTable() {
         {{QStringLiteral("v"), QStringLiteral("version")},
          {},
          QStringLiteral("Show the program's version.")},
+        {{QStringLiteral("restore-notes")},
+         QStringLiteral("backup"),
+         QStringLiteral("Put the notes of a backup file back into the book by section ID, say "
+                        "what was restored, and end.")},
 
         // The toolkit's own options, read by the GUI application itself (a session manager
         // restarting the program passes -session, say).

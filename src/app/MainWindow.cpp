@@ -332,7 +332,10 @@ bool MainWindow::unload() {
                                                "so that you can keep it?")))
         return false;
     m_unloaded = true;
-    saveSettings(mod(), m_settings);
+    // The reader is told once that the settings are lost; the program still ends.
+    QString error;
+    if (!saveSettings(mod(), m_settings, error))
+        Messages::current().show(Messages::Icon::Exclamation, error);
     QCoreApplication::processEvents();
     return true;
 }

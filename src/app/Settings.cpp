@@ -4,6 +4,7 @@
 #include "app/SettingsStore.h"
 #include "output/DisplayOptions.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -12,6 +13,8 @@ namespace orv {
 namespace {
 
 constexpr qint32 MaxColor = 16777215;
+// Longer than any font family name in use.
+constexpr qsizetype MaxFontNameLength = 100;
 
 std::optional<qint16> readInt16(const SettingsStore& store, const QString& key) {
     if (!store.contains(key))
@@ -61,8 +64,30 @@ bool readBool(const SettingsStore& store, const QString& key, bool fallback) {
     return ok ? n != 0 : fallback;
 }
 
+// A font name is one short line; anything else (an empty text, the rest of a hand-edited file
+// swallowed by an unclosed quote) takes the default, so that it is not written back.
+QString readFontName(const SettingsStore& store, const QString& fallback) {
+    const QString name = store.value(QStringLiteral("FontName"));
+    const bool oneLine = std::none_of(name.begin(), name.end(), [](QChar c) {
+        return c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+               c == QChar::ParagraphSeparator;
+    });
+    return !name.trimmed().isEmpty() && name.size() <= MaxFontNameLength && oneLine ? name
+                                                                                    : fallback;
+}
+
 QString slotKey(const char* word, int slot) {
     return QLatin1String(word) + QString::number(slot);
+}
+
+void setBookmarkKeys(const std::array<Bookmark, BookmarkSlots>& bookmarks, SettingsStore& store) {
+    for (int slot = 0; slot < BookmarkSlots; ++slot) {
+        const Bookmark& b = bookmarks[slot];
+        store.setValue(slotKey("BookMarkText", slot), b.text);
+        store.setValue(slotKey("BookMarkSection", slot), b.section);
+        store.setValue(slotKey("BookMarkPage", slot), b.page);
+        store.setValue(slotKey("BookMarkID", slot), b.id);
+    }
 }
 
 } // namespace
@@ -71,7 +96,7 @@ void loadSettings(Module& module, const SettingsStore& store) {
     const DisplaySettings defaults;
     DisplaySettings& d = module.display;
 
-    d.fontName = store.value(QStringLiteral("FontName"), defaults.fontName);
+    d.fontName = readFontName(store, defaults.fontName);
     d.fontSize = readRanged(store, QStringLiteral("FontSize"), 1, MaxFontSize, defaults.fontSize);
     d.fontBold = readFlag(store, QStringLiteral("FontBold"), defaults.fontBold);
     d.fontItalic = readFlag(store, QStringLiteral("FontItalic"), defaults.fontItalic);
@@ -95,7 +120,7 @@ void loadSettings(Module& module, const SettingsStore& store) {
     }
 }
 
-void saveSettings(const Module& module, SettingsStore& store) {
+bool saveSettings(const Module& module, SettingsStore& store, QString& error) {
     const DisplaySettings& d = module.display;
 
     store.setValue(QStringLiteral("ForeColor"), QString::number(d.foreColor));
@@ -110,17 +135,18 @@ void saveSettings(const Module& module, SettingsStore& store) {
                    d.viewNote ? QStringLiteral("True") : QStringLiteral("False"));
     store.setValue(QStringLiteral("Communityname"), module.communityName);
 
-    saveBookmarks(module.bookmarks, store);
+    setBookmarkKeys(module.bookmarks, store);
+    QString why;
+    if (store.sync(why))
+        return true;
+    error = QStringLiteral("Your settings (display choices and bookmarks) could not be "
+                           "saved.\r\n\r\n") +
+            why;
+    return false;
 }
 
 bool saveBookmarks(const std::array<Bookmark, BookmarkSlots>& bookmarks, SettingsStore& store) {
-    for (int slot = 0; slot < BookmarkSlots; ++slot) {
-        const Bookmark& b = bookmarks[slot];
-        store.setValue(slotKey("BookMarkText", slot), b.text);
-        store.setValue(slotKey("BookMarkSection", slot), b.section);
-        store.setValue(slotKey("BookMarkPage", slot), b.page);
-        store.setValue(slotKey("BookMarkID", slot), b.id);
-    }
+    setBookmarkKeys(bookmarks, store);
     return store.sync();
 }
 

@@ -3,6 +3,7 @@
 #include "app/Module.h"
 
 #include <array>
+#include <QString>
 
 namespace orv {
 
@@ -13,8 +14,9 @@ class SettingsStore;
 // key's default.
 void loadSettings(Module& module, const SettingsStore& store);
 
-// Writes them all back, in the fixed order, numbers as decimal text.
-void saveSettings(const Module& module, SettingsStore& store);
+// Writes them all back, in the fixed order, numbers as decimal text. When the store cannot be
+// written, returns false with error set to the message the reader is shown.
+bool saveSettings(const Module& module, SettingsStore& store, QString& error);
 
 // Writes the ten bookmark slots under their keys and syncs the store to its file at once, so
 // that bookmarks survive a program that never reaches its normal exit.

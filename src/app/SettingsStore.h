@@ -2,34 +2,45 @@
 
 #include <memory>
 #include <QHash>
+#include <QSettings>
 #include <QString>
 #include <QStringList>
-
-class QSettings;
 
 namespace orv {
 
 // The per-user settings store: application "vardel", section "Settings", text values.
 // Keys compare without regard to case: a read finds the key whatever its case; a write first
 // removes the same key in any other case, then writes it with the spelling given.
+// Only a regular file is read: a folder, a pipe or a device in the file's place leaves the
+// store empty (every key takes its default), and saving then says why it cannot be done.
 class SettingsStore {
 public:
-    SettingsStore(); // the user's store (QSettings, organization and application "vardel")
+    SettingsStore(); // the user's store (organization and application "vardel")
     explicit SettingsStore(const QString& iniPath); // a given file, for tests and tools
     ~SettingsStore();
 
-    // The stored text, or defaultValue when the key is missing.
+    // The stored text, or defaultValue when the key is missing or holds no text.
     QString value(const QString& key, const QString& defaultValue = QString()) const;
     void setValue(const QString& key, const QString& value);
     bool contains(const QString& key) const;
-    // Writes pending changes to the file; false when the file could not be written.
+    // Writes what was set to the file. False with error set to where and why when it could not.
+    bool sync(QString& error);
+    // The same, for callers that only need to know whether it worked.
     bool sync();
+
+    // Where the settings are kept.
+    const QString& fileName() const { return m_path; }
 
 private:
     void indexKeys();
     QString storedKey(const QString& key) const;
+    QString writeFailure() const;
 
-    std::unique_ptr<QSettings> m_settings;
+    QString m_path;
+    QString m_unusable; // why the file is neither read nor written; empty when it is
+    QSettings::Status m_readStatus = QSettings::NoError;
+    std::unique_ptr<QSettings> m_settings; // null when the file is unusable
+    QHash<QString, QString> m_unsaved;     // the values set while the file is unusable
     // Lower-case key -> the spellings present in the group, so a read needs no scan.
     QHash<QString, QStringList> m_keys;
 };

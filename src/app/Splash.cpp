@@ -5,6 +5,7 @@
 #include "ui/Fonts.h"
 #include "ui/Twips.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -54,6 +55,16 @@ Splash::Splash()
 
     centerForm();
     lblTitle->setText(bookTitle());
+    qApp->installEventFilter(this);
+}
+
+bool Splash::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && watched != this && watched->isWidgetType()) {
+        const auto* widget = static_cast<QWidget*>(watched);
+        if (widget->isWindow() && widget->isModal())
+            close();
+    }
+    return Form::eventFilter(watched, event);
 }
 
 } // namespace orv

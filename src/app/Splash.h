@@ -12,6 +12,11 @@ class Splash : public Form {
 public:
     Splash();
     QLabel* lblTitle = nullptr;
+
+protected:
+    // A message box shown while the splash is up (a stop at start) would lie beneath it, so the
+    // splash closes and lets it be read.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 } // namespace orv

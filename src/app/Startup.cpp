@@ -7,15 +7,38 @@
 #include "app/Module.h"
 #include "app/Settings.h"
 #include "app/Splash.h"
+#include "book/BookDatabase.h"
 #include "book/DataControl.h"
+#include "notes/NotesBackup.h"
 #include "ui/FirstPaint.h"
 #include "ui/Fonts.h"
+#include "ui/Messages.h"
 #include "ui/TextBox.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QPointer>
 
 namespace orv {
+
+namespace {
+
+// The book the window read, now whole: its snapshot gives the notes.
+void backupNotesAtStart(const QString& bookPath) {
+    QString error;
+    const auto book = BookDatabase::open(bookPath, error);
+    if (book) {
+        const BackupOutcome outcome =
+            backupNotes(*book, notesBackupFolder(), QDateTime::currentDateTimeUtc());
+        error = outcome.error;
+    }
+    if (!error.isEmpty())
+        Messages::current().show(Messages::Icon::Exclamation,
+                                 QStringLiteral("Your notes could not be backed up.\r\n\r\n") +
+                                     error);
+}
+
+} // namespace
 
 int runProgram(SettingsStore& settings, const QString& bookPath) {
     installFontSubstitutions();
@@ -35,6 +58,12 @@ int runProgram(SettingsStore& settings, const QString& bookPath) {
         splash->close();
     if (!loaded)
         return 1;
+    // The notes are copied once the whole book is read, right after the first page shows (this
+    // runs before the window's own reading of the rest, which then finds the book complete).
+    AfterFirstPaint::run(window.txtMain->viewport(), [&window] {
+        if (window.datMain->cursor().readWholeBook())
+            backupNotesAtStart(window.datMain->databaseName());
+    });
     exitAfterFirstPaintIfAsked(window.txtMain->viewport(),
                                [&window] { window.datMain->cursor().readWholeBook(); });
     window.show();

@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/RestoreCommand.h"
 #include "app/SettingsStore.h"
 #include "app/Startup.h"
 #include "jet/JetReadProcess.h"
@@ -38,6 +39,12 @@ int main(int argc, char** argv) {
         return commandLine.exitCode();
     case orv::CommandLine::Action::Run:
         break;
+    }
+    // Restoring notes from a backup needs no window, so it runs without a display too.
+    if (commandLine.isSet(QString::fromLatin1(orv::RestoreOption))) {
+        QCoreApplication app(argc, argv);
+        return orv::runRestoreCommand(commandLine.value(QString::fromLatin1(orv::RestoreOption)),
+                                      commandLine.bookPath);
     }
     // Modes that run without windows are answered above this line: the GUI application needs
     // a display.

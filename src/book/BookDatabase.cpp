@@ -65,7 +65,8 @@ QString shown(const QVariant& value) {
     if (value.isNull())
         return QStringLiteral("Null");
     if (value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray)
-        return QLatin1Char('\'') + value.toString() + QLatin1Char('\'');
+        // A number stored as text ('7') reads as a number nowhere, so it is named as text.
+        return QStringLiteral("the text '") + value.toString() + QLatin1Char('\'');
     return value.toString();
 }
 
@@ -345,56 +346,66 @@ int BookDatabase::indexOfId(qint64 id) {
 }
 
 bool BookDatabase::writeNote(int index, const QString& note, QString& error) {
-    if (index < 0 || index >= static_cast<int>(m_records.size())) {
-        error = QStringLiteral("The section is no longer in the book.");
-        return false;
+    return writeNotes({{index, note}}, error);
+}
+
+bool BookDatabase::writeNotes(const std::vector<std::pair<int, QString>>& notes, QString& error) {
+    for (const auto& [index, note] : notes) {
+        if (index < 0 || index >= static_cast<int>(m_records.size())) {
+            error = QStringLiteral("The section is no longer in the book.");
+            return false;
+        }
     }
-    Record& record = m_records[static_cast<size_t>(index)];
     if (m_isView) {
         error = QStringLiteral("This book cannot store notes: its table tblMain is a view, "
                                "which can only be read.");
         return false;
     }
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    // One transaction, so that a write that would touch any row but this one is undone.
+    // One transaction, so that a write that would touch any row but its own is undone, and so
+    // that the notes are stored all together or not at all.
     if (!db.transaction()) {
         error = failureText(db.lastError());
         return false;
     }
     QSqlQuery query(db);
     const bool prepared = query.prepare(QStringLiteral("UPDATE tblMain SET note = ? WHERE ID = ?"));
-    if (prepared) {
-        query.addBindValue(note);
-        query.addBindValue(record.id);
-    }
-    if (!prepared || !query.exec()) {
+    const auto fail = [&](const QString& reason) {
+        error = reason;
+        db.rollback();
+        return false;
+    };
+    if (!prepared) {
         // A statement that cannot even be prepared means the table takes no notes at all.
-        error =
-            prepared || isLockError(query.lastError())
-                ? failureText(query.lastError())
-                : QStringLiteral("This book cannot store notes: ") + describe(query.lastError());
-        db.rollback();
-        return false;
+        return fail(isLockError(query.lastError()) ? failureText(query.lastError())
+                                                   : QStringLiteral("This book cannot store "
+                                                                    "notes: ") +
+                                                         describe(query.lastError()));
     }
-    if (const int rows = query.numRowsAffected(); rows != 1) {
-        error = rows == 0
-                    ? QStringLiteral("The section %1 is no longer in the book file.").arg(record.id)
-                    : QStringLiteral("The book file now holds the section %1 more than "
-                                     "once; the note was written into none of them.")
-                          .arg(record.id);
-        db.rollback();
-        return false;
+    for (const auto& [index, note] : notes) {
+        const qint64 id = m_records[static_cast<size_t>(index)].id;
+        query.addBindValue(note);
+        query.addBindValue(id);
+        if (!query.exec())
+            return fail(failureText(query.lastError()));
+        if (const int rows = query.numRowsAffected(); rows != 1)
+            return fail(
+                rows == 0 ? QStringLiteral("The section %1 is no longer in the book file.").arg(id)
+                          : QStringLiteral("The book file now holds the section %1 more "
+                                           "than once; the note was written into none "
+                                           "of them.")
+                                .arg(id));
     }
-    if (!db.commit()) {
-        error = failureText(db.lastError());
-        db.rollback();
-        return false;
-    }
+    if (!db.commit())
+        return fail(failureText(db.lastError()));
     // Our own commit does not change data_version for this connection, so the snapshot stays
-    // valid once it holds the note as written.
-    record.note = note.toUtf8();
-    record.noteNull = false;
-    record.noteFolded = foldCaseUtf8(record.note);
+    // valid once it holds the notes as written.
+    for (const auto& [index, note] : notes) {
+        Record& record = m_records[static_cast<size_t>(index)];
+        record.note = note.toUtf8();
+        record.noteNull = false;
+        record.noteFolded = foldCaseUtf8(record.note);
+    }
     return true;
 }
 

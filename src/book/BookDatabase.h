@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <QString>
+#include <utility>
 #include <vector>
 
 namespace orv {
@@ -50,6 +51,8 @@ public:
 
     // Stores a note for the record at the given index of records(); updates the snapshot.
     bool writeNote(int index, const QString& note, QString& error);
+    // Stores several notes (index into records(), text) in one transaction: all or none.
+    bool writeNotes(const std::vector<std::pair<int, QString>>& notes, QString& error);
 
 private:
     BookDatabase() = default;

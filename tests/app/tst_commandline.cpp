@@ -82,7 +82,8 @@ private slots:
 
     void helpListsWhatTheReaderMayType() {
         const QString help = parseCommandLine({"bramwick", "--help"}).message;
-        for (const char* part : {"book ", "-h, --help", "-v, --version"})
+        for (const char* part :
+             {"book ", "-h, --help", "-v, --version", "--restore-notes <backup>"})
             QVERIFY2(help.contains(QLatin1String(part)), part);
         // The toolkit's own options are taken but are not ours to explain.
         QVERIFY(!help.contains(QLatin1String("platform")));
@@ -96,6 +97,14 @@ private slots:
         QCOMPARE(result.value(QStringLiteral("platform")), QStringLiteral("offscreen"));
         QVERIFY(result.isSet(QStringLiteral("reverse")));
         QVERIFY(!result.isSet(QStringLiteral("session")));
+
+        const CommandLine restore =
+            parseCommandLine({"bramwick", "--restore-notes", "notes-1.txt", "/books/vardel.mdb"});
+        QCOMPARE(restore.action, CommandLine::Action::Run);
+        QCOMPARE(restore.value(QStringLiteral("restore-notes")), QStringLiteral("notes-1.txt"));
+        QCOMPARE(restore.bookPath, QStringLiteral("/books/vardel.mdb"));
+        QCOMPARE(parseCommandLine({"bramwick", "--restore-notes"}).action,
+                 CommandLine::Action::Error);
     }
 };
 

@@ -4,10 +4,15 @@
 #include "app/Settings.h"
 #include "app/SettingsStore.h"
 #include "support/CoreTestMain.h"
+#include "support/ReadOnlyFile.h"
+#include "support/ReadOnlyFolder.h"
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -85,6 +90,17 @@ Module unusualModule() {
     return m;
 }
 
+QString fileText(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// Saves, failing the test when the store cannot be written.
+void save(const Module& m, SettingsStore& store) {
+    QString error;
+    QVERIFY2(saveSettings(m, store, error), qPrintable(error));
+}
+
 LocateContext fakeContext() {
     LocateContext c;
     c.currentDir = QStringLiteral(" /home/reader/work ");
@@ -118,7 +134,7 @@ private slots:
         const Module saved = unusualModule();
         {
             SettingsStore store;
-            saveSettings(saved, store);
+            save(saved, store);
         }
         Module loaded;
         loadSettings(loaded, SettingsStore());
@@ -130,7 +146,7 @@ private slots:
 
     void savedKeysAndTexts() {
         SettingsStore store;
-        saveSettings(unusualModule(), store);
+        save(unusualModule(), store);
 
         RawStore raw;
         QCOMPARE(raw.keys().size(), 10 + 4 * BookmarkSlots);
@@ -231,7 +247,7 @@ private slots:
         saved.communityName = QStringLiteral("Assembly of Tern");
         {
             SettingsStore store;
-            saveSettings(saved, store);
+            save(saved, store);
         }
         Module loaded;
         loadSettings(loaded, SettingsStore());
@@ -252,7 +268,7 @@ private slots:
         QVERIFY(m.display.foreColor == 255 || m.display.foreColor == 65280);
         QCOMPARE(m.communityName, QStringLiteral("Assembly of Vale"));
 
-        saveSettings(m, store);
+        save(m, store);
         RawStore after;
         QCOMPARE(after.spellings("ForeColor"), QStringList{"ForeColor"});
         QCOMPARE(after.spellings("Communityname"), QStringList{"Communityname"});
@@ -271,13 +287,150 @@ private slots:
             QVERIFY(store.contains("FontName"));
             QCOMPARE(store.value("fontname", "missing"), QStringLiteral("Beta"));
             QCOMPARE(store.value("FontSize", "missing"), QStringLiteral("missing"));
-            store.sync();
+            QString error;
+            QVERIFY2(store.sync(error), qPrintable(error));
         }
         QSettings file(path, QSettings::IniFormat);
         QCOMPARE(file.childGroups(), QStringList{"Settings"});
         file.beginGroup("Settings");
         QCOMPARE(file.childKeys(), QStringList{"fontNAME"});
         QCOMPARE(file.value("fontNAME").toString(), QStringLiteral("Beta"));
+    }
+
+    // A settings file that cannot be read or written: the start reads the defaults without
+    // waiting on it, and saving says once where and why, leaving what is there alone.
+    void unusableSettingsFile_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason"); // %2 stands for the folder of the settings file
+        QTest::newRow("a folder in its place") << "folder"
+                                               << "It is a folder, not a settings file.";
+        QTest::newRow("a pipe in its place") << "pipe"
+                                             << "It is a pipe, not a settings file.";
+        QTest::newRow("a read-only folder") << "read-only folder"
+                                            << "Its folder %2 cannot be written.";
+        QTest::newRow("a read-only file") << "read-only file"
+                                          << "The file cannot be written.";
+    }
+
+    void unusableSettingsFile() {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("vardel"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/vardel.conf");
+        if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path + QStringLiteral("/inside")));
+        } else if (kind == QLatin1String("pipe")) {
+            QCOMPARE(QProcess::execute(QStringLiteral("mkfifo"), {path}), 0);
+        } else if (kind == QLatin1String("read-only file")) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[Settings]\nFontSize=14\n");
+        }
+        std::optional<test::ReadOnlyFolder> readOnlyFolder;
+        std::optional<test::ReadOnlyFile> readOnlyFile;
+        if (kind == QLatin1String("read-only folder"))
+            readOnlyFolder.emplace(folder);
+        else if (kind == QLatin1String("read-only file"))
+            readOnlyFile.emplace(path);
+        if ((readOnlyFolder && !readOnlyFolder->held()) || (readOnlyFile && !readOnlyFile->ok()))
+            QSKIP("the file system cannot be made unwritable here");
+
+        SettingsStore store(path);
+        Module m = unusualModule();
+        loadSettings(m, store);
+        if (kind != QLatin1String("read-only file"))
+            QCOMPARE(m.display, DisplaySettings());
+        m.display.fontSize = 20;
+        QString error;
+        QVERIFY(!saveSettings(m, store, error));
+        QCOMPARE(error, QStringLiteral("Your settings (display choices and bookmarks) could not be "
+                                       "saved.\r\n\r\n") +
+                            path + QStringLiteral(": ") +
+                            QString(reason).replace(QStringLiteral("%2"), folder));
+        // The values set stay readable for the rest of the run.
+        QCOMPARE(store.value(QStringLiteral("fontsize")), QStringLiteral("20"));
+
+        const QFileInfo after(path);
+        if (kind == QLatin1String("folder"))
+            QCOMPARE(QDir(path).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                     QStringList{"inside"});
+        else if (kind == QLatin1String("pipe"))
+            QVERIFY(!after.isFile() && after.exists());
+        else if (kind == QLatin1String("read-only folder"))
+            QVERIFY(!after.exists());
+        else
+            QCOMPARE(fileText(path), QStringLiteral("[Settings]\nFontSize=14\n"));
+    }
+
+    // The user's own store is looked at before anything opens it: a pipe there does not hold up
+    // the start.
+    void userStoreOnAPipe() {
+        const QString path =
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+            QStringLiteral("/vardel/vardel.conf");
+        QFile::remove(path);
+        QCOMPARE(QProcess::execute(QStringLiteral("mkfifo"), {path}), 0);
+        const auto removePipe = qScopeGuard([&] { QFile::remove(path); });
+        SettingsStore store;
+        QCOMPARE(store.fileName(), path);
+        Module m = unusualModule();
+        loadSettings(m, store);
+        QCOMPARE(m.display, DisplaySettings());
+        QString error;
+        QVERIFY(!saveSettings(m, store, error));
+        QVERIFY2(error.endsWith(path + QStringLiteral(": It is a pipe, not a settings file.")),
+                 qPrintable(error));
+    }
+
+    // Values that do not hold a font name take the default, so they are not written back.
+    void badFontNameFallsBack_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("fontName");
+        QTest::newRow("unclosed quote") << QByteArray("[Settings]\nFontName=\"Arial\nFontSize=14\n"
+                                                      "BookMarkText0=kept\n")
+                                        << "Times New Roman";
+        QTest::newRow("invalid variant")
+            << QByteArray("[Settings]\nFontName=@Variant(garbage)\n") << "Times New Roman";
+        QTest::newRow("variant of no text")
+            << QByteArray("[Settings]\nFontName=@Rect(1 2 3 4)\n") << "Times New Roman";
+        QTest::newRow("empty") << QByteArray("[Settings]\nFontName=\n") << "Times New Roman";
+        QTest::newRow("blanks") << QByteArray("[Settings]\nFontName=\"   \"\n")
+                                << "Times New Roman";
+        QTest::newRow("line break")
+            << QByteArray("[Settings]\nFontName=\"Ari\\nal\"\n") << "Times New Roman";
+        QTest::newRow("tab") << QByteArray("[Settings]\nFontName=\"Ari\\tal\"\n")
+                             << "Times New Roman";
+        QTest::newRow("absurdly long") << "[Settings]\nFontName=" + QByteArray(5000, 'A') + "\n"
+                                       << "Times New Roman";
+        QTest::newRow("longest kept") << "[Settings]\nFontName=" + QByteArray(100, 'A') + "\n"
+                                      << QString(100, 'A');
+        QTest::newRow("a real name")
+            << QByteArray("[Settings]\nFontName=DejaVu Serif\n") << "DejaVu Serif";
+    }
+
+    void badFontNameFallsBack() {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, fontName);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("vardel.conf"));
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(file);
+        out.close();
+        Module m;
+        {
+            SettingsStore store(path);
+            loadSettings(m, store);
+            QCOMPARE(m.display.fontName, fontName);
+            save(m, store);
+        }
+        QSettings written(path, QSettings::IniFormat);
+        QCOMPARE(written.status(), QSettings::NoError);
+        QCOMPARE(written.value(QStringLiteral("Settings/FontName")).toString(), fontName);
+        QCOMPARE(written.value(QStringLiteral("Settings/FontSize")).toString(),
+                 QStringLiteral("12"));
     }
 
     void handEditedFile() {
@@ -316,7 +469,7 @@ private slots:
         }
 
         m.bookmarks[2] = Bookmark();
-        saveSettings(m, store);
+        save(m, store);
         RawStore after;
         for (int slot = 0; slot < BookmarkSlots; ++slot) {
             for (const char* word :

@@ -17,6 +17,8 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QScrollBar>
 #include <QSqlDatabase>
@@ -305,6 +307,25 @@ private slots:
         QCOMPARE(s.value(QStringLiteral("Settings/FontName")).toString(), stored);
     }
 
+    // Settings that cannot be written are said once at exit, and the program still ends.
+    void unsavableSettingsAreSaidAtExit() {
+        FakeMessages messages;
+        BookFixture book(BookFixture::simpleRows(4));
+        QVERIFY(QDir().mkpath(settingsFile()));
+        const auto removeFolder = qScopeGuard([&] { QDir(settingsFile()).removeRecursively(); });
+        Start start(settingsFile(), onlyPath(book.path()));
+        QVERIFY(start.loaded);
+        QVERIFY(start.window.close());
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.shown[0].icon, Messages::Icon::Exclamation);
+        QCOMPARE(messages.shown[0].text,
+                 QStringLiteral("Your settings (display choices and bookmarks) could not be "
+                                "saved.\r\n\r\n") +
+                     settingsFile() + QStringLiteral(": It is a folder, not a settings file."));
+        QVERIFY(QFileInfo(settingsFile()).isDir());
+        QVERIFY(QDir(settingsFile()).isEmpty());
+    }
+
     void pendingNoteIsWrittenAtClose() {
         FakeMessages messages;
         BookFixture book(BookFixture::simpleRows(10));
@@ -352,6 +373,17 @@ private slots:
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         QVERIFY(qAbs(splash.geometry().center().x() - screen.center().x()) <= 2);
         QVERIFY(qAbs(splash.geometry().center().y() - screen.center().y()) <= 2);
+    }
+
+    // A stop at start shows its message while the splash is up: the splash makes way for it.
+    void splashMakesWayForAMessage() {
+        QPointer<Splash> splash = new Splash;
+        splash->show();
+        QVERIFY(splash->isVisible());
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Orvanel"), QStringLiteral("stop"));
+        box.open();
+        QVERIFY(QTest::qWaitFor([&] { return !splash || !splash->isVisible(); }, 2000));
+        box.close();
     }
 };
 

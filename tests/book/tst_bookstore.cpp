@@ -4,6 +4,7 @@
 #include "support/BookFixture.h"
 #include "support/CoreTestMain.h"
 #include "support/FakeNote.h"
+#include "support/ReadOnlyFile.h"
 #include "support/WriteLock.h"
 
 #include <chrono>
@@ -23,6 +24,7 @@
 using namespace orv;
 using orv::test::BookFixture;
 using orv::test::FakeNote;
+using orv::test::ReadOnlyFile;
 using orv::test::Row;
 using orv::test::WriteLock;
 
@@ -126,35 +128,6 @@ const std::vector<Row>& findRows() {
     };
     return rows;
 }
-
-// Makes the book file unwritable while it lives. Root ignores permission bits, so then the file
-// is made immutable, where the file system allows it.
-class ReadOnlyFile {
-public:
-    explicit ReadOnlyFile(const QString& path) : m_path(path) {
-        QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::ReadGroup |
-                                          QFileDevice::ReadOther);
-        if (writable())
-            m_immutable = QProcess::execute(QStringLiteral("chattr"), {"+i", m_path}) == 0;
-        m_ok = !writable();
-    }
-    ~ReadOnlyFile() {
-        if (m_immutable)
-            QProcess::execute(QStringLiteral("chattr"), {"-i", m_path});
-        QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                          QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    }
-    bool ok() const { return m_ok; }
-
-private:
-    bool writable() const {
-        QFile file(m_path);
-        return file.open(QIODevice::ReadWrite);
-    }
-    QString m_path;
-    bool m_immutable = false;
-    bool m_ok = false;
-};
 
 // Reads the child's standard output until a line holds the word, or the child ends.
 bool waitForLine(QProcess& child, const QByteArray& word) {
@@ -699,7 +672,9 @@ private slots:
                            "(1099511627783, 'b', NULL, 2, '1')"}
             << "holds the ID 1099511627783 more than once";
         QTest::newRow("text ID") << QStringList{"('seven', 'a', NULL, 1, '1')"}
-                                 << "an ID that is not a whole number: 'seven'";
+                                 << "an ID that is not a whole number: the text 'seven'";
+        QTest::newRow("number as text ID") << QStringList{"('7', 'a', NULL, 1, '1')"}
+                                           << "an ID that is not a whole number: the text '7'";
         QTest::newRow("fraction ID")
             << QStringList{"(7.5, 'a', NULL, 1, '1')"} << "an ID that is not a whole number: 7.5";
         QTest::newRow("Null ID") << QStringList{"(NULL, 'a', NULL, 1, '1')"}
@@ -710,8 +685,9 @@ private slots:
                                    << "the page 1099511627776 in section 3, beyond";
         QTest::newRow("page below -2^31") << QStringList{"(3, 'a', NULL, -2147483649, '1')"}
                                           << "the page -2147483649 in section 3, beyond";
-        QTest::newRow("text page") << QStringList{"(3, 'a', NULL, 'forty', '1')"}
-                                   << "a page that is not a whole number, 'forty' in section 3";
+        QTest::newRow("text page")
+            << QStringList{"(3, 'a', NULL, 'forty', '1')"}
+            << "a page that is not a whole number, the text 'forty' in section 3";
         QTest::newRow("Null page") << QStringList{"(3, 'a', NULL, NULL, '1')"}
                                    << "a page that is not a whole number, Null in section 3";
     }

@@ -10,7 +10,7 @@ namespace {
 
 using Text = std::optional<QString>;
 
-Record makeRecord(int id, int page, Text body, Text note, Text roman) {
+Record makeRecord(qint64 id, int page, Text body, Text note, Text roman) {
     Record r;
     r.id = id;
     r.page = page;
@@ -33,7 +33,7 @@ const std::vector<std::pair<QString, Record>>& sections() {
         {"b", makeRecord(2, 41, "It's a ?mark #5 [x] here", "", "vii")},
         {"c", makeRecord(12, 7, "Élan vital", "say \"hi\"", std::nullopt)},
         {"d", makeRecord(13, 40, std::nullopt, "ÉTÉ", "")},
-        {"e", makeRecord(20, -2, "page 5 of 9, tab", "x*y; z", "XL")},
+        {"e", makeRecord(1099511627796, -2, "page 5 of 9, tab", "x*y; z", "XL")},
     };
     return all;
 }
@@ -128,6 +128,8 @@ private slots:
         QTest::newRow("upper field, other whitespace") << "PAGE\t=\n 40" << QStringList{"a", "d"};
         QTest::newRow("negative number") << "page = -2" << QStringList{"e"};
         QTest::newRow("ID = 12") << "ID = 12" << QStringList{"c"};
+        QTest::newRow("ID beyond 32 bits") << "ID = 1099511627796" << QStringList{"e"};
+        QTest::newRow("the low 32 bits of a wide ID") << "ID = 20" << none;
         QTest::newRow("Id=1 is not a prefix test") << "Id=1" << QStringList{"a"};
         QTest::newRow("ROMAN = '7'") << "ROMAN = '7'" << QStringList{"a"};
         QTest::newRow("= ignores case") << "roman = \"VII\"" << QStringList{"b"};

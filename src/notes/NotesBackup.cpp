@@ -1,0 +1,272 @@
+#include "notes/NotesBackup.h"
+
+#include "book/BookDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace orv {
+
+namespace {
+
+const QByteArray titleLine = QByteArrayLiteral("Orvanel notes backup");
+
+QString idList(const QList<qint64>& ids) {
+    QStringList parts;
+    for (const qint64 id : ids)
+        parts << QString::number(id);
+    return parts.join(QStringLiteral(", "));
+}
+
+QString plural(qsizetype n, const char* one, const char* many) {
+    return QString::number(n) + QLatin1Char(' ') + QLatin1String(n == 1 ? one : many);
+}
+
+// A name that sorts in the order the backups were written: a name already taken moves on by a
+// millisecond.
+QString newBackupPath(const QString& folder, QDateTime when) {
+    for (;;) {
+        const QString path = QDir(folder).filePath(
+            QStringLiteral("notes-") +
+            when.toUTC().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")) + QStringLiteral(".txt"));
+        if (!QFileInfo::exists(path))
+            return path;
+        when = when.addMSecs(1);
+    }
+}
+
+bool readFile(const QString& path, QByteArray& contents, QString& error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString());
+        return false;
+    }
+    contents = file.readAll();
+    return true;
+}
+
+BackupOutcome writeBackup(const BookDatabase& book, const std::vector<BackedUpNote>& notes,
+                          const QString& folder, const QDateTime& now) {
+    BackupOutcome outcome;
+    if (!QDir().mkpath(folder)) {
+        outcome.error = QStringLiteral("The folder %1 cannot be made.").arg(folder);
+        return outcome;
+    }
+    const QString path = newBackupPath(folder, now);
+    // Written beside and renamed into place, so a backup is whole or not there at all.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(formatNotesBackup(book.path(), now, notes)) < 0 || !file.commit()) {
+        outcome.error = QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString());
+        return outcome;
+    }
+    outcome.written = path;
+    return outcome;
+}
+
+void dropOldBackups(const QString& folder) {
+    QStringList all = notesBackups(folder);
+    while (all.size() > KeptBackups)
+        QFile::remove(all.takeFirst());
+}
+
+} // namespace
+
+QString notesBackupFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/vardel/notes-backup");
+}
+
+std::vector<BackedUpNote> notesWorthKeeping(const BookDatabase& book) {
+    std::vector<BackedUpNote> notes;
+    for (const Record& r : book.records()) {
+        // A blank is what an emptied note is stored as: no note.
+        if (r.noteNull)
+            continue;
+        const QString text = r.noteText();
+        if (!text.trimmed().isEmpty())
+            notes.push_back({r.id, text});
+    }
+    return notes;
+}
+
+QByteArray formatNotesBackup(const QString& bookPath, const QDateTime& written,
+                             const std::vector<BackedUpNote>& notes) {
+    QByteArray out = titleLine + '\n';
+    out += "Book: " + bookPath.toUtf8() + '\n';
+    out += "Written: " + written.toUTC().toString(Qt::ISODateWithMs).toUtf8() + '\n';
+    out += "Notes: " + QByteArray::number(notes.size()) + "\n\n";
+    for (const BackedUpNote& note : notes) {
+        const QByteArray text = note.text.toUtf8();
+        out += "ID " + QByteArray::number(note.id) + ", " + QByteArray::number(text.size()) +
+               " bytes\n";
+        out += text + '\n';
+    }
+    return out;
+}
+
+std::optional<std::vector<BackedUpNote>> parseNotesBackup(const QByteArray& contents,
+                                                          QString& error) {
+    const auto fail = [&](const QString& what) {
+        error = QStringLiteral("It is not a notes backup: %1.").arg(what);
+        return std::nullopt;
+    };
+    qsizetype pos = 0;
+    const auto nextLine = [&](QByteArray& line) {
+        const qsizetype end = contents.indexOf('\n', pos);
+        if (end < 0)
+            return false;
+        line = contents.mid(pos, end - pos);
+        pos = end + 1;
+        return true;
+    };
+    QByteArray line;
+    if (!nextLine(line) || line != titleLine)
+        return fail(
+            QStringLiteral("the first line is not \"%1\"").arg(QString::fromLatin1(titleLine)));
+    qint64 count = -1;
+    while (nextLine(line) && !line.isEmpty()) {
+        if (line.startsWith("Notes: ")) {
+            bool ok = false;
+            count = line.mid(7).toLongLong(&ok);
+            if (!ok || count < 0)
+                return fail(QStringLiteral("the count of notes is not a number"));
+        }
+    }
+    if (count < 0)
+        return fail(QStringLiteral("the count of notes is missing"));
+    std::vector<BackedUpNote> notes;
+    while (pos < contents.size()) {
+        if (!nextLine(line))
+            return fail(QStringLiteral("the last line is not ended"));
+        // "ID <id>, <n> bytes"
+        const QList<QByteArray> words = line.split(' ');
+        bool idOk = false;
+        bool sizeOk = false;
+        const qint64 id = words.size() == 4 ? words[1].chopped(1).toLongLong(&idOk) : 0;
+        const qint64 size = words.size() == 4 ? words[2].toLongLong(&sizeOk) : -1;
+        if (words.size() != 4 || words[0] != "ID" || !words[1].endsWith(',') || !idOk || !sizeOk ||
+            size < 0 || words[3] != "bytes")
+            return fail(QStringLiteral("\"%1\" does not begin a note")
+                            .arg(QString::fromUtf8(line.left(80))));
+        if (size > contents.size() - pos - 1 || contents.at(pos + size) != '\n')
+            return fail(QStringLiteral("the note of section %1 is cut short").arg(id));
+        notes.push_back({id, QString::fromUtf8(contents.mid(pos, size))});
+        pos += size + 1;
+    }
+    if (static_cast<qint64>(notes.size()) != count)
+        return fail(QStringLiteral("it holds %1 notes, not %2").arg(notes.size()).arg(count));
+    return notes;
+}
+
+QStringList notesBackups(const QString& folder) {
+    const QDir dir(folder);
+    QStringList paths;
+    for (const QString& name :
+         dir.entryList({QStringLiteral("notes-*.txt")}, QDir::Files, QDir::Name))
+        paths << dir.filePath(name);
+    return paths;
+}
+
+BackupOutcome backupNotes(BookDatabase& book, const QString& folder, const QDateTime& now,
+                          bool always) {
+    // A backup of the opening sections alone would push a whole one out.
+    if (QString error; !book.complete(error))
+        return {QString(), error};
+    const std::vector<BackedUpNote> notes = notesWorthKeeping(book);
+    if (!always) {
+        if (notes.empty())
+            return {};
+        const QStringList existing = notesBackups(folder);
+        QByteArray newest;
+        QString ignored;
+        if (!existing.isEmpty() && readFile(existing.last(), newest, ignored)) {
+            const auto previous = parseNotesBackup(newest, ignored);
+            if (previous && *previous == notes)
+                return {};
+        }
+    }
+    BackupOutcome outcome = writeBackup(book, notes, folder, now);
+    if (outcome.error.isEmpty() && !always)
+        dropOldBackups(folder);
+    return outcome;
+}
+
+RestoreOutcome restoreNotes(BookDatabase& book, const QString& backupFile, const QString& folder,
+                            const QDateTime& now) {
+    RestoreOutcome outcome;
+    QByteArray contents;
+    if (!readFile(backupFile, contents, outcome.error))
+        return outcome;
+    const auto notes = parseNotesBackup(contents, outcome.error);
+    if (!notes)
+        return outcome;
+
+    std::vector<std::pair<int, QString>> writes;
+    for (const BackedUpNote& note : *notes) {
+        // A note is never stored empty; a blank one in a hand-made file is no note.
+        if (note.text.trimmed().isEmpty())
+            continue;
+        const int index = book.indexOfId(note.id);
+        if (index < 0) {
+            outcome.missing << note.id;
+            continue;
+        }
+        const Record& r = book.records()[static_cast<size_t>(index)];
+        if (!r.noteNull && r.noteText() == note.text) {
+            outcome.unchanged << note.id;
+            continue;
+        }
+        writes.emplace_back(index, note.text);
+        outcome.restored << note.id;
+    }
+    if (writes.empty())
+        return outcome;
+    // The notes about to be written over are kept first. No old backup is dropped yet: the one
+    // being restored may be the oldest.
+    const BackupOutcome before = backupNotes(book, folder, now, true);
+    if (!before.error.isEmpty()) {
+        outcome.error = QStringLiteral("The notes the book holds now could not be backed up, so "
+                                       "nothing was restored: ") +
+                        before.error;
+        outcome.restored.clear();
+        return outcome;
+    }
+    outcome.before = before.written;
+    if (!book.writeNotes(writes, outcome.error)) {
+        outcome.restored.clear();
+        return outcome;
+    }
+    dropOldBackups(folder);
+    return outcome;
+}
+
+QString describeRestore(const RestoreOutcome& outcome, const QString& bookPath,
+                        const QString& backupFile) {
+    if (!outcome.error.isEmpty())
+        return QStringLiteral("No notes were restored from %1 into %2.\n%3\n")
+            .arg(backupFile, bookPath, outcome.error);
+    QString text = QStringLiteral("Restored %1 from %2 into %3")
+                       .arg(plural(outcome.restored.size(), "note", "notes"), backupFile, bookPath);
+    text +=
+        outcome.restored.isEmpty()
+            ? QStringLiteral(".\n")
+            : QStringLiteral(", in the sections with the IDs %1.\n").arg(idList(outcome.restored));
+    if (!outcome.unchanged.isEmpty())
+        text += QStringLiteral("%1 already the same: %2.\n")
+                    .arg(plural(outcome.unchanged.size(), "note was", "notes were"),
+                         idList(outcome.unchanged));
+    if (!outcome.missing.isEmpty())
+        text += QStringLiteral("%1 not restored, as the book has no section with the ID: %2.\n")
+                    .arg(plural(outcome.missing.size(), "note was", "notes were"),
+                         idList(outcome.missing));
+    if (!outcome.before.isEmpty())
+        text +=
+            QStringLiteral("The notes the book held before are kept in %1.\n").arg(outcome.before);
+    return text;
+}
+
+} // namespace orv

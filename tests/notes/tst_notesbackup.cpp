@@ -1,0 +1,256 @@
+// The backup of the reader's notes: its file, when one is written, the five kept, and the
+// restore into a book by ID.
+#include "app/RestoreCommand.h"
+#include "book/BookDatabase.h"
+#include "notes/NotesBackup.h"
+#include "support/BookFixture.h"
+#include "support/CoreTestMain.h"
+#include "support/WriteLock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace orv;
+using orv::test::BookFixture;
+using orv::test::Row;
+
+namespace {
+
+const QDateTime start(QDate(2026, 12, 20), QTime(6, 35, 1, 123), Qt::UTC);
+
+std::shared_ptr<BookDatabase> openBook(const BookFixture& fixture) {
+    QString error;
+    auto book = BookDatabase::open(fixture.path(), error);
+    if (!book)
+        qFatal("%s", qPrintable(error));
+    return book;
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+std::vector<BackedUpNote> backedUp(const QString& path) {
+    QString error;
+    const auto notes = parseNotesBackup(fileBytes(path), error);
+    if (!notes)
+        qWarning("%s: %s", qPrintable(path), qPrintable(error));
+    return notes.value_or(std::vector<BackedUpNote>{});
+}
+
+std::vector<Row> notedRows() {
+    return {{1, 1, "1", "One", "first note"},
+            {2, 1, "1", "Two", QVariant()},
+            {3, 2, "1", "Three", " "}, // an emptied note
+            {1099511627783, 3, "2", "Far", "two\r\nlines, and ID 3, 4 bytes\n"},
+            {5, 3, "2", "Five", "Ünïcode ‘quotes’"}};
+}
+
+} // namespace
+
+class TestNotesBackup : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    QString folder() const { return dir.filePath(QStringLiteral("backups")); }
+
+private slots:
+    void init() { QDir(folder()).removeRecursively(); }
+
+    void theFileAsWritten() {
+        const std::vector<BackedUpNote> notes = {{7, QStringLiteral("hello world!")},
+                                                 {12, QStringLiteral("two\nlines")}};
+        QCOMPARE(formatNotesBackup(QStringLiteral("/books/vardel.mdb"), start, notes),
+                 QByteArray("Orvanel notes backup\n"
+                            "Book: /books/vardel.mdb\n"
+                            "Written: 2026-12-20T06:35:01.123Z\n"
+                            "Notes: 2\n"
+                            "\n"
+                            "ID 7, 12 bytes\n"
+                            "hello world!\n"
+                            "ID 12, 9 bytes\n"
+                            "two\nlines\n"));
+    }
+
+    void notesReadBackAsWritten() {
+        BookFixture fixture(notedRows());
+        const auto book = openBook(fixture);
+        const std::vector<BackedUpNote> notes = notesWorthKeeping(*book);
+        // Null and blank notes are no notes.
+        QCOMPARE(notes.size(), size_t(3));
+        QCOMPARE(notes[0], (BackedUpNote{1, QStringLiteral("first note")}));
+        QCOMPARE(notes[2].id, 1099511627783);
+        QString error;
+        const auto parsed =
+            parseNotesBackup(formatNotesBackup(fixture.path(), start, notes), error);
+        QVERIFY2(parsed, qPrintable(error));
+        QVERIFY(*parsed == notes);
+    }
+
+    void notABackup_data() {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<QString>("said");
+        const QByteArray head = "Orvanel notes backup\nNotes: 1\n\n";
+        QTest::newRow("another file") << QByteArray("[Settings]\n") << "the first line";
+        QTest::newRow("no count") << QByteArray("Orvanel notes backup\n\nID 1, 1 bytes\nx\n")
+                                  << "count of notes is missing";
+        QTest::newRow("cut short") << head + "ID 1, 10 bytes\nabc\n"
+                                   << "cut short";
+        QTest::newRow("no line break after the note") << head + "ID 1, 1 bytes\nxy"
+                                                      << "cut short";
+        QTest::newRow("not a note line") << head + "Note 1\nx\n"
+                                         << "does not begin a note";
+        QTest::newRow("fewer notes than counted") << QByteArray("Orvanel notes backup\nNotes: 2\n\n"
+                                                                "ID 1, 1 bytes\nx\n")
+                                                  << "holds 1 notes, not 2";
+    }
+
+    void notABackup() {
+        QFETCH(QByteArray, contents);
+        QFETCH(QString, said);
+        QString error;
+        QVERIFY(!parseNotesBackup(contents, error));
+        QVERIFY2(error.contains(said), qPrintable(error));
+    }
+
+    // A backup is written when the notes differ from the newest one, never for a book without
+    // notes, and only the last five stay.
+    void writtenWhenChangedAndRotated() {
+        BookFixture fixture(notedRows());
+        const auto book = openBook(fixture);
+        BackupOutcome outcome = backupNotes(*book, folder(), start);
+        QVERIFY2(outcome.error.isEmpty(), qPrintable(outcome.error));
+        QCOMPARE(QFileInfo(outcome.written).fileName(),
+                 QStringLiteral("notes-20261220-063501-123.txt"));
+        QCOMPARE(notesBackups(folder()), QStringList{outcome.written});
+        QVERIFY(backedUp(outcome.written) == notesWorthKeeping(*book));
+
+        // Unchanged notes: nothing new, even a moment later.
+        QCOMPARE(backupNotes(*book, folder(), start.addSecs(60)).written, QString());
+        QCOMPARE(notesBackups(folder()).size(), 1);
+
+        QStringList written{outcome.written};
+        for (int round = 1; round <= 6; ++round) {
+            QString error;
+            QVERIFY(book->writeNote(1, QStringLiteral("note %1").arg(round), error));
+            outcome = backupNotes(*book, folder(), start.addSecs(round));
+            QVERIFY2(!outcome.written.isEmpty(), qPrintable(outcome.error));
+            written << outcome.written;
+        }
+        QCOMPARE(notesBackups(folder()), written.mid(2));
+        QCOMPARE(backedUp(written.last())[1].text, QStringLiteral("note 6"));
+
+        // Two backups in the same millisecond keep apart.
+        QString error;
+        QVERIFY(book->writeNote(1, QStringLiteral("same moment"), error));
+        const QString again = backupNotes(*book, folder(), start.addSecs(6)).written;
+        QCOMPARE(QFileInfo(again).fileName(), QStringLiteral("notes-20261220-063507-124.txt"));
+        QCOMPARE(notesBackups(folder()).last(), again);
+    }
+
+    void nothingForABookWithoutNotes() {
+        BookFixture fixture({{1, 1, "1", "One", QVariant()}, {2, 1, "1", "Two", " "}});
+        const auto book = openBook(fixture);
+        const BackupOutcome outcome = backupNotes(*book, folder(), start);
+        QCOMPARE(outcome.written, QString());
+        QCOMPARE(outcome.error, QString());
+        QVERIFY(!QFileInfo::exists(folder()));
+    }
+
+    void unwritableFolderIsSaid() {
+        BookFixture fixture(notedRows());
+        const auto book = openBook(fixture);
+        QFile blocker(folder());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const BackupOutcome outcome = backupNotes(*book, folder(), start);
+        QCOMPARE(outcome.written, QString());
+        QCOMPARE(outcome.error, QStringLiteral("The folder %1 cannot be made.").arg(folder()));
+        QFile::remove(folder());
+    }
+
+    // A reinstalled book: the notes come back by ID; a note typed since is kept in the backup
+    // written first, and IDs the book lacks are named.
+    void restoredByIdIntoAnotherBook() {
+        BookFixture old(notedRows());
+        const QString backup = backupNotes(*openBook(old), folder(), start).written;
+        QVERIFY(!backup.isEmpty());
+
+        BookFixture fresh({{1, 1, "1", "One", "typed since"},
+                           {2, 1, "1", "Two", QVariant()},
+                           {5, 3, "2", "Five", "Ünïcode ‘quotes’"}});
+        const auto book = openBook(fresh);
+        const RestoreOutcome outcome = restoreNotes(*book, backup, folder(), start.addSecs(1));
+        QCOMPARE(outcome.error, QString());
+        QCOMPARE(outcome.restored, QList<qint64>{1});
+        QCOMPARE(outcome.unchanged, QList<qint64>{5});
+        QCOMPARE(outcome.missing, QList<qint64>{1099511627783});
+        QCOMPARE(fresh.storedNote(1).toString(), QStringLiteral("first note"));
+        QVERIFY(fresh.storedNote(2).isNull());
+        QCOMPARE(book->records()[0].noteText(), QStringLiteral("first note"));
+        QCOMPARE(backedUp(outcome.before)[0].text, QStringLiteral("typed since"));
+        QCOMPARE(describeRestore(outcome, fresh.path(), backup),
+                 QStringLiteral("Restored 1 note from %1 into %2, in the sections with the IDs 1.\n"
+                                "1 note was already the same: 5.\n"
+                                "1 note was not restored, as the book has no section with the "
+                                "ID: 1099511627783.\n"
+                                "The notes the book held before are kept in %3.\n")
+                     .arg(backup, fresh.path(), outcome.before));
+    }
+
+    // A book locked by another program takes no note: nothing restored, the backup still there.
+    void restoreIntoALockedBookWritesNothing() {
+        BookFixture old(notedRows());
+        const QString backup = backupNotes(*openBook(old), folder(), start).written;
+        BookFixture fresh(BookFixture::simpleRows(5));
+        const auto book = openBook(fresh);
+        test::WriteLock lock(fresh.path());
+        QVERIFY(lock.held());
+        const RestoreOutcome outcome = restoreNotes(*book, backup, folder(), start.addSecs(1));
+        QVERIFY2(outcome.error.contains(QStringLiteral("locked by another program")),
+                 qPrintable(outcome.error));
+        QVERIFY(outcome.restored.isEmpty());
+        lock.release();
+        QVERIFY(fresh.storedNote(1).isNull());
+        QVERIFY(fresh.storedNote(5).isNull());
+        QVERIFY(QFileInfo::exists(backup));
+        QVERIFY(
+            describeRestore(outcome, fresh.path(), backup).startsWith("No notes were restored"));
+    }
+
+    void commandLine_data() {
+        QTest::addColumn<QString>("backup"); // "good", "bad" or "none"
+        QTest::addColumn<bool>("withBook");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("restores") << "good" << true << 0;
+        QTest::newRow("not a backup") << "bad" << true << 1;
+        QTest::newRow("no such backup") << "none" << true << 1;
+        QTest::newRow("no such book") << "good" << false << 1;
+    }
+
+    void commandLine() {
+        QFETCH(QString, backup);
+        QFETCH(bool, withBook);
+        QFETCH(int, exitCode);
+        BookFixture old(notedRows());
+        const QString file = dir.filePath(QStringLiteral("given.txt"));
+        QFile::remove(file);
+        if (backup == QLatin1String("good")) {
+            QVERIFY(QFile::copy(backupNotes(*openBook(old), folder(), start).written, file));
+        } else if (backup == QLatin1String("bad")) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("not a backup\n");
+        }
+        BookFixture fresh(BookFixture::simpleRows(5));
+        const QString book = withBook ? fresh.path() : dir.filePath(QStringLiteral("none.mdb"));
+        QCOMPARE(runRestoreCommand(file, book), exitCode);
+        QCOMPARE(fresh.storedNote(1).toString(),
+                 exitCode == 0 ? QStringLiteral("first note") : QString());
+    }
+};
+
+ORV_CORE_TEST_MAIN(TestNotesBackup)
+#include "tst_notesbackup.moc"
