@@ -68,9 +68,18 @@ BackupOutcome writeBackup(const BookDatabase& book, const std::vector<BackedUpNo
 }
 
 void dropOldBackups(const QString& folder) {
-    QStringList all = notesBackups(folder);
-    while (all.size() > KeptBackups)
-        QFile::remove(all.takeFirst());
+    const QStringList all = notesBackups(folder); // oldest first
+    if (all.size() <= KeptBackups)
+        return;
+    // The largest backup stays as well: when a careless copy put a book with fewer notes in place,
+    // five starts with changed notes must not push out the one copy that holds them all.
+    qsizetype largest = 0;
+    for (qsizetype i = 1; i < all.size(); ++i)
+        if (QFileInfo(all[i]).size() >= QFileInfo(all[largest]).size()) // the newest of equals
+            largest = i;
+    for (qsizetype i = 0; i < all.size() - KeptBackups; ++i)
+        if (i != largest)
+            QFile::remove(all[i]);
 }
 
 } // namespace

@@ -12,7 +12,8 @@ class BookDatabase;
 
 // The reader's notes live in the book file alone, which a reinstall or a careless copy can
 // overwrite. At start the non-empty notes are copied into a plain text file in the user's data
-// folder whenever they differ from the newest copy there; the last five copies are kept.
+// folder whenever they differ from the newest copy there; the last five copies are kept, and the
+// largest copy besides them.
 //
 // The file ("notes-<UTC date>-<time>.txt"):
 //

@@ -116,7 +116,7 @@ private slots:
     }
 
     // A backup is written when the notes differ from the newest one, never for a book without
-    // notes, and only the last five stay.
+    // notes, and only the last five stay, with the largest one besides them.
     void writtenWhenChangedAndRotated() {
         BookFixture fixture(notedRows());
         const auto book = openBook(fixture);
@@ -148,6 +148,19 @@ private slots:
         const QString again = backupNotes(*book, folder(), start.addSecs(6)).written;
         QCOMPARE(QFileInfo(again).fileName(), QStringLiteral("notes-20261220-063507-124.txt"));
         QCOMPARE(notesBackups(folder()).last(), again);
+
+        // A careless copy puts a book with fewer notes in place: the backups of the fewer notes
+        // do not push out the largest one, which stays beside the last five.
+        QVERIFY(book->writeNote(1, QStringLiteral("a note longer than any before, the whole set"),
+                                error));
+        const QString largest = backupNotes(*book, folder(), start.addSecs(8)).written;
+        for (int round = 1; round <= 6; ++round) {
+            QVERIFY(book->writeNote(1, QStringLiteral("short %1").arg(round), error));
+            QVERIFY(!backupNotes(*book, folder(), start.addSecs(8 + round)).written.isEmpty());
+        }
+        const QStringList kept = notesBackups(folder());
+        QCOMPARE(kept.size(), KeptBackups + 1);
+        QCOMPARE(kept.first(), largest);
     }
 
     void nothingForABookWithoutNotes() {
