@@ -42,7 +42,6 @@ void backupNotesAtStart(const QString& bookPath) {
 
 int runProgram(SettingsStore& settings, const QString& bookPath) {
     installFontSubstitutions();
-    QApplication::setWindowIcon(emblemIcon());
     Module& m = mod();
     buildFixedTables(m);
     loadSettings(m, settings);
@@ -60,7 +59,10 @@ int runProgram(SettingsStore& settings, const QString& bookPath) {
         return 1;
     // The notes are copied once the whole book is read, right after the first page shows (this
     // runs before the window's own reading of the rest, which then finds the book complete).
+    // The icon comes then too: drawn at every size and handed to the window system for each
+    // window, it took a fifth of the time to the first page.
     AfterFirstPaint::run(window.txtMain->viewport(), [&window] {
+        QApplication::setWindowIcon(emblemIcon());
         if (window.datMain->cursor().readWholeBook())
             backupNotesAtStart(window.datMain->databaseName());
     });
