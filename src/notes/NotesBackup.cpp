@@ -207,6 +207,10 @@ BackupOutcome backupNotes(BookDatabase& book, const QString& folder, const QDate
 RestoreOutcome restoreNotes(BookDatabase& book, const QString& backupFile, const QString& folder,
                             const QDateTime& now) {
     RestoreOutcome outcome;
+    // The whole book first: reading the rest can read the table again when another program
+    // changed it, and the row of each ID must be taken from the set the notes are written into.
+    if (!book.complete(outcome.error))
+        return outcome;
     QByteArray contents;
     if (!readFile(backupFile, contents, outcome.error))
         return outcome;

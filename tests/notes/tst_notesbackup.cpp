@@ -213,6 +213,26 @@ private slots:
                      .arg(backup, fresh.path(), outcome.before));
     }
 
+    // Another program changed the book after it was opened: the restore takes each ID's row from
+    // the book read again, so the note lands in its own section, not in its neighbour.
+    void restoreAfterAnotherWriterFindsTheRightRow() {
+        std::vector<Row> rows = BookFixture::simpleRows(40);
+        rows[4].note = QStringLiteral("five");
+        BookFixture old(rows);
+        const QString backup = backupNotes(*openBook(old), folder(), start).written;
+        QVERIFY(!backup.isEmpty());
+
+        BookFixture fresh(BookFixture::simpleRows(40));
+        const auto book = openBook(fresh);
+        QCOMPARE(BookFixture::writeRaw(fresh.path(), {{"DELETE FROM tblMain WHERE ID = 1", {}}}),
+                 QString());
+        const RestoreOutcome outcome = restoreNotes(*book, backup, folder(), start.addSecs(1));
+        QCOMPARE(outcome.error, QString());
+        QCOMPARE(outcome.restored, QList<qint64>{5});
+        QCOMPARE(fresh.storedNote(5).toString(), QStringLiteral("five"));
+        QVERIFY(fresh.storedNote(6).isNull());
+    }
+
     // A book locked by another program takes no note: nothing restored, the backup still there.
     void restoreIntoALockedBookWritesNothing() {
         BookFixture old(notedRows());
