@@ -1,5 +1,6 @@
 #include "feast/FeastWizard.h"
 
+#include "app/LocateDatabase.h"
 #include "app/Module.h"
 #include "app/SettingsStore.h"
 #include "book/DataControl.h"
@@ -151,7 +152,6 @@ void FeastWizard::createControls() {
 
 void FeastWizard::load() {
     const Module& m = mod();
-    m_step = 1;
     txtCommunityName->setText(m.communityName);
     txtCommunityName->setSelStart(txtCommunityName->textLength());
     for (int row = 1; row <= FeastCount; ++row)
@@ -237,9 +237,7 @@ bool FeastWizard::findTopicWritings() {
         return false;
     case TopicSearch::Outcome::Failed:
         Messages::current().show(Messages::Icon::Critical,
-                                 QStringLiteral("Unable to open the book: ") +
-                                     datFeast->databaseName() + QStringLiteral("\r\n\r\n") +
-                                     result.error);
+                                 openStop(datFeast->databaseName(), result.error));
         return false;
     }
     return false;
