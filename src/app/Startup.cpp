@@ -24,14 +24,9 @@ namespace orv {
 namespace {
 
 // The book the window read, now whole: its snapshot gives the notes.
-void backupNotesAtStart(const QString& bookPath) {
-    QString error;
-    const auto book = BookDatabase::open(bookPath, error);
-    if (book) {
-        const BackupOutcome outcome =
-            backupNotes(*book, notesBackupFolder(), QDateTime::currentDateTimeUtc());
-        error = outcome.error;
-    }
+void backupNotesAtStart(BookDatabase& book) {
+    const QString error =
+        backupNotes(book, notesBackupFolder(), QDateTime::currentDateTimeUtc()).error;
     if (!error.isEmpty())
         Messages::current().show(Messages::Icon::Exclamation,
                                  QStringLiteral("Your notes could not be backed up.\r\n\r\n") +
@@ -63,8 +58,9 @@ int runProgram(SettingsStore& settings, const QString& bookPath) {
     // window, it took a fifth of the time to the first page.
     AfterFirstPaint::run(window.txtMain->viewport(), [&window] {
         QApplication::setWindowIcon(emblemIcon());
-        if (window.datMain->cursor().readWholeBook())
-            backupNotesAtStart(window.datMain->databaseName());
+        RecordCursor& cursor = window.datMain->cursor();
+        if (cursor.readWholeBook() && cursor.book())
+            backupNotesAtStart(*cursor.book());
     });
     exitAfterFirstPaintIfAsked(window.txtMain->viewport(),
                                [&window] { window.datMain->cursor().readWholeBook(); });
