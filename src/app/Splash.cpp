@@ -32,7 +32,10 @@ protected:
 
 Splash::Splash()
     : Form(QStringLiteral("frmSplash"), nullptr,
-           Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+           Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+               Qt::BypassWindowManagerHint) {
+    // Shown for a moment, above everything, outside the task bar: put on the screen by the window
+    // system itself, so that it paints at once rather than when a window manager gets to it.
     setAttribute(Qt::WA_DeleteOnClose);
     setShowInTaskbar(false);
     setFixedSize(twipsToPixelsX(4635), twipsToPixelsY(1815));

@@ -23,6 +23,9 @@ namespace orv {
 
 namespace {
 
+// The longest the start waits for the splash to come on the screen and paint.
+constexpr int SplashPaintLimitMs = 250;
+
 // The book the window read, now whole: its snapshot gives the notes.
 void backupNotesAtStart(BookDatabase& book) {
     const QString error =
@@ -44,7 +47,7 @@ int runProgram(SettingsStore& settings, const QString& bookPath) {
     QPointer<Splash> splash = new Splash;
     splash->show();
     splash->raise();
-    QCoreApplication::processEvents();
+    letWindowPaint(splash, SplashPaintLimitMs);
 
     MainWindow window(settings, LocateContext::fromEnvironment(bookPath));
     const bool loaded = window.load();

@@ -3,6 +3,7 @@
 #include "app/SettingsStore.h"
 #include "app/Startup.h"
 #include "jet/JetReadProcess.h"
+#include "ui/ProgramStyle.h"
 
 #include <cstdio>
 #include <cstring>
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
     // a display.
 
     QApplication app(argc, argv);
+    orv::installProgramStyle();
     QApplication::setApplicationName(QStringLiteral("vardel"));
     QApplication::setOrganizationName(QStringLiteral("vardel"));
     QApplication::setApplicationVersion(QStringLiteral(ORVANEL_VERSION));

@@ -149,18 +149,42 @@ namespace {
 constexpr const char* kSkipTaskbarProperty = "orvSkipTaskbar";
 
 #ifdef ORV_SETS_NET_WM_STATE
-xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
-    const xcb_intern_atom_cookie_t cookie =
-        xcb_intern_atom(connection, 0, static_cast<uint16_t>(qstrlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(reply);
-    return atom;
+// Set once the program has put the skip-taskbar state on the window: only then can a show need
+// to take it off again. A window that never skips the task bar costs no request to the X server.
+constexpr const char* kSkipTaskbarSentProperty = "orvSkipTaskbarSent";
+
+// The atoms the states need, asked of the X server once: each question is a round trip to it.
+struct NetWmAtoms {
+    xcb_atom_t state = XCB_ATOM_NONE;
+    xcb_atom_t skipTaskbar = XCB_ATOM_NONE;
+};
+
+const NetWmAtoms& netWmAtoms(xcb_connection_t* connection) {
+    static xcb_connection_t* askedOf = nullptr;
+    static NetWmAtoms atoms;
+    if (askedOf == connection)
+        return atoms;
+    askedOf = connection;
+    const auto ask = [connection](const char* name) {
+        return xcb_intern_atom(connection, 0, static_cast<uint16_t>(qstrlen(name)), name);
+    };
+    const auto answer = [connection](xcb_intern_atom_cookie_t cookie) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(reply);
+        return atom;
+    };
+    // Both questions go out before the first answer is awaited.
+    const xcb_intern_atom_cookie_t state = ask("_NET_WM_STATE");
+    const xcb_intern_atom_cookie_t skipTaskbar = ask("_NET_WM_STATE_SKIP_TASKBAR");
+    atoms.state = answer(state);
+    atoms.skipTaskbar = answer(skipTaskbar);
+    return atoms;
 }
 
 // Adds or removes one state in the _NET_WM_STATE of a window that is not mapped yet; Qt keeps
 // the states it finds there when it maps the window.
-void setNetWmState(QWidget* window, const char* stateName, bool on) {
+void setNetWmState(QWidget* window, xcb_atom_t NetWmAtoms::*which, bool on) {
     // Other platforms (offscreen among them) may answer for X11 without a connection of their own.
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
@@ -169,8 +193,9 @@ void setNetWmState(QWidget* window, const char* stateName, bool on) {
     if (!connection)
         return;
     const auto id = static_cast<xcb_window_t>(window->effectiveWinId());
-    const xcb_atom_t property = internAtom(connection, "_NET_WM_STATE");
-    const xcb_atom_t state = internAtom(connection, stateName);
+    const NetWmAtoms& atoms = netWmAtoms(connection);
+    const xcb_atom_t property = atoms.state;
+    const xcb_atom_t state = atoms.*which;
     if (!id || property == XCB_ATOM_NONE || state == XCB_ATOM_NONE)
         return;
 
@@ -206,10 +231,15 @@ bool skipsTaskbar(const QWidget* window) {
 }
 
 void applyWindowStates(QWidget* window) {
-    if (!window->isWindow())
+    // No window manager reads the states of a window that bypasses it.
+    if (!window->isWindow() || (window->windowFlags() & Qt::BypassWindowManagerHint))
         return;
 #ifdef ORV_SETS_NET_WM_STATE
-    setNetWmState(window, "_NET_WM_STATE_SKIP_TASKBAR", skipsTaskbar(window));
+    const bool skip = skipsTaskbar(window);
+    if (!skip && !window->property(kSkipTaskbarSentProperty).toBool())
+        return;
+    setNetWmState(window, &NetWmAtoms::skipTaskbar, skip);
+    window->setProperty(kSkipTaskbarSentProperty, skip);
 #endif
 }
 

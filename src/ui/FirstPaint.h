@@ -4,7 +4,9 @@
 #include <functional>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <utility>
 
 namespace orv {
@@ -34,6 +36,28 @@ private:
         : QObject(parent), m_work(std::move(work)) {}
     std::function<void()> m_work;
 };
+
+// Lets the pending window events run until the window system has put the shown window on the
+// screen, where it paints at once, or until the limit has passed (a window the desktop does not
+// show, a platform that never says). Returns whether it is on the screen. Under a window manager
+// the window comes on the screen a moment after show(): a single pass over the pending events
+// would usually end before that, leaving the window unpainted.
+inline bool letWindowPaint(QWidget* window, int limitMs) {
+    QWindow* handle = window->windowHandle();
+    if (!handle)
+        return false;
+    // The wait for events ends when the window is on the screen or when this fires, whichever
+    // comes first; a timer that has fired is no longer active.
+    QTimer limit;
+    limit.setSingleShot(true);
+    limit.setTimerType(Qt::PreciseTimer);
+    limit.start(limitMs);
+    QCoreApplication::processEvents();
+    while (!handle->isExposed() && limit.isActive())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents();
+    return handle->isExposed();
+}
 
 // For start-up measurements only (bench/startup.sh): BRAMWICK_EXIT_AFTER_FIRST_PAINT=page ends
 // the process as soon as the widget has painted once; =book first runs wholeBook (which reads
