@@ -231,8 +231,7 @@ bool skipsTaskbar(const QWidget* window) {
 }
 
 void applyWindowStates(QWidget* window) {
-    // No window manager reads the states of a window that bypasses it.
-    if (!window->isWindow() || (window->windowFlags() & Qt::BypassWindowManagerHint))
+    if (!window->isWindow())
         return;
 #ifdef ORV_SETS_NET_WM_STATE
     const bool skip = skipsTaskbar(window);
