@@ -1,10 +1,14 @@
 // Pieces of the forms layer that meet the desktop: the hourglass pointer of long steps (shown
 // while a window of the program is on the screen, restored on every way out, not set while no
-// window is shown).
+// window is shown) and the program's style.
 #include "support/TestMain.h"
 #include "ui/Hourglass.h"
+#include "ui/ProgramStyle.h"
 
 #include <memory>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <QWidget>
 
 using namespace orv;
@@ -49,6 +53,36 @@ private slots:
             window.reset();
         }
         QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // The menu bar's arrow, read without asking the image plugins, is the style's own: the same
+    // sizes and the same pixels, either way round.
+    void menuBarArrowIsTheStylesOwn_data() {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<Qt::LayoutDirection>("direction");
+        QTest::newRow("horizontal")
+            << int(QStyle::SP_ToolBarHorizontalExtensionButton) << Qt::LeftToRight;
+        QTest::newRow("horizontal, right to left")
+            << int(QStyle::SP_ToolBarHorizontalExtensionButton) << Qt::RightToLeft;
+        QTest::newRow("vertical") << int(QStyle::SP_ToolBarVerticalExtensionButton)
+                                  << Qt::LeftToRight;
+    }
+    void menuBarArrowIsTheStylesOwn() {
+        QFETCH(int, which);
+        QFETCH(Qt::LayoutDirection, direction);
+        const auto pixmap = static_cast<QStyle::StandardPixmap>(which);
+        auto* style = dynamic_cast<ProgramStyle*>(QApplication::style());
+        QVERIFY(style);
+        const std::unique_ptr<QStyle> plain(QStyleFactory::create(style->baseStyle()->name()));
+        QVERIFY(plain);
+        QStyleOption option;
+        option.direction = direction;
+        const QIcon ours = style->standardIcon(pixmap, &option);
+        const QIcon theirs = plain->standardIcon(pixmap, &option);
+        QVERIFY(!ours.isNull());
+        QCOMPARE(ours.availableSizes(), theirs.availableSizes());
+        for (const QSize& size : theirs.availableSizes())
+            QCOMPARE(ours.pixmap(size).toImage(), theirs.pixmap(size).toImage());
     }
 };
 
