@@ -231,7 +231,8 @@ bool skipsTaskbar(const QWidget* window) {
 }
 
 void applyWindowStates(QWidget* window) {
-    if (!window->isWindow())
+    // No window manager reads the states of a window that bypasses it.
+    if (!window->isWindow() || (window->windowFlags() & Qt::BypassWindowManagerHint))
         return;
 #ifdef ORV_SETS_NET_WM_STATE
     const bool skip = skipsTaskbar(window);

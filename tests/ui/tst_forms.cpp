@@ -1,11 +1,13 @@
 // Pieces of the forms layer that meet the desktop: the hourglass pointer of long steps (shown
 // while a window of the program is on the screen, restored on every way out, not set while no
-// window is shown) and the program's style.
+// window is shown), the wait for a shown window's first paint, and the program's style.
 #include "support/TestMain.h"
+#include "ui/FirstPaint.h"
 #include "ui/Hourglass.h"
 #include "ui/ProgramStyle.h"
 
 #include <memory>
+#include <QElapsedTimer>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -53,6 +55,31 @@ private slots:
             window.reset();
         }
         QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void aShownWindowHasPaintedWhenTheWaitEnds() {
+        class Counted : public QWidget {
+        public:
+            int paints = 0;
+
+        protected:
+            void paintEvent(QPaintEvent*) override { ++paints; }
+        } window;
+        window.resize(200, 100);
+        window.show();
+        QVERIFY(letWindowPaint(&window, 5000));
+        QVERIFY(window.paints > 0);
+    }
+
+    // A window that never comes on the screen ends the wait at its limit, not later.
+    void aWindowThatIsNotShownEndsTheWaitAtTheLimit() {
+        QWidget window;
+        window.winId(); // a native window that is never shown
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!letWindowPaint(&window, 50));
+        QVERIFY(clock.elapsed() >= 50);
+        QVERIFY2(clock.elapsed() < 2000, "the wait went on past its limit");
     }
 
     // The menu bar's arrow, read without asking the image plugins, is the style's own: the same
