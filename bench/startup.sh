@@ -3,7 +3,8 @@
 # largest book and on the sample book, each in a fresh process and in one hyperfine run, then the
 # peak memory of each (GNU time), with the size of the book's text. See bench/README.md.
 #
-#   bench/startup.sh [build folder]      (default build/release; RUNS=30 sets the runs)
+#   bench/startup.sh [build folder]      (default build/release; RUNS=30 sets the runs of each,
+#                                         ROUNDS=10 the rounds they are spread over)
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -40,18 +41,51 @@ sample=$work/sample/vardel.mdb
 read -r _ large_sections _ large_chars _ large_bytes < <("$makebook" --sections 32767 --report "$large")
 read -r _ sample_sections _ sample_chars _ sample_bytes < <("$makebook" --report "$sample")
 
-echo "== Launch to first page: $runs runs each, 3 warm-up runs"
+# The runs come in rounds, each timing the three in turn with hyperfine, so that a slower spell
+# of the machine (other work, a busy neighbour on shared hardware) weighs on all three alike
+# rather than on whichever ran during it. Each round's medians give a ratio to that round's bare
+# window; the median of those ratios is the figure least moved by such spells.
+rounds=${ROUNDS:-10}
+per_round=$(((runs + rounds - 1) / rounds))
+echo "== Launch to first page: $rounds rounds of $per_round runs each, after 3 warm-up runs"
 export BRAMWICK_EXIT_AFTER_FIRST_PAINT=page
-hyperfine -N --warmup 3 --runs "$runs" --export-csv "$work/times.csv" \
-    -n bare "$bare" -n sample "$program $sample" -n large "$program $large"
+: >"$work/rounds.csv"
+for ((round = 1; round <= rounds; ++round)); do
+    warmup=0
+    ((round == 1)) && warmup=3
+    hyperfine -N --style none --warmup "$warmup" --runs "$per_round" \
+        --export-csv "$work/round.csv" \
+        -n bare "$bare" -n sample "$program $sample" -n large "$program $large" \
+        >/dev/null 2>"$work/hyperfine.log" || { cat "$work/hyperfine.log" >&2; exit 1; }
+    # command,mean,stddev,median,user,system,min,max
+    awk -F, -v r="$round" 'NR > 1 { print r "," $1 "," $2 "," $4 }' "$work/round.csv" \
+        >>"$work/rounds.csv"
+done
 
 echo
 echo "== Launch to first page, against the bare window"
-awk -F, 'NR > 1 { name[NR] = $1; mean[NR] = $2; median[NR] = $4; if ($1 == "bare") { bm = $2; bd = $4 } }
-    END { for (i = 2; i <= NR; ++i)
-              printf "%-7s mean %7.1f ms  median %7.1f ms  ratio of means %.2f  ratio of medians %.2f\n",
-                     name[i], mean[i] * 1000, median[i] * 1000, mean[i] / bm, median[i] / bd }' \
-    "$work/times.csv"
+awk -F, '
+    function median(list, n,    i, j, t, sorted) {
+        for (i = 1; i <= n; ++i) sorted[i] = list[i]
+        for (i = 2; i <= n; ++i)
+            for (j = i; j > 1 && sorted[j - 1] > sorted[j]; --j) {
+                t = sorted[j]; sorted[j] = sorted[j - 1]; sorted[j - 1] = t
+            }
+        return n % 2 ? sorted[(n + 1) / 2] : (sorted[n / 2] + sorted[n / 2 + 1]) / 2
+    }
+    { round = $1; name = $2; mean[name, round] = $3; med[name, round] = $4; rounds[round] = 1
+      if (!(name in seen)) { seen[name] = 1; order[++names] = name } }
+    END {
+        for (k = 1; k <= names; ++k) {
+            name = order[k]; n = 0; sum = 0; bare_sum = 0
+            for (round in rounds) {
+                ++n; sum += mean[name, round]; bare_sum += mean["bare", round]
+                m[n] = med[name, round]; ratio[n] = med[name, round] / med["bare", round]
+            }
+            printf "%-7s mean %7.1f ms  median of rounds %7.1f ms  ratio of means %.2f  median ratio per round %.2f\n",
+                   name, sum / n * 1000, median(m, n) * 1000, sum / bare_sum, median(ratio, n)
+        }
+    }' "$work/rounds.csv"
 
 # The largest resident size of five runs; for the program, after the first page has painted and
 # the whole book has been read.
