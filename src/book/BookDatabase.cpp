@@ -17,6 +17,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QUuid>
+#include <utility>
 
 namespace orv {
 
@@ -225,7 +226,8 @@ bool BookDatabase::load(int limit, QString& error) {
         return false;
 
     std::vector<Record> records;
-    if (!readRecords(records, 0, limit, error))
+    QVariant lastId;
+    if (!readRecords(records, nullptr, limit, error, &lastId))
         return false;
     QSqlQuery kind(db);
     m_isView = kind.exec(QStringLiteral(
@@ -233,6 +235,7 @@ bool BookDatabase::load(int limit, QString& error) {
                kind.next() && kind.value(0).toString() == QLatin1String("view");
     m_complete = limit < 0 || static_cast<int>(records.size()) < limit;
     m_records = std::move(records);
+    m_lastId = lastId;
     m_dataVersion = version;
     return true;
 }
@@ -240,35 +243,37 @@ bool BookDatabase::load(int limit, QString& error) {
 bool BookDatabase::complete(QString& error) {
     if (m_complete)
         return true;
-    const qint64 version = dataVersion(error);
-    if (version < 0)
-        return false;
-    // Another writer may have changed the file since the opening sections were read: then the
-    // whole table is read again, as a reload would.
-    if (version != m_dataVersion)
-        return load(-1, error);
+    // Read by the ID the opening ended on: another writer adding or removing rows meanwhile
+    // cannot shift the rest. The data version stays the opening's, so that a change made since
+    // is seen by the next reloadIfChanged(), which reads the whole table again.
     const size_t opening = m_records.size();
-    if (!readRecords(m_records, static_cast<qint64>(opening), -1, error)) {
+    QVariant lastId;
+    if (!readRecords(m_records, &m_lastId, -1, error, &lastId)) {
         m_records.resize(opening);
         return false;
     }
+    if (m_records.size() > opening)
+        m_lastId = lastId;
     m_complete = true;
     return true;
 }
 
-bool BookDatabase::readRecords(std::vector<Record>& records, qint64 from, int limit,
-                               QString& error) const {
+bool BookDatabase::readRecords(std::vector<Record>& records, const QVariant* after, int limit,
+                               QString& error, QVariant* lastId) const {
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     // In a UTF-8 file the texts come as the bytes stored, without a round trip through UTF-16;
     // a file in another encoding gives them as text.
     QSqlQuery encoding(db);
     const bool utf8 = encoding.exec(QStringLiteral("PRAGMA encoding")) && encoding.next() &&
                       encoding.value(0).toString() == QLatin1String("UTF-8");
-    const QString select =
-        utf8 ? QStringLiteral("SELECT ID, CAST(body AS BLOB), CAST(note AS BLOB), page, roman "
-                              "FROM tblMain ORDER BY ID LIMIT ? OFFSET ?")
-             : QStringLiteral(
-                   "SELECT ID, body, note, page, roman FROM tblMain ORDER BY ID LIMIT ? OFFSET ?");
+    const QString fields =
+        utf8 ? QStringLiteral("ID, CAST(body AS BLOB), CAST(note AS BLOB), page, roman")
+             : QStringLiteral("ID, body, note, page, roman");
+    // From the record read last on, that record included: a second row with its ID is then
+    // seen, and refused, as it would be within one reading.
+    const QString select = QStringLiteral("SELECT ") + fields +
+                           (after ? QStringLiteral(" FROM tblMain WHERE ID >= ? ORDER BY ID")
+                                  : QStringLiteral(" FROM tblMain ORDER BY ID LIMIT ?"));
     const auto text = [utf8](const QVariant& value, bool& isNull) {
         isNull = value.isNull();
         return utf8 ? value.toByteArray() : value.toString().toUtf8();
@@ -277,20 +282,23 @@ bool BookDatabase::readRecords(std::vector<Record>& records, qint64 from, int li
     QSqlQuery query(db);
     query.setForwardOnly(true);
     query.prepare(select);
-    query.addBindValue(limit);
-    query.addBindValue(from);
+    query.addBindValue(after ? *after : QVariant(limit));
     if (!query.exec()) {
         error = failureText(query.lastError());
         return false;
     }
     QString roman;
     QByteArray romanFolded;
+    bool first = true;
     while (query.next()) {
         Record r;
         if (const QString fault = rowFault(query.value(0), query.value(3), r); !fault.isEmpty()) {
             error = fault;
             return false;
         }
+        // The record read last comes first again; the one already held stays.
+        if (std::exchange(first, false) && after && !records.empty() && records.back().id == r.id)
+            continue;
         if (!records.empty() && records.back().id == r.id) {
             error = QStringLiteral("The table tblMain holds the ID %1 more than once; each "
                                    "section needs an ID of its own.")
@@ -312,6 +320,8 @@ bool BookDatabase::readRecords(std::vector<Record>& records, qint64 from, int li
         if (!r.noteNull)
             r.noteFolded = foldCaseUtf8(r.note);
         records.push_back(std::move(r));
+        if (lastId)
+            *lastId = query.value(0);
     }
     if (query.lastError().isValid()) {
         error = failureText(query.lastError());

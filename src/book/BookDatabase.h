@@ -37,8 +37,10 @@ public:
     const std::vector<Record>& records() const { return m_records; }
     bool isComplete() const { return m_complete; }
     // Reads the rest of tblMain after the sections read so far, with the same checks as at
-    // open. Returns false with error set when the file can no longer be read or a row cannot be
-    // a section; what was read stays.
+    // open. The sections read so far keep their places, whatever another connection has written
+    // since: such a change is taken in by the next reloadIfChanged(), as any other is. Returns
+    // false with error set when the file can no longer be read or a row cannot be a section;
+    // what was read stays.
     bool complete(QString& error);
 
     // Reads the table again if another connection has changed the file since it was read.
@@ -59,8 +61,12 @@ private:
     bool connect(QString& error);
     // Reads the table from its first record, at most limit records (all of them when negative).
     bool load(int limit, QString& error);
-    // Appends the records from the given position in reading order on, at most limit of them.
-    bool readRecords(std::vector<Record>& records, qint64 from, int limit, QString& error) const;
+    // Appends the records in ID order: with no after, from the first one, at most limit of them
+    // (all when negative); else every one following the record with the ID after holds, found
+    // by its ID, so that rows another writer adds or removes meanwhile cannot shift the rest.
+    // lastId, when given, gets the ID of the last record appended as the file holds it.
+    bool readRecords(std::vector<Record>& records, const QVariant* after, int limit, QString& error,
+                     QVariant* lastId = nullptr) const;
     qint64 dataVersion(QString& error) const;
 
     QString m_path;
@@ -69,6 +75,7 @@ private:
     bool m_isView = false; // tblMain is a view: it reads, but stores no note
     std::vector<Record> m_records;
     bool m_complete = false;
+    QVariant m_lastId; // the ID of the last record read, as the file holds it
 };
 
 } // namespace orv

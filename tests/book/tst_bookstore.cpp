@@ -1005,22 +1005,43 @@ private slots:
         QCOMPARE(c.recordCount(), 40);
     }
 
-    // Another copy of the program writes between the opening and the rest: the rest comes from
-    // the file as it now is, and the opening sections too.
+    // Another copy of the program writes between the opening and the rest, removing and adding
+    // sections on both sides of it: the rest comes from the file as it now is, none skipped or
+    // read twice, and the opening sections keep their places (the cursor and its bookmarks
+    // stay good); the next reading of the table takes in the whole change.
     void otherWriterBeforeTheRest() {
         BookFixture book(BookFixture::simpleRows(40));
         RecordCursor c;
         QVERIFY2(openCursor(c, book.path()), qPrintable(c.lastError()));
+        for (int i = 0; i < 7; ++i)
+            QVERIFY(c.moveNext()); // within the opening: nothing more is read
+        QVERIFY(!c.book()->isComplete());
+        const CursorBookmark mark = c.bookmark();
         const QString written = BookFixture::writeRaw(
             book.path(),
             {{QStringLiteral("UPDATE tblMain SET note = ? WHERE ID = ?"), {s("two"), 2}},
-             {QStringLiteral("UPDATE tblMain SET note = ? WHERE ID = ?"), {s("thirty"), 30}}});
+             {QStringLiteral("UPDATE tblMain SET note = ? WHERE ID = ?"), {s("thirty"), 30}},
+             {QStringLiteral("DELETE FROM tblMain WHERE ID IN (3, 4, 20)"), {}},
+             {QStringLiteral("INSERT INTO tblMain (ID, body, page) VALUES (41, 'new', 9)"), {}}});
         QVERIFY2(written.isEmpty(), qPrintable(written));
         QVERIFY2(c.readWholeBook(), qPrintable(c.lastError()));
-        QCOMPARE(c.recordCount(), 40);
+        QStringList ids;
+        for (int i = 0; i < c.recordCount(); ++i)
+            ids << QString::number(c.recordAt(i)->id);
+        QStringList expected;
+        for (int id = 1; id <= 41; ++id)
+            if (id != 20)
+                expected << QString::number(id);
+        QCOMPARE(ids, expected);
+        QCOMPARE(c.recordAt(28)->noteText(), QStringLiteral("thirty"));
+        QCOMPARE(where(c), QStringLiteral("8"));
+        QVERIFY(c.setBookmark(mark));
+        QCOMPARE(where(c), QStringLiteral("8"));
+
+        QVERIFY2(c.refresh(), qPrintable(c.lastError()));
+        QCOMPARE(c.recordCount(), 38);
         QCOMPARE(c.recordAt(1)->noteText(), QStringLiteral("two"));
-        QCOMPARE(c.recordAt(29)->noteText(), QStringLiteral("thirty"));
-        QCOMPARE(where(c), QStringLiteral("1"));
+        QCOMPARE(c.recordAt(2)->id, qint64(5));
     }
 
     // A row beyond the opening that cannot be a section refuses the book when the rest is read:
