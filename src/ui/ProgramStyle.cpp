@@ -18,7 +18,7 @@ bool usesCommonImages(const QStyle* style) {
 
 } // namespace
 
-ProgramStyle::ProgramStyle() : QProxyStyle() {}
+ProgramStyle::ProgramStyle(const QString& base) : QProxyStyle(base) {}
 
 QIcon ProgramStyle::standardIcon(StandardPixmap which, const QStyleOption* option,
                                  const QWidget* widget) const {
@@ -54,7 +54,8 @@ QIcon ProgramStyle::extensionArrow(bool horizontal, bool rightToLeft) const {
 }
 
 void installProgramStyle() {
-    QApplication::setStyle(new ProgramStyle);
+    // The style the application chose for itself, honouring the reader's choice.
+    QApplication::setStyle(new ProgramStyle(QApplication::style()->name()));
 }
 
 } // namespace orv

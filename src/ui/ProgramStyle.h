@@ -12,7 +12,9 @@ namespace orv {
 // left to do so.
 class ProgramStyle : public QProxyStyle {
 public:
-    ProgramStyle();
+    // Over the style of the given name (the desktop's, or one the reader chose with -style or
+    // QT_STYLE_OVERRIDE).
+    explicit ProgramStyle(const QString& base);
 
     QIcon standardIcon(StandardPixmap which, const QStyleOption* option = nullptr,
                        const QWidget* widget = nullptr) const override;
