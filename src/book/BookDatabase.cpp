@@ -237,6 +237,7 @@ bool BookDatabase::load(int limit, QString& error) {
     m_records = std::move(records);
     m_lastId = lastId;
     m_dataVersion = version;
+    ++m_readings;
     return true;
 }
 

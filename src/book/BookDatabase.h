@@ -36,6 +36,10 @@ public:
     // The records read so far: all of them once the book is complete.
     const std::vector<Record>& records() const { return m_records; }
     bool isComplete() const { return m_complete; }
+    // Counts the readings of the table from its first record: after one, records() holds the
+    // table as it is now, and an index into it taken before may name another section or none.
+    // Reading the rest of the book is not counted: the records read so far keep their places.
+    quint64 readings() const { return m_readings; }
     // Reads the rest of tblMain after the sections read so far, with the same checks as at
     // open. The sections read so far keep their places, whatever another connection has written
     // since: such a change is taken in by the next reloadIfChanged(), as any other is. Returns
@@ -76,6 +80,7 @@ private:
     std::vector<Record> m_records;
     bool m_complete = false;
     QVariant m_lastId; // the ID of the last record read, as the file holds it
+    quint64 m_readings = 0;
 };
 
 } // namespace orv

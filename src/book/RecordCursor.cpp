@@ -24,10 +24,46 @@ bool RecordCursor::eof() const {
 }
 
 bool RecordCursor::bof() const {
+    followBook();
     return m_rows.empty() || m_position < 0;
 }
 
+void RecordCursor::buildRows() const {
+    const auto& records = m_book->records();
+    std::vector<int> rows;
+    rows.reserve(records.size());
+    for (size_t i = 0; i < records.size(); ++i)
+        if (!m_where || m_where->matches(records[i]))
+            rows.push_back(static_cast<int>(i));
+    m_rows = std::move(rows);
+    m_openingOnly = !m_where && !m_book->isComplete();
+    m_readingsSeen = m_book->readings();
+}
+
+void RecordCursor::followBook() const {
+    if (!m_book || m_book->readings() == m_readingsSeen)
+        return;
+    QString error;
+    // A selection looks at every section.
+    if (m_where && !m_book->complete(error))
+        m_lastError = error;
+    buildRows();
+    const int count = static_cast<int>(m_rows.size());
+    int position = std::min(m_position, count - 1);
+    if (m_boundId) {
+        const auto& records = m_book->records();
+        for (int i = 0; i < count; ++i)
+            if (records[static_cast<size_t>(m_rows[static_cast<size_t>(i)])].id == *m_boundId) {
+                position = i;
+                break;
+            }
+    }
+    m_position = position;
+    ++m_generation; // positions taken before name other sections now
+}
+
 bool RecordCursor::wholeSet() const {
+    followBook();
     if (!m_openingOnly)
         return true;
     QString error;
@@ -118,6 +154,7 @@ void RecordCursor::notify() {
 
 bool RecordCursor::moveTo(int position) {
     m_refused = false;
+    followBook();
     const bool leaving = position != m_position;
     if (leaving && !savePending()) {
         m_refused = true;
@@ -172,14 +209,8 @@ bool RecordCursor::refresh() {
         return false;
     }
     m_book = std::move(book);
-    const auto& records = m_book->records();
-    std::vector<int> rows;
-    rows.reserve(records.size());
-    for (size_t i = 0; i < records.size(); ++i)
-        if (!source->where || source->where->matches(records[i]))
-            rows.push_back(static_cast<int>(i));
-    m_rows = std::move(rows);
-    m_openingOnly = !source->where && !m_book->isComplete();
+    m_where = std::move(source->where);
+    buildRows();
     ++m_generation;
     m_position = m_rows.empty() ? -1 : 0;
     m_noMatch = false;
@@ -189,6 +220,7 @@ bool RecordCursor::refresh() {
 }
 
 bool RecordCursor::setBookmark(const CursorBookmark& mark) {
+    followBook();
     if (mark.generation != m_generation || !recordAt(mark.position)) {
         m_lastError = QStringLiteral("Not a valid bookmark.");
         return false;
@@ -197,6 +229,7 @@ bool RecordCursor::setBookmark(const CursorBookmark& mark) {
 }
 
 bool RecordCursor::moveFirst() {
+    followBook();
     return !m_rows.empty() && moveTo(0);
 }
 

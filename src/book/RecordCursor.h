@@ -129,9 +129,15 @@ private:
     // The set reaches past the opening sections, reading the rest of the book when needed.
     bool wholeSet() const;
     void reach(int position) const {
+        followBook();
         if (m_openingOnly && position >= static_cast<int>(m_rows.size()))
             wholeSet();
     }
+    // Another cursor on the same book may have had the table read again (another program had
+    // changed the file): the indexes held here then point into the new table. The set is built
+    // anew from the book as it is, on the section whose note is bound, if there is one.
+    void followBook() const;
+    void buildRows() const;
     void showBound();
     void notify();
 
@@ -141,8 +147,11 @@ private:
     // Indexes into the book's records; over the whole table they grow when the book does.
     mutable std::vector<int> m_rows;
     mutable bool m_openingOnly = false; // the whole table, while the book holds its opening
-    int m_position = -1;
-    quint32 m_generation = 0;
+    std::optional<Criteria> m_where;    // the selection the rows were built from
+    mutable quint64 m_readingsSeen = 0; // the book's readings the rows were built from
+    // Changed by followBook() too, which keeps the cursor on its section.
+    mutable int m_position = -1;
+    mutable quint32 m_generation = 0;
     bool m_noMatch = false;
     bool m_refused = false;
     mutable QString m_lastError;

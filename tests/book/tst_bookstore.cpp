@@ -1044,6 +1044,51 @@ private slots:
         QCOMPARE(c.recordAt(2)->id, qint64(5));
     }
 
+    // Two cursors share one book; another program removes and adds sections, and the second
+    // cursor's requery reads the table again. The first follows: it stays on the section whose
+    // note it shows, moves through the table as it now is, never past its end, and a bookmark
+    // taken before no longer holds; a cursor on a section that is gone stays within the table.
+    void cursorsFollowARereadingThroughAnother_data() {
+        QTest::addColumn<QString>("removed");
+        QTest::addColumn<QString>("at");   // where the first cursor is after the rereading
+        QTest::addColumn<QString>("next"); // and after one step on
+        QTest::addColumn<int>("count");
+        QTest::newRow("sections removed before it") << "ID IN (3, 4, 5)"
+                                                    << "30"
+                                                    << "31" << 37;
+        QTest::newRow("its own section and all after it removed") << "ID >= 21"
+                                                                  << "20"
+                                                                  << "EOF" << 20;
+    }
+    void cursorsFollowARereadingThroughAnother() {
+        QFETCH(QString, removed);
+        QFETCH(QString, at);
+        QFETCH(QString, next);
+        QFETCH(int, count);
+        BookFixture book(BookFixture::simpleRows(40));
+        RecordCursor first;
+        RecordCursor second;
+        QVERIFY2(openCursor(first, book.path()), qPrintable(first.lastError()));
+        FakeNote note;
+        first.bindNote(&note);
+        QVERIFY(goTo(first, QStringLiteral("30")));
+        const CursorBookmark mark = first.bookmark();
+        QVERIFY2(openCursor(second, book.path()), qPrintable(second.lastError()));
+        QCOMPARE(second.book().get(), first.book().get());
+        const QString written = BookFixture::writeRaw(
+            book.path(), {{QStringLiteral("DELETE FROM tblMain WHERE ") + removed, {}}});
+        QVERIFY2(written.isEmpty(), qPrintable(written));
+        QVERIFY2(second.refresh(), qPrintable(second.lastError()));
+
+        QCOMPARE(where(first), at);
+        QCOMPARE(first.recordCount(), count);
+        QVERIFY(!first.setBookmark(mark));
+        QVERIFY(first.moveNext());
+        QCOMPARE(where(first), next);
+        QVERIFY(first.moveLast());
+        QCOMPARE(first.current()->id, first.book()->records().back().id);
+    }
+
     // A row beyond the opening that cannot be a section refuses the book when the rest is read:
     // the cursor keeps what it had.
     void faultBeyondTheOpening() {
