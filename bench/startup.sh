@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start-up of the program beside a bare window: the time from launch to the first page on the
-# largest book and on the sample book, each in a fresh process and in one hyperfine run, then the
-# peak memory of each (GNU time), with the size of the book's text. See bench/README.md.
+# largest book and on the sample book, each in a fresh process, in rounds of hyperfine runs that
+# take the three in turn, then the peak memory of each (GNU time), with the size of the book's
+# text. See bench/README.md.
 #
 #   bench/startup.sh [build folder]      (default build/release; RUNS=30 sets the runs of each,
 #                                         ROUNDS=10 the rounds they are spread over)
