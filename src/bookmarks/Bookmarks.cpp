@@ -70,8 +70,16 @@ Bookmarks::EditorRows Bookmarks::editorRows() const {
 void Bookmarks::saveEdits(const EditorRows& rows) {
     size_t kept = 0;
     for (size_t r = 0; r < rows.size(); ++r) {
-        // The row's slot is emptied before it can be refilled: kept never passes r.
+        // The row's slot is emptied before it can be refilled: kept never passes r, so slot r
+        // still holds what it held when the editor was filled.
+        const Bookmark before = m_slots[r];
         m_slots[r] = Bookmark{QString(), QString(), QString(), QStringLiteral("-1")};
+        // A bookmark the editor could not list (its ID, edited by hand, is no number above 0)
+        // was never the reader's to change here: it keeps its place in the row order.
+        if (!isListed(before) && !before.text.isEmpty()) {
+            m_slots[kept++] = before;
+            continue;
+        }
         const EditorRow& row = rows[r];
         if (row.text.isEmpty())
             continue;

@@ -59,7 +59,8 @@ public:
     using EditorRows = std::array<EditorRow, Usable>;
     EditorRows editorRows() const;
     // Keeps the rows whose description is not empty, packed into slots 0, 1, 2 ... in row
-    // order, descriptions as typed; the other usable slots are emptied. Slot 9 is left alone.
+    // order, descriptions as typed, and with them, unchanged, the bookmarks with a description
+    // that the editor did not list; the other usable slots are emptied. Slot 9 is left alone.
     void saveEdits(const EditorRows& rows);
 
     const Slots& all() const { return m_slots; }

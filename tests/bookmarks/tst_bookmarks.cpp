@@ -290,6 +290,44 @@ private slots:
         QCOMPARE(cursor.current()->id, 4);
     }
 
+    void editorOkKeepsWhatItDidNotList() {
+        // The menu lists a bookmark whose ID was edited by hand; the editor cannot list it, so
+        // its Ok must leave it alone, also when the reader changed another row.
+        BookFixture book(bookRows());
+        QTemporaryDir dir;
+        const QString settings = dir.path() + "/vardel.ini";
+        {
+            SettingsStore store(settings);
+            store.setValue("BookMarkText0", "Mine");
+            store.setValue("BookMarkSection0", "1");
+            store.setValue("BookMarkPage0", "2");
+            store.setValue("BookMarkID0", "4");
+            store.setValue("BookMarkText1", "Odd");
+            store.setValue("BookMarkSection1", "3");
+            store.setValue("BookMarkPage1", "7");
+            store.setValue("BookMarkID1", "13; DROP");
+            store.sync();
+        }
+        FakeMessages messages;
+        Start start(settings, book.path());
+        QCOMPARE(menu(start.window), (QStringList{"3:1 Mine", "4:3 Odd"}));
+
+        start.window.mnuBookMark[1]->trigger();
+        BookmarkEditor* e = editor(start.window);
+        QVERIFY(isOpen(e));
+        QVERIFY(!e->txtBookmark[1]->isVisible());
+        e->cmdBookmark[1]->click();
+        QCOMPARE(menu(start.window), (QStringList{"3:1 Mine", "4:3 Odd"}));
+        QCOMPARE(SettingsStore(settings).value("BookMarkID1"), QStringLiteral("13; DROP"));
+
+        start.window.mnuBookMark[1]->trigger();
+        e = editor(start.window);
+        e->cmdClear[0]->click();
+        e->cmdBookmark[1]->click();
+        QCOMPARE(mod().bookmarks[0], (Bookmark{"Odd", "3", "7", "13; DROP"}));
+        QCOMPARE(menu(start.window), QStringList{"3:3 Odd"});
+    }
+
     void editorPacksTheKeptRows_data() {
         QTest::addColumn<bool>("withClear");
         QTest::newRow("Clear") << true;

@@ -199,8 +199,9 @@ private slots:
 
     void editorListsAndPacksInRowOrder() {
         Slots s = slotsFrom("xxxxx....x");
-        s[5] = {"", "S5", "P5", "105"};    // listed with no description: dropped on Ok
-        s[6] = {"Kept?", "S6", "P6", "x"}; // not listed: its row is hidden and it goes
+        s[5] = {"", "S5", "P5", "105"};   // listed with no description: dropped on Ok
+        s[6] = {"Kept", "S6", "P6", "x"}; // not listed: its row is hidden, it stays as it is
+        s[7] = {"", "S7", "P7", "0"};     // neither listed nor in the menu: emptied
         Bookmarks table(s);
 
         Bookmarks::EditorRows rows = table.editorRows();
@@ -220,16 +221,17 @@ private slots:
         QCOMPARE(s[1], (Bookmark{"Mark 1", "S1", "P1", "101"}));
         QCOMPARE(s[2], (Bookmark{"Mark 3", "S3", "P3", "103"}));
         QCOMPARE(s[3], (Bookmark{"  Edited  ", "S4", "P4", "104"}));
-        for (size_t i = 4; i < 9; ++i)
+        QCOMPARE(s[4], (Bookmark{"Kept", "S6", "P6", "x"}));
+        for (size_t i = 5; i < 9; ++i)
             QCOMPARE(s[i], (Bookmark{"", "", "", "-1"}));
         QCOMPARE(s[9], (Bookmark{"Mark 9", "S9", "P9", "109"}));
-        QCOMPARE(captions(table),
-                 (QStringList{"0:S0 Mark 0", "1:S1 Mark 1", "2:S3 Mark 3", "3:S4   Edited  "}));
+        QCOMPARE(captions(table), (QStringList{"0:S0 Mark 0", "1:S1 Mark 1", "2:S3 Mark 3",
+                                               "3:S4   Edited  ", "4:S6 Kept"}));
 
-        // The next bookmark follows the four that are left.
+        // The next bookmark follows the five that are left.
         int filled = -1;
         QCOMPARE(table.add("New", record(3, 2, "1"), &filled), Bookmarks::AddResult::Added);
-        QCOMPARE(filled, 4);
+        QCOMPARE(filled, 5);
     }
 
     void emptyEditorHasNoRows() {
