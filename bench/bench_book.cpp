@@ -40,6 +40,8 @@ const QString LastWord = QStringLiteral("zqxlast");
 const QString WholeWordMiss = QStringLiteral(" zqxv ");
 
 QString g_bookPath;
+// The book of short sections, for the finds beside one scan of the whole book.
+QString g_shortBookPath;
 
 // One cursor kept open for the benchmarks that need an open book. The open benchmark drops it
 // first, so that its own cursors are the only holders of the book and each one reads the file.
@@ -488,6 +490,40 @@ void printRatio(const char* name, const std::vector<Record>& records,
                 name, records.size(), best, floor, floorH, floorM, floorMM, best / floor);
 }
 
+// A missed find beside the least such a find can cost: one memmem over one contiguous folded
+// copy of the whole book, made here from the bodies.
+void printOneBufferRatio(const QString& path) {
+    RecordCursor cursor;
+    cursor.setDatabaseName(path);
+    if (!cursor.refresh() || !cursor.readWholeBook()) {
+        std::fprintf(stderr, "Cannot open the book: %s\n", qPrintable(cursor.lastError()));
+        return;
+    }
+    QByteArray folded;
+    for (int i = 0; i < cursor.recordCount(); ++i) {
+        folded += foldCaseUtf8(cursor.recordAt(i)->body);
+        folded += '\n';
+    }
+    const QByteArray needle = foldedNeedle(MissWord);
+    double find = 1e300, floor = 1e300;
+    int sink = 0;
+    for (int rep = 0; rep < 40; ++rep) {
+        bestMs([&] { findMissOnce(cursor); }, find);
+        bestMs(
+            [&] {
+                sink += memmem(folded.constData(), size_t(folded.size()), needle.constData(),
+                               size_t(needle.size())) != nullptr;
+            },
+            floor);
+    }
+    benchmark::DoNotOptimize(sink);
+    if (!cursor.noMatch() || sink != 0)
+        std::fprintf(stderr, "The find for a word the book lacks did not miss.\n");
+    std::printf("Find miss over %d records, best of 40: find %.3f ms; one-buffer floor %.3f ms; "
+                "ratio find/one-buffer %.2f\n",
+                cursor.recordCount(), find, floor, find / floor);
+}
+
 void printFindRatios() {
     RecordCursor cursor;
     cursor.setDatabaseName(g_bookPath);
@@ -499,6 +535,8 @@ void printFindRatios() {
     std::printf("\n");
     printRatio(
         "Find miss", records, [&] { findMissOnce(cursor); }, MissWord);
+    printOneBufferRatio(g_bookPath);
+    printOneBufferRatio(g_shortBookPath);
     printRatio(
         "Next to the last section", records, [&] { nextToLastOnce(cursor); }, LastWord);
     cursor.moveFirst();
@@ -539,6 +577,12 @@ int main(int argc, char** argv) {
     rows.back().body = rows.back().body.toString() + QLatin1Char(' ') + LastWord;
     if (!BookDatabase::create(g_bookPath, rows, error)) {
         std::fprintf(stderr, "Cannot write the book: %s\n", qPrintable(error));
+        return 1;
+    }
+
+    g_shortBookPath = QDir(dir.path()).filePath(QStringLiteral("short.mdb"));
+    if (!BookDatabase::create(g_shortBookPath, makeShortBook(), error)) {
+        std::fprintf(stderr, "Cannot write the book of short sections: %s\n", qPrintable(error));
         return 1;
     }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Start-up of the program beside a bare window: the time from launch to the first page on the
-# largest book and on the sample book, each in a fresh process, in rounds of hyperfine runs that
-# take the three in turn, then the peak memory of each (GNU time), with the size of the book's
+# largest book, on the sample book and on a book of short sections, each in a fresh process, in rounds of hyperfine runs that
+# take the four in turn, then the peak memory of each (GNU time), with the size of the book's
 # text. See bench/README.md.
 #
 #   bench/startup.sh [build folder]      (default build/release; RUNS=30 sets the runs of each,
@@ -34,16 +34,18 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # Settings of the reader's own are neither read nor written.
 export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
-mkdir -p "$XDG_CONFIG_HOME" "$work/large" "$work/sample"
+mkdir -p "$XDG_CONFIG_HOME" "$work/large" "$work/sample" "$work/short"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 large=$work/large/vardel.mdb
 sample=$work/sample/vardel.mdb
+short=$work/short/vardel.mdb
 read -r _ large_sections _ large_chars _ large_bytes < <("$makebook" --sections 32767 --report "$large")
 read -r _ sample_sections _ sample_chars _ sample_bytes < <("$makebook" --report "$sample")
+read -r _ short_sections _ short_chars _ short_bytes < <("$makebook" --short --report "$short")
 
-# The runs come in rounds, each timing the three in turn with hyperfine, so that a slower spell
-# of the machine (other work, a busy neighbour on shared hardware) weighs on all three alike
+# The runs come in rounds, each timing the four in turn with hyperfine, so that a slower spell
+# of the machine (other work, a busy neighbour on shared hardware) weighs on all four alike
 # rather than on whichever ran during it. Each round's medians give a ratio to that round's bare
 # window; the median of those ratios is the figure least moved by such spells.
 rounds=${ROUNDS:-10}
@@ -57,6 +59,7 @@ for ((round = 1; round <= rounds; ++round)); do
     hyperfine -N --style none --warmup "$warmup" --runs "$per_round" \
         --export-csv "$work/round.csv" \
         -n bare "$bare" -n sample "$program $sample" -n large "$program $large" \
+        -n short "$program $short" \
         >/dev/null 2>"$work/hyperfine.log" || { cat "$work/hyperfine.log" >&2; exit 1; }
     # command,mean,stddev,median,user,system,min,max
     awk -F, -v r="$round" 'NR > 1 { print r "," $1 "," $2 "," $4 }' "$work/round.csv" \
@@ -103,9 +106,11 @@ echo
 echo "== Peak memory (largest resident size of 5 runs), text of the book as UTF-8"
 bare_kb=$(peak_kb "$bare")
 printf "bare    %8d kB\n" "$bare_kb"
-for which in sample large; do
+for which in sample large short; do
     if [[ $which == sample ]]; then
         book=$sample sections=$sample_sections chars=$sample_chars bytes=$sample_bytes
+    elif [[ $which == short ]]; then
+        book=$short sections=$short_sections chars=$short_chars bytes=$short_bytes
     else
         book=$large sections=$large_sections chars=$large_chars bytes=$large_bytes
     fi

@@ -526,4 +526,47 @@ std::vector<NewRecord> makeSampleBook(int sections) {
     return rows;
 }
 
+std::vector<NewRecord> makeShortBook() {
+    constexpr std::uint64_t ShortSalt = 0x5665727365730000ull;
+    Rng layout(LayoutSeed ^ ShortSalt);
+    std::vector<NewRecord> rows;
+    rows.reserve(ShortBookSections);
+    int chapter = 1;
+    int leftInChapter = layout.between(10, 50);
+    int page = 1;
+    int leftOnPage = layout.between(15, 25);
+    for (int i = 0; i < ShortBookSections; ++i) {
+        NewRecord row;
+        row.id = i + 1;
+        if (leftInChapter-- == 0) {
+            ++chapter;
+            leftInChapter = layout.between(10, 50) - 1;
+        }
+        if (leftOnPage-- == 0) {
+            ++page;
+            leftOnPage = layout.between(15, 25) - 1;
+        }
+        row.page = page;
+        row.roman = QString::number(chapter);
+
+        Rng rng = sectionRng(row.id, ShortSalt);
+        Style style = styleFor(rng);
+        style.lineBreak = false;
+        Writer writer(rng, style);
+        // Sentences up to a length drawn around 130; one that would run far past it is left out
+        // unless the section would otherwise stay short.
+        const int wanted = rng.between(90, 170);
+        QString body = rng.percent(4) ? writer.unitySentence() : writer.sentence();
+        while (body.size() < wanted) {
+            const QString next = writer.sentence();
+            if (body.size() >= 80 && body.size() + 1 + next.size() > wanted + 40)
+                break;
+            body += u' ' + next;
+        }
+        row.body = body;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
 } // namespace orv

@@ -18,4 +18,10 @@ constexpr int SampleBookPages = 116;
 // sections is clamped to 1..MaxSampleSections.
 std::vector<NewRecord> makeSampleBook(int sections = 900);
 
+// A book of short sections, as a book of verses is: 31,102 sections of about 130 characters,
+// labels naming chapters of a few dozen sections each, pages of about twenty sections. The same
+// rows every time.
+constexpr int ShortBookSections = 31102;
+std::vector<NewRecord> makeShortBook();
+
 } // namespace orv

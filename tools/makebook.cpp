@@ -1,4 +1,5 @@
-// makebook [--sections N] [--report] <output path>: writes the sample book to a new vardel.mdb.
+// makebook [--sections N | --short] [--report] <output path>: writes the sample book, or the book
+// of short sections, to a new vardel.mdb.
 
 #include "book/BookDatabase.h"
 #include "SampleBook.h"
@@ -13,10 +14,11 @@ constexpr int DefaultSections = 900;
 
 void printUsage(std::FILE* to) {
     std::fprintf(to,
-                 "usage: makebook [--sections N] [--report] <output path>\n"
+                 "usage: makebook [--sections N | --short] [--report] <output path>\n"
                  "Writes a made-up sample book of N sections (1 to %d, default %d) to the given "
-                 "file, replacing it. --report prints the size of its text.\n",
-                 orv::MaxSampleSections, DefaultSections);
+                 "file, replacing it. --short writes a book of %d short sections instead. "
+                 "--report prints the size of its text.\n",
+                 orv::MaxSampleSections, DefaultSections, orv::ShortBookSections);
 }
 
 int usageError(const QString& message) {
@@ -33,6 +35,8 @@ int main(int argc, char** argv) {
 
     int sections = DefaultSections;
     bool report = false;
+    bool shortSections = false;
+    bool sectionsGiven = false;
     QString output;
     bool optionsEnded = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
@@ -46,6 +50,9 @@ int main(int argc, char** argv) {
             continue;
         } else if (!optionsEnded && arg == u"--report") {
             report = true;
+            continue;
+        } else if (!optionsEnded && arg == u"--short") {
+            shortSections = true;
             continue;
         } else if (!optionsEnded && arg == u"--sections") {
             if (i + 1 >= args.size())
@@ -70,11 +77,18 @@ int main(int argc, char** argv) {
                                   .arg(orv::MaxSampleSections)
                                   .arg(value));
         sections = n;
+        sectionsGiven = true;
     }
     if (output.isEmpty())
         return usageError(QStringLiteral("no output path given"));
+    if (shortSections && sectionsGiven)
+        return usageError(QStringLiteral("--short makes a book of its own size; give it without "
+                                         "--sections"));
 
-    const std::vector<orv::NewRecord> rows = orv::makeSampleBook(sections);
+    const std::vector<orv::NewRecord> rows =
+        shortSections ? orv::makeShortBook() : orv::makeSampleBook(sections);
+    if (shortSections)
+        sections = static_cast<int>(rows.size());
     QString error;
     if (!orv::BookDatabase::create(output, rows, error)) {
         std::fprintf(stderr, "makebook: cannot write %s: %s\n", qPrintable(output),

@@ -1,11 +1,13 @@
 #include "notes/NotesBackup.h"
 
 #include "book/BookDatabase.h"
+#include "book/FileKind.h"
+#include "output/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QHash>
 #include <QStandardPaths>
 
 namespace orv {
@@ -39,12 +41,34 @@ QString newBackupPath(const QString& folder, QDateTime when) {
 }
 
 bool readFile(const QString& path, QByteArray& contents, QString& error) {
+    // A pipe would be waited on for ever, a device read without end: only a file is opened.
+    if (isNonFile(path)) {
+        error = QStringLiteral("%1 cannot be read: %2")
+                    .arg(path, notAFileReason(path, QStringLiteral("notes backup")));
+        return false;
+    }
+    const auto tooLarge = [&] {
+        error = QStringLiteral("%1 cannot be read: It is larger than %2 MiB, more than any notes "
+                               "backup holds.")
+                    .arg(path)
+                    .arg(MaxBackupBytes / (1024 * 1024));
+        return false;
+    };
+    if (QFileInfo(path).size() > MaxBackupBytes)
+        return tooLarge();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         error = QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString());
         return false;
     }
-    contents = file.readAll();
+    // Read no further than the limit, should the file have grown since.
+    contents = file.read(MaxBackupBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        error = QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString());
+        return false;
+    }
+    if (contents.size() > MaxBackupBytes)
+        return tooLarge();
     return true;
 }
 
@@ -57,14 +81,28 @@ BackupOutcome writeBackup(const BookDatabase& book, const std::vector<BackedUpNo
     }
     const QString path = newBackupPath(folder, now);
     // Written beside and renamed into place, so a backup is whole or not there at all.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(formatNotesBackup(book.path(), now, notes)) < 0 || !file.commit()) {
-        outcome.error = QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString());
+    if (QString error; !writeWholeFile(path, formatNotesBackup(book.path(), now, notes), error)) {
+        outcome.error = QStringLiteral("%1 cannot be written: %2").arg(path, error);
         return outcome;
     }
     outcome.written = path;
     return outcome;
+}
+
+// Reads a backup just written back and compares it with the notes it was to hold; empty when it
+// holds them, else why not. A backup that does not hold them is removed.
+QString verifyBackup(const QString& path, const std::vector<BackedUpNote>& notes) {
+    QByteArray contents;
+    QString error;
+    if (!readFile(path, contents, error)) {
+        QFile::remove(path);
+        return error;
+    }
+    const auto read = parseNotesBackup(contents, error);
+    if (read && *read == notes)
+        return QString();
+    QFile::remove(path);
+    return QStringLiteral("%1 did not read back as it was written.").arg(path);
 }
 
 void dropOldBackups(const QString& folder) {
@@ -124,13 +162,24 @@ std::optional<std::vector<BackedUpNote>> parseNotesBackup(const QByteArray& cont
         return std::nullopt;
     };
     qsizetype pos = 0;
+    // Lines may end in CR LF, as a backup passed through another system's editor does.
+    bool crLf = false;
     const auto nextLine = [&](QByteArray& line) {
         const qsizetype end = contents.indexOf('\n', pos);
         if (end < 0)
             return false;
-        line = contents.mid(pos, end - pos);
+        crLf = end > pos && contents.at(end - 1) == '\r';
+        line = contents.mid(pos, end - pos - (crLf ? 1 : 0));
         pos = end + 1;
         return true;
+    };
+    // The length of the line end at `at`, 0 when none stands there.
+    const auto lineEnd = [&](qsizetype at) -> qsizetype {
+        if (at < contents.size() && contents.at(at) == '\n')
+            return 1;
+        if (at + 1 < contents.size() && contents.at(at) == '\r' && contents.at(at + 1) == '\n')
+            return 2;
+        return 0;
     };
     QByteArray line;
     if (!nextLine(line) || line != titleLine)
@@ -161,10 +210,22 @@ std::optional<std::vector<BackedUpNote>> parseNotesBackup(const QByteArray& cont
             size < 0 || words[3] != "bytes")
             return fail(QStringLiteral("\"%1\" does not begin a note")
                             .arg(QString::fromUtf8(line.left(80))));
-        if (size > contents.size() - pos - 1 || contents.at(pos + size) != '\n')
+        // The note is its n bytes as they stand. Where the file's line ends were turned into
+        // CR LF, the note's own line breaks were too, each then one byte more than counted; the
+        // note then ends in a CR LF of the file.
+        qsizetype end = size <= contents.size() - pos ? pos + size : -1;
+        if ((end < 0 || lineEnd(end) < (crLf ? 2 : 1)) && crLf) {
+            end = pos;
+            qint64 counted = 0;
+            for (; counted < size && end < contents.size(); ++counted)
+                end += lineEnd(end) == 2 ? 2 : 1;
+            if (counted < size)
+                end = -1;
+        }
+        if (end < 0 || lineEnd(end) == 0)
             return fail(QStringLiteral("the note of section %1 is cut short").arg(id));
-        notes.push_back({id, QString::fromUtf8(contents.mid(pos, size))});
-        pos += size + 1;
+        notes.push_back({id, QString::fromUtf8(contents.mid(pos, end - pos))});
+        pos = end + lineEnd(end);
     }
     if (static_cast<qint64>(notes.size()) != count)
         return fail(QStringLiteral("it holds %1 notes, not %2").arg(notes.size()).arg(count));
@@ -218,8 +279,15 @@ RestoreOutcome restoreNotes(BookDatabase& book, const QString& backupFile, const
     if (!notes)
         return outcome;
 
+    // An ID that stands twice in a hand-made file is restored once, with its last note.
+    QHash<qint64, qsizetype> lastOfId;
+    for (qsizetype i = 0; i < static_cast<qsizetype>(notes->size()); ++i)
+        lastOfId.insert((*notes)[static_cast<size_t>(i)].id, i);
     std::vector<std::pair<int, QString>> writes;
-    for (const BackedUpNote& note : *notes) {
+    for (qsizetype i = 0; i < static_cast<qsizetype>(notes->size()); ++i) {
+        const BackedUpNote& note = (*notes)[static_cast<size_t>(i)];
+        if (lastOfId.value(note.id) != i)
+            continue;
         // A note is never stored empty; a blank one in a hand-made file is no note.
         if (note.text.trimmed().isEmpty())
             continue;
@@ -240,7 +308,9 @@ RestoreOutcome restoreNotes(BookDatabase& book, const QString& backupFile, const
         return outcome;
     // The notes about to be written over are kept first. No old backup is dropped yet: the one
     // being restored may be the oldest.
-    const BackupOutcome before = backupNotes(book, folder, now, true);
+    BackupOutcome before = backupNotes(book, folder, now, true);
+    if (before.error.isEmpty())
+        before.error = verifyBackup(before.written, notesWorthKeeping(book));
     if (!before.error.isEmpty()) {
         outcome.error = QStringLiteral("The notes the book holds now could not be backed up, so "
                                        "nothing was restored: ") +

@@ -39,6 +39,10 @@ struct BackedUpNote {
 
 constexpr int KeptBackups = 5;
 
+// A backup larger than this is refused unread: far more than any book's notes (32,767 notes of
+// 1 kB each are 33 MB), and it keeps a huge or endless file from being read into memory.
+constexpr qint64 MaxBackupBytes = 64 * 1024 * 1024;
+
 // <user data folder>/vardel/notes-backup.
 QString notesBackupFolder();
 

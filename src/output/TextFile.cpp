@@ -1,10 +1,16 @@
 #include "output/TextFile.h"
 
+#include "output/WholeFile.h"
+
 #include <QDir>
-#include <QSaveFile>
 #include <QStringEncoder>
 
 namespace orv {
+
+QString cannotWriteReason(const QString& path, const QString& error) {
+    return QStringLiteral("The file %1 could not be written: %2")
+        .arg(QDir::toNativeSeparators(path), error);
+}
 
 QByteArray toSystemEncoding(const QString& text) {
     QStringEncoder encoder(QStringConverter::System);
@@ -12,23 +18,11 @@ QByteArray toSystemEncoding(const QString& text) {
 }
 
 bool writeTextFile(const QString& path, const QString& text, QString& reason) {
-    const auto fail = [&](const QString& error) {
-        reason = QStringLiteral("The file %1 could not be written: %2")
-                     .arg(QDir::toNativeSeparators(path), error);
-        return false;
-    };
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
-    const QByteArray bytes = toSystemEncoding(text);
-    if (file.write(bytes) != bytes.size()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        return fail(error);
-    }
-    if (!file.commit())
-        return fail(file.errorString());
-    return true;
+    QString error;
+    if (writeWholeFile(path, toSystemEncoding(text), error))
+        return true;
+    reason = cannotWriteReason(path, error);
+    return false;
 }
 
 } // namespace orv

@@ -5,11 +5,17 @@
 #include "notes/NotesBackup.h"
 #include "support/BookFixture.h"
 #include "support/CoreTestMain.h"
+#include "support/SmallDisk.h"
 #include "support/WriteLock.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace orv;
 using orv::test::BookFixture;
@@ -38,6 +44,12 @@ std::vector<BackedUpNote> backedUp(const QString& path) {
     if (!notes)
         qWarning("%s: %s", qPrintable(path), qPrintable(error));
     return notes.value_or(std::vector<BackedUpNote>{});
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 std::vector<Row> notedRows() {
@@ -251,6 +263,138 @@ private slots:
         QVERIFY(QFileInfo::exists(backup));
         QVERIFY(
             describeRestore(outcome, fresh.path(), backup).startsWith("No notes were restored"));
+    }
+
+    // On a full disk the backup of the notes the book holds cannot be whole: nothing is
+    // restored, the command fails saying why, and no empty backup is left. The start's own
+    // backup fails there too, with its reason.
+    void fullDiskRestoresNothing() {
+        test::SmallDisk disk;
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.why()));
+        BookFixture old(notedRows());
+        const QString given = dir.filePath(QStringLiteral("given.txt"));
+        QFile::remove(given);
+        QVERIFY(QFile::copy(backupNotes(*openBook(old), folder(), start).written, given));
+        BookFixture fresh({{1, 1, "1", "One", "typed since"}, {2, 1, "1", "Two", QVariant()}});
+        const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", disk.path().toLocal8Bit());
+        const QString backups = notesBackupFolder();
+        QVERIFY(QDir().mkpath(backups));
+        QVERIFY(disk.fill());
+
+        const BackupOutcome atStart = backupNotes(*openBook(fresh), backups, start);
+        const RestoreOutcome restore =
+            restoreNotes(*openBook(fresh), given, backups, start.addSecs(1));
+        const int exitCode = runRestoreCommand(given, fresh.path());
+        qputenv("XDG_DATA_HOME", dataHome);
+
+        QCOMPARE(atStart.written, QString());
+        QVERIFY2(atStart.error.contains(QStringLiteral("No space left on device")),
+                 qPrintable(atStart.error));
+        QVERIFY2(restore.error.startsWith(QStringLiteral(
+                     "The notes the book holds now could not be backed up, so nothing was "
+                     "restored: ")),
+                 qPrintable(restore.error));
+        QVERIFY2(restore.error.contains(QStringLiteral("No space left on device")),
+                 qPrintable(restore.error));
+        QVERIFY(restore.restored.isEmpty());
+        QCOMPARE(exitCode, 1);
+        QCOMPARE(fresh.storedNote(1).toString(), QStringLiteral("typed since"));
+        QVERIFY(fresh.storedNote(2).isNull());
+        QCOMPARE(QDir(backups).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
+    }
+
+    // Only a file is read, and none larger than a backup can be: a pipe would be waited on for
+    // ever, a device or a huge file read into memory until it runs out.
+    void restoreRefusesWhatIsNoBackupFile_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("a pipe") << "pipe"
+                                << "It is a pipe, not a notes backup.";
+        QTest::newRow("a device") << "/dev/zero"
+                                  << "It is a device, not a notes backup.";
+        QTest::newRow("a socket") << "socket"
+                                  << "It is a socket, not a notes backup.";
+        QTest::newRow("a folder") << "folder"
+                                  << "It is a folder, not a notes backup.";
+        QTest::newRow("a huge file") << "huge"
+                                     << "It is larger than 64 MiB, more than any notes backup "
+                                        "holds.";
+        QTest::newRow("a byte over the limit") << "over"
+                                               << "It is larger than 64 MiB";
+        QTest::newRow("at the limit, read") << "limit"
+                                            << "It is not a notes backup";
+    }
+    void restoreRefusesWhatIsNoBackupFile() {
+        QFETCH(QString, kind);
+        QFETCH(QString, said);
+        QTemporaryDir here;
+        QString path = here.filePath(QStringLiteral("backup.txt"));
+        const QByteArray name = QFile::encodeName(path);
+        if (kind == QLatin1String("pipe")) {
+            QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+        } else if (kind == QLatin1String("socket")) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            QVERIFY(static_cast<size_t>(name.size()) < sizeof address.sun_path);
+            std::copy(name.begin(), name.end(), address.sun_path);
+            QCOMPARE(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+            ::close(fd);
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path));
+        } else if (kind.startsWith(QLatin1Char('/'))) {
+            path = kind;
+        } else {
+            // Sparse: the size without the bytes.
+            const qint64 size = kind == QLatin1String("huge")   ? qint64(1) << 40
+                                : kind == QLatin1String("over") ? MaxBackupBytes + 1
+                                                                : MaxBackupBytes;
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(size));
+        }
+        BookFixture fresh(BookFixture::simpleRows(5));
+        const RestoreOutcome outcome = restoreNotes(*openBook(fresh), path, folder(), start);
+        QVERIFY2(outcome.error.contains(said), qPrintable(outcome.error));
+        QVERIFY(outcome.restored.isEmpty());
+        QVERIFY(fresh.storedNote(1).isNull());
+    }
+
+    // A backup made or passed on by hand: an ID that stands twice is restored once, from its
+    // last note, and named once; CR LF line ends are taken, a note keeping its bytes as the
+    // file holds them.
+    void handMadeBackup_data() {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<QString>("note");
+        const QByteArray head = "Orvanel notes backup\nNotes: 1\n\n";
+        const QByteArray crLfHead = "Orvanel notes backup\r\nNotes: 1\r\n\r\n";
+        QTest::newRow("an ID twice") << QByteArray("Orvanel notes backup\nNotes: 2\n\n"
+                                                   "ID 1, 3 bytes\nold\nID 1, 3 bytes\nnew\n")
+                                     << "new";
+        QTest::newRow("CR LF") << crLfHead + "ID 1, 4 bytes\r\na\r\nb\r\n"
+                               << "a\r\nb";
+        QTest::newRow("CR LF, the note's own breaks turned too")
+            << crLfHead + "ID 1, 3 bytes\r\na\r\nb\r\n"
+            << "a\r\nb";
+        QTest::newRow("CR LF, the note ending in CR LF") << crLfHead + "ID 1, 3 bytes\r\nab\r\n\r\n"
+                                                         << "ab\r\n";
+        QTest::newRow("LF, the note ending in CR") << head + "ID 1, 2 bytes\na\r\n"
+                                                   << "a\r";
+    }
+    void handMadeBackup() {
+        QFETCH(QByteArray, contents);
+        QFETCH(QString, note);
+        const QString backup = dir.filePath(QStringLiteral("hand-made.txt"));
+        writeBytes(backup, contents);
+        BookFixture fresh(BookFixture::simpleRows(5));
+        const RestoreOutcome outcome = restoreNotes(*openBook(fresh), backup, folder(), start);
+        QCOMPARE(outcome.error, QString());
+        QCOMPARE(outcome.restored, QList<qint64>{1});
+        QCOMPARE(fresh.storedNote(1).toString(), note);
+        QVERIFY(describeRestore(outcome, fresh.path(), backup)
+                    .contains(QStringLiteral("in the sections with the IDs 1.\n")));
     }
 
     void commandLine_data() {

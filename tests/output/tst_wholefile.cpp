@@ -1,0 +1,144 @@
+// Every file the program writes is written whole or not at all: on a disk that is really full
+// the earlier file stays as it was and no new one is left behind, and a target that is no
+// regular file is refused before anything opens it.
+#include "output/TextFile.h"
+#include "output/WholeFile.h"
+#include "support/CoreTestMain.h"
+#include "support/SmallDisk.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace orv;
+
+namespace {
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QStringList entries(const QString& folder) {
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace
+
+class TestWholeFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void replacesTheFileWholeKeepingItsPermissions() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("page.txt"));
+        writeBytes(path, "an earlier, longer text");
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ReadGroup));
+        const QString link = dir.filePath(QStringLiteral("link.txt"));
+        QVERIFY(QFile::link(path, link));
+        QString error;
+        QVERIFY2(writeWholeFile(link, "newer", error), qPrintable(error));
+        QCOMPARE(contents(path), QByteArray("newer"));
+        QVERIFY(QFileInfo(link).isSymLink()); // written through the link
+        QCOMPARE(QFileInfo(path).permissions() &
+                     (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                      QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                      QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+        QCOMPARE(entries(dir.path()), (QStringList{"link.txt", "page.txt"}));
+    }
+
+    // A few bytes fit a write's buffer: only the flush at the close finds the disk full.
+    void fullDiskKeepsTheEarlierFile_data() {
+        QTest::addColumn<bool>("earlier");
+        QTest::addColumn<int>("bytes");
+        QTest::newRow("a few bytes over an earlier file") << true << 100;
+        QTest::newRow("a few bytes, no earlier file") << false << 100;
+        QTest::newRow("more than the disk holds") << true << 100000;
+    }
+    void fullDiskKeepsTheEarlierFile() {
+        QFETCH(bool, earlier);
+        QFETCH(int, bytes);
+        test::SmallDisk disk;
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.why()));
+        const QString path = disk.path() + QStringLiteral("/page.txt");
+        if (earlier)
+            writeBytes(path, "earlier");
+        QVERIFY(disk.fill());
+        QString reason;
+        QVERIFY(!writeTextFile(path, QString(bytes, QLatin1Char('x')), reason));
+        QCOMPARE(
+            reason,
+            QStringLiteral("The file %1 could not be written: No space left on device").arg(path));
+        QCOMPARE(contents(path), earlier ? QByteArray("earlier") : QByteArray("<missing>"));
+        const QStringList left =
+            earlier ? QStringList{".filler", "page.txt"} : QStringList{".filler"};
+        QCOMPARE(entries(disk.path()), left);
+    }
+
+    // Opening a pipe for writing waits for a reader for ever; a file put in the place of any
+    // of these would destroy it.
+    void noRegularFileIsRefused_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("a pipe") << "pipe"
+                                << "It is a pipe, not a regular file.";
+        QTest::newRow("a folder") << "folder"
+                                  << "It is a folder, not a regular file.";
+        QTest::newRow("a socket") << "socket"
+                                  << "It is a socket, not a regular file.";
+        QTest::newRow("a device") << "/dev/null"
+                                  << "It is a device, not a regular file.";
+    }
+    void noRegularFileIsRefused() {
+        QFETCH(QString, kind);
+        QFETCH(QString, said);
+        QTemporaryDir dir;
+        QString path = dir.filePath(QStringLiteral("target"));
+        const QByteArray name = QFile::encodeName(path);
+        if (kind == QLatin1String("pipe")) {
+            QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path));
+        } else if (kind == QLatin1String("socket")) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            QVERIFY(static_cast<size_t>(name.size()) < sizeof address.sun_path);
+            std::copy(name.begin(), name.end(), address.sun_path);
+            QCOMPARE(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+            ::close(fd);
+        } else {
+            path = kind;
+        }
+        struct stat before {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
+        QString error;
+        QVERIFY(!writeWholeFile(path, "text", error));
+        QCOMPARE(error, said);
+        struct stat after {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(after.st_ino, before.st_ino);
+        if (!kind.startsWith(QLatin1Char('/')))
+            QCOMPARE(entries(dir.path()), QStringList{"target"});
+    }
+};
+
+ORV_CORE_TEST_MAIN(TestWholeFile)
+#include "tst_wholefile.moc"
