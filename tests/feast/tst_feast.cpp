@@ -4,6 +4,7 @@
 #include "app/Module.h"
 #include "app/SettingsStore.h"
 #include "book/DataControl.h"
+#include "book/FileKind.h"
 #include "feast/Clock.h"
 #include "feast/FeastSelect.h"
 #include "feast/FeastWizard.h"
@@ -13,6 +14,7 @@
 #include "support/FakeDialogs.h"
 #include "support/MainHarness.h"
 #include "support/ReadOnlyFolder.h"
+#include "support/SmallDisk.h"
 #include "support/TestMain.h"
 #include "ui/Fonts.h"
 #include "ui/TextBox.h"
@@ -26,6 +28,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+
+#include <sys/stat.h>
 
 using namespace orv;
 using namespace orv::test;
@@ -436,7 +440,7 @@ private slots:
         QTest::addColumn<int>("pages");
         QTest::newRow("one page a writing, all in one file") << "chosen" << 2;
         QTest::newRow("Cancel prints nothing") << "cancelled" << 0;
-        QTest::newRow("a printer fault stops quietly") << "fault" << 0;
+        QTest::newRow("a printer fault is said") << "fault" << 0;
     }
     void print() {
         QFETCH(QString, printer);
@@ -468,7 +472,13 @@ private slots:
             QCOMPARE(words[18].text, QStringLiteral("Assembly"));
             QCOMPARE(words[18].box.top(), words[0].box.top());
         }
-        QVERIFY(h.messages().shown.isEmpty());
+        if (printer == QLatin1String("fault")) {
+            QCOMPARE(h.messages().texts(),
+                     QStringList{"The writings were not printed.\r\n\r\nNo printer is available."});
+            QCOMPARE(h.messages().shown[0].icon, Messages::Icon::Exclamation);
+        } else {
+            QVERIFY(h.messages().shown.isEmpty());
+        }
         QCOMPARE(h.wizard(), w);
         QCOMPARE(w->stepNumber(), 5);
         QVERIFY(!h.window().cdlPrint->cancelError);
@@ -545,35 +555,66 @@ private slots:
     }
 
     void failedSaveKeepsStepFive_data() {
-        QTest::addColumn<bool>("readOnly");
-        QTest::newRow("a folder that is not there") << false;
-        QTest::newRow("a read-only folder") << true;
+        QTest::addColumn<QString>("where");
+        QTest::newRow("a folder that is not there") << "missing folder";
+        QTest::newRow("a read-only folder") << "read-only folder";
+        QTest::newRow("a full disk, over an earlier file") << "full disk";
+        QTest::newRow("a pipe") << "pipe";
     }
     void failedSaveKeepsStepFive() {
-        QFETCH(bool, readOnly);
+        QFETCH(QString, where);
         Wizard h;
         FakeDialogs dialogs;
         FeastWizard* w = h.toStep5({1});
         const QStringList output = mod().feastOutput;
-        const QString folder = dialogs.folder() + QStringLiteral("/writings");
+        QString folder = dialogs.folder() + QStringLiteral("/writings");
         std::unique_ptr<ReadOnlyFolder> locked;
-        if (readOnly) {
+        std::unique_ptr<SmallDisk> disk;
+        if (where == QLatin1String("read-only folder")) {
             QVERIFY(QDir().mkpath(folder));
             locked = std::make_unique<ReadOnlyFolder>(folder);
             if (!locked->held())
                 QSKIP("this file system cannot keep a folder read-only");
+        } else if (where == QLatin1String("full disk")) {
+            disk = std::make_unique<SmallDisk>();
+            if (!disk->mounted())
+                QSKIP(qPrintable(disk->why()));
+            folder = disk->path();
+            QFile earlier(folder + QStringLiteral("/feast.txt"));
+            QVERIFY(earlier.open(QIODevice::WriteOnly));
+            QCOMPARE(earlier.write("earlier"), 7);
+            earlier.close();
+            QVERIFY(disk->fill());
+            h.messages().answers << true; // Yes to writing over it
+        } else if (where == QLatin1String("pipe")) {
+            QVERIFY(QDir().mkpath(folder));
+            QCOMPARE(::mkfifo(QFile::encodeName(folder + QStringLiteral("/feast.txt")).constData(),
+                              0600),
+                     0);
         }
+        const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden |
+                                                          QDir::System | QDir::NoDotAndDotDot);
         const QString path = folder + QStringLiteral("/feast.txt");
         dialogs.chooseFile(path);
         w->cmdOutput[1]->click();
-        QCOMPARE(h.messages().shown.size(), 1);
-        QCOMPARE(h.messages().shown[0].icon, Messages::Icon::Exclamation);
-        const QString text = h.messages().shown[0].text;
+        QCOMPARE(h.messages().shown.size(), disk ? 2 : 1); // after the overwrite question
+        QCOMPARE(h.messages().shown.last().icon, Messages::Icon::Exclamation);
+        const QString text = h.messages().shown.last().text;
         QVERIFY2(text.startsWith(QStringLiteral("The writings were not saved.\r\n\r\n")),
                  qPrintable(text));
         QVERIFY2(text.contains(QDir::toNativeSeparators(path)), qPrintable(text));
-        QVERIFY(!QFile::exists(path));
-        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+        if (disk)
+            QVERIFY2(text.endsWith(QStringLiteral("No space left on device")), qPrintable(text));
+        if (where == QLatin1String("pipe"))
+            QVERIFY2(text.endsWith(QStringLiteral("It is a pipe, not a regular file.")),
+                     qPrintable(text));
+        if (where == QLatin1String("pipe")) // never opened here: that would wait for a writer
+            QVERIFY(isNonFile(path));
+        else
+            QCOMPARE(fileContents(path), disk ? QByteArray("earlier") : QByteArray("<missing>"));
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                        QDir::NoDotAndDotDot),
+                 before);
         // Still open on step 5 with the choice kept: saved elsewhere, it is all there.
         QCOMPARE(h.wizard(), w);
         QCOMPARE(w->stepNumber(), 5);
