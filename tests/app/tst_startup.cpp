@@ -182,6 +182,9 @@ private slots:
         QTest::addColumn<QString>("said");
         QTest::newRow("text file") << "text"
                                    << "not an SQLite database";
+        QTest::newRow("an empty file") << "empty"
+                                       << "\r\n\r\nThe file is empty (0 bytes), so it cannot be a "
+                                          "book file.";
         QTest::newRow("no tblMain") << "notable"
                                     << "no table tblMain";
         QTest::newRow("missing field") << "nofield"
@@ -200,6 +203,9 @@ private slots:
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("These are not the pages you are looking for.\n");
+        } else if (kind == QLatin1String("empty")) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
         } else {
             {
                 QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kind);
