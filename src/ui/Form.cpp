@@ -2,6 +2,7 @@
 
 #include "ui/Desktop.h"
 #include "ui/Fonts.h"
+#include "ui/Keys.h"
 #include "ui/Twips.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@ Form::Form(const QString& name, QWidget* parent, Qt::WindowFlags flags) : QWidge
     m_client->setObjectName(name + QStringLiteral(".client"));
     m_layout->addWidget(m_client);
     ActivationTracker::instance();
+    KeyGuard::instance();
 }
 
 Form::~Form() {

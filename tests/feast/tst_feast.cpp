@@ -26,6 +26,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+#include <QWindow>
 
 using namespace orv;
 using namespace orv::test;
@@ -194,6 +195,88 @@ private slots:
         QTest::keyClick(w->txtCommunityName, Qt::Key_Tab);
         QCOMPARE(w->txtCommunityName->text(), mod().communityName);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->cmdNext[0]));
+    }
+
+    // However the reader moves between the steps, the focus lands on the first control of the
+    // step shown, Tab stays among that step's controls, and keys typed then leave the controls of
+    // the steps out of view as they were (a stray letter in the community name is printed on
+    // every page of the writings).
+    void keysReachOnlyTheStepShown_data() {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<bool>("forward");
+        QTest::addColumn<QString>("how");
+        for (int from = 1; from <= 3; ++from) {
+            for (const char* how : {"click", "space", "enter", "access key"})
+                QTest::addRow("%d to %d by %s", from, from + 1, how)
+                    << from << true << QString::fromLatin1(how);
+        }
+        // The Previous buttons have no access key.
+        for (int from = 2; from <= 5; ++from) {
+            for (const char* how : {"click", "space", "enter"})
+                QTest::addRow("%d back to %d by %s", from, from - 1, how)
+                    << from << false << QString::fromLatin1(how);
+        }
+    }
+    void keysReachOnlyTheStepShown() {
+        QFETCH(int, from);
+        QFETCH(bool, forward);
+        QFETCH(QString, how);
+        Wizard h;
+        mod().communityName = QStringLiteral("Assembly of Tern");
+        FeastWizard* w = from == 5 ? h.toStep5() : h.open();
+        for (int step = 1; step < from && from < 5; ++step)
+            w->cmdNext[size_t(step - 1)]->click();
+        QCOMPARE(w->stepNumber(), from);
+        w->activateWindow();
+        QTRY_VERIFY(w->isActiveWindow());
+        QWindow* window = w->windowHandle();
+
+        QPushButton* button =
+            forward ? w->cmdNext[size_t(from - 1)] : w->cmdPrevious[size_t(from - 2)];
+        if (how == QLatin1String("click")) {
+            QTest::mouseClick(button, Qt::LeftButton);
+        } else if (how == QLatin1String("access key")) {
+            QTest::keyClick(window, Qt::Key_N, Qt::AltModifier);
+        } else {
+            button->setFocus();
+            QTRY_VERIFY(button->hasFocus());
+            QTest::keyClick(window, how == QLatin1String("space") ? Qt::Key_Space : Qt::Key_Return);
+        }
+        const int to = forward ? from + 1 : from - 1;
+        // An access key presses its button a moment later, as the reader sees it go down.
+        QTRY_COMPARE(w->stepNumber(), to);
+
+        QWidget* const first[] = {w->txtCommunityName, w->cmbFeastname, w->cmbNumber, w->txtConcept,
+                                  w->cmdPrevious[3]};
+        QCOMPARE(QApplication::focusWidget(), first[to - 1]);
+        QGroupBox* shown = w->famFeast[size_t(to - 1)];
+        for (int tab = 0; tab < 6; ++tab) {
+            QTest::keyClick(window, Qt::Key_Tab);
+            QWidget* focused = QApplication::focusWidget();
+            QVERIFY2(focused && focused->isVisible() && shown->isAncestorOf(focused),
+                     qPrintable(focused ? focused->objectName() : QStringLiteral("no focus")));
+        }
+        QTest::keyClick(window, Qt::Key_Tab, Qt::ShiftModifier);
+
+        const QString name = w->txtCommunityName->text();
+        const int feast = w->cmbFeastname->currentIndex();
+        const int number = w->cmbNumber->currentIndex();
+        const QString theme = w->txtConcept->text();
+        for (const auto& [key, mods] : {std::pair{Qt::Key_P, Qt::NoModifier},
+                                        {Qt::Key_P, Qt::AltModifier},
+                                        {Qt::Key_Up, Qt::NoModifier},
+                                        {Qt::Key_Down, Qt::NoModifier},
+                                        {Qt::Key_End, Qt::NoModifier}})
+            QTest::keyClick(window, key, mods);
+        QCOMPARE(w->stepNumber(), to);
+        if (to != 1)
+            QCOMPARE(w->txtCommunityName->text(), name);
+        if (to != 2)
+            QCOMPARE(w->cmbFeastname->currentIndex(), feast);
+        if (to != 3)
+            QCOMPARE(w->cmbNumber->currentIndex(), number);
+        if (to != 4)
+            QCOMPARE(w->txtConcept->text(), theme);
     }
 
     void communityNameStoredAtStepOne_data() {
