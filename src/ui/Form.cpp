@@ -1,5 +1,6 @@
 #include "ui/Form.h"
 
+#include "ui/ControlNames.h"
 #include "ui/Desktop.h"
 #include "ui/Fonts.h"
 #include "ui/Keys.h"
@@ -134,6 +135,7 @@ bool Form::event(QEvent* event) {
         // Sent before the window reaches the screen: the window manager reads these states there.
         applyWindowStates(this);
         settleWindowPlace(this);
+        nameControls(this);
         break;
     case QEvent::Move:
     case QEvent::Resize:
