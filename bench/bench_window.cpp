@@ -1,6 +1,6 @@
 // Timings of the reading window on the largest book: showing a page of ten sections in the page
-// text box, filling the headers index and the feast selection list, and printing the page. Runs
-// headless.
+// text box, filling the headers index and the feast selection list, and printing the page; and
+// the first page of a book with one very long note or body. Runs headless.
 #include "app/FixedTables.h"
 #include "app/LocateDatabase.h"
 #include "app/MainWindow.h"
@@ -99,6 +99,54 @@ void BM_PrintPageTen(benchmark::State& state) {
     state.counters["chars"] = static_cast<double>(text.size());
 }
 BENCHMARK(BM_PrintPageTen)->Unit(benchmark::kMillisecond);
+
+// The first page of a book whose first section holds one very long text: the note or the body,
+// of one unbroken word (a pasted blob) or of words. Each iteration opens a window on the book and
+// paints its first page, as the start does. Arguments: the shape (0 note unbroken, 1 note of
+// words, 2 body unbroken, 3 body of words) and the text's length in characters.
+void BM_FirstPageLongText(benchmark::State& state) {
+    const int shape = static_cast<int>(state.range(0));
+    const qsizetype length = state.range(1);
+    const bool words = shape % 2 == 1;
+    QString text(length, QLatin1Char('x'));
+    for (qsizetype i = 0; i < length; ++i)
+        text[i] = words && i % 8 == 7 ? QChar(u' ') : QChar(char16_t(u'a' + i % 26));
+    std::vector<NewRecord> rows = makeSampleBook(40);
+    (shape < 2 ? rows[0].note : rows[0].body) = text;
+
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("vardel.mdb"));
+    QString error;
+    if (!BookDatabase::create(path, rows, error)) {
+        state.SkipWithError("the book could not be written");
+        return;
+    }
+    SettingsStore settings(QDir(dir.path()).filePath(QStringLiteral("vardel.ini")));
+    LocateContext locate;
+    locate.commandLinePath = path;
+    const int perPage = mod().display.paragraphsPerPage;
+    mod().display.paragraphsPerPage = 4;
+    qsizetype shown = 0;
+    for (auto _ : state) {
+        MainWindow window(settings, locate);
+        if (!window.load()) {
+            state.SkipWithError("the book did not open");
+            break;
+        }
+        window.show();
+        window.txtMain->viewport()->repaint();
+        window.txtNote->viewport()->repaint();
+        QCoreApplication::processEvents();
+        shown = shape < 2 ? window.txtNote->textLength() : window.txtMain->textLength();
+    }
+    mod().display.paragraphsPerPage = perPage;
+    state.counters["chars"] = static_cast<double>(shown);
+}
+BENCHMARK(BM_FirstPageLongText)
+    ->ArgNames({"shape", "chars"})
+    ->ArgsProduct({{0, 1, 2, 3}, {200'000, 10'000'000}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace
 

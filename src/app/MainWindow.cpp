@@ -100,12 +100,15 @@ void MainWindow::createControls() {
     txtMain->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     txtMain->setFont(programFont(QStringLiteral("MS Sans Serif"), 9.75));
     txtMain->showValue(QStringLiteral("Text1"));
+    // The reading area's frame has no caption to name the two boxes by.
+    txtMain->setAccessibleName(QStringLiteral("Page text"));
     placeTwips(txtMain, 210, 240, 2850, 645);
     cmdBar =
         new MouseButton(QStringLiteral("cmdBar"), QStringLiteral("Enter note here"), famHidden);
     cmdBar->setFocusPolicy(Qt::NoFocus);
     placeTwips(cmdBar, 210, 1050, 2850, 195);
     txtNote = new TextBox(QStringLiteral("txtNote"), famHidden);
+    txtNote->setAccessibleName(QStringLiteral("Your note for the section shown"));
     placeTwips(txtNote, 210, 945, 2850, 645);
 
     famTextToLookFor =

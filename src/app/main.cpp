@@ -44,6 +44,9 @@ int main(int argc, char** argv) {
     // Restoring notes from a backup needs no window, so it runs without a display too.
     if (commandLine.isSet(QString::fromLatin1(orv::RestoreOption))) {
         QCoreApplication app(argc, argv);
+        // The names that place the program's own data, where a Jet book's copy lies.
+        QCoreApplication::setApplicationName(QStringLiteral("vardel"));
+        QCoreApplication::setOrganizationName(QStringLiteral("vardel"));
         return orv::runRestoreCommand(commandLine.value(QString::fromLatin1(orv::RestoreOption)),
                                       commandLine.bookPath);
     }

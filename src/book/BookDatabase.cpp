@@ -122,8 +122,7 @@ bool isSqliteFile(const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray head = file.read(16);
-    // An empty file is a valid (empty) SQLite database; it then fails for lack of tblMain.
-    return head.isEmpty() || head == QByteArrayLiteral("SQLite format 3\0");
+    return head == QByteArrayLiteral("SQLite format 3\0");
 }
 
 } // namespace
@@ -146,6 +145,11 @@ std::shared_ptr<BookDatabase> BookDatabase::open(const QString& path, QString& e
     if (const QString reason = notAFileReason(path, QStringLiteral("book file"));
         !reason.isEmpty()) {
         error = reason;
+        return nullptr;
+    }
+    // SQLite takes an empty file for an empty database; the reader is told what it is.
+    if (QFileInfo(path).size() == 0) {
+        error = QStringLiteral("The file is empty (0 bytes), so it cannot be a book file.");
         return nullptr;
     }
     if (!isSqliteFile(path)) {

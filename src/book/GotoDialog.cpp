@@ -22,6 +22,8 @@ GotoDialog::GotoDialog(RecordCursor& cursor, QWidget* parent)
 
     cmbPage = new QComboBox(client());
     cmbPage->setObjectName(QStringLiteral("cmbPage"));
+    // No label names the box: the window's caption says what it asks for.
+    cmbPage->setAccessibleName(QStringLiteral("Go to page"));
     cmbPage->setEditable(true);
     // What the reader types is a request, not a new entry of the list.
     cmbPage->setInsertPolicy(QComboBox::NoInsert);

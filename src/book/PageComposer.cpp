@@ -60,6 +60,9 @@ ComposedPage composePage(RecordCursor& cursor, int perPage) {
         return page;
     }
 
+    // The note pane shows the note of the page's first section, where the walk ends: it is not
+    // shown for each section passed on the way.
+    const RecordCursor::BindingHold hold(cursor);
     const CursorBookmark mark = cursor.bookmark();
     for (int i = 0; i < perPage; ++i) {
         appendSection(text, *cursor.current());

@@ -139,9 +139,20 @@ bool RecordCursor::savePending() {
     return true;
 }
 
+RecordCursor::BindingHold::~BindingHold() {
+    if (--m_cursor.m_holds == 0 && m_cursor.m_heldMove) {
+        m_cursor.m_heldMove = false;
+        m_cursor.showBound();
+    }
+}
+
 void RecordCursor::showBound() {
     if (!m_note)
         return;
+    if (m_holds > 0) {
+        m_heldMove = true;
+        return;
+    }
     const Record* r = current();
     m_boundId = r ? std::optional<qint64>(r->id) : std::nullopt;
     m_note->showValue(r && !r->noteNull ? r->noteText() : QString());

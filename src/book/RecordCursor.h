@@ -119,6 +119,21 @@ public:
     bool savePending();
     bool hasPendingNote() const;
 
+    // While a hold lasts, moves store a pending note as always but leave the bound note pane as
+    // it is; when the last hold ends, the pane shows the note of the record the cursor then
+    // stands on. A walk over several records (the page view's) so lays the note out once, for
+    // the section it ends on, and not for every section it passes.
+    class BindingHold {
+    public:
+        explicit BindingHold(RecordCursor& cursor) : m_cursor(cursor) { ++m_cursor.m_holds; }
+        ~BindingHold();
+        BindingHold(const BindingHold&) = delete;
+        BindingHold& operator=(const BindingHold&) = delete;
+
+    private:
+        RecordCursor& m_cursor;
+    };
+
     std::shared_ptr<BookDatabase> book() const { return m_book; }
 
 private:
@@ -160,6 +175,8 @@ private:
     std::optional<Criteria> m_builtSource;
     FieldBinding* m_note = nullptr;
     std::optional<qint64> m_boundId; // the section whose note the binding shows
+    int m_holds = 0;                 // BindingHolds in force
+    bool m_heldMove = false;         // the cursor left its record under a hold
     std::function<void()> m_onReposition;
     std::function<void(const QString&)> m_onWriteFailure;
 };

@@ -262,8 +262,9 @@ void FeastWizard::printFeastWritings() {
     CancelErrorGuard cancelError(m_cdlPrint);
     if (!m_cdlPrint.showPrinter(this))
         return;
-    // One page a writing; a printer fault ends the print without a word.
-    printTexts(m_cdlPrint, mod().feastOutput.mid(1));
+    // One page a writing.
+    printTextsOrSay(m_cdlPrint, mod().feastOutput.mid(1),
+                    QStringLiteral("The writings were not printed."));
 }
 
 void FeastWizard::saveFeastWritings() {

@@ -23,6 +23,7 @@ NoteSearchWindow::NoteSearchWindow(RecordCursor& cursor, QWidget* parent)
     placeTwips(lblNoteSearch, 105, 630, 840, 255);
     txtNoteSearch = new LineBox(QStringLiteral("txtNoteSearch"), client());
     placeTwips(txtNoteSearch, 945, 600, 2325, 285);
+    lblNoteSearch->setBuddy(txtNoteSearch);
 
     const struct {
         const char* caption;

@@ -1,6 +1,9 @@
 #include "output/CommonDialog.h"
 
+#include "output/TextFile.h"
+#include "output/WholeFile.h"
 #include "ui/Fonts.h"
+#include "ui/Form.h"
 
 #include <QColorDialog>
 #include <QDir>
@@ -10,6 +13,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace orv {
@@ -66,6 +70,28 @@ public:
 
 DialogService* installed = nullptr;
 
+// Whether a PDF the printer wrote is whole: the print engine does not tell when a write into the
+// file failed (a full disk), so its end is looked at. The last lines give where the table of
+// the file's parts begins; a file with a part lost or cut short has no such table there.
+bool pdfComplete(const QString& path, QString& reason) {
+    reason = QStringLiteral("Not all of the page reached the disk.");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        reason = file.errorString();
+        return false;
+    }
+    const qint64 size = file.size();
+    if (size < 64 || !file.seek(size - 64))
+        return false;
+    static const QRegularExpression trailer(QStringLiteral("startxref\\s+(\\d+)\\s+%%EOF\\s*$"));
+    const QRegularExpressionMatch m = trailer.match(QString::fromLatin1(file.read(64)));
+    bool ok = false;
+    const qint64 table = m.hasMatch() ? m.captured(1).toLongLong(&ok) : -1;
+    if (!ok || table < 0 || table >= size || !file.seek(table))
+        return false;
+    return file.read(4) == "xref";
+}
+
 } // namespace
 
 DialogService& DialogService::current() {
@@ -96,6 +122,7 @@ QPrinter& CommonDialog::printer() {
 }
 
 bool CommonDialog::showPrinter(QWidget* parent) {
+    const ModalScope scope(parent);
     const std::optional<int> chosen = DialogService::current().print(parent, printer());
     if (!chosen)
         return false;
@@ -124,6 +151,7 @@ bool CommonDialog::showSave(QWidget* parent) {
     request.nameFilters = nameFiltersFromFilter(filter);
     request.directory = saveDirectory();
     request.fileName = fileName.isEmpty() ? QString() : QFileInfo(fileName).fileName();
+    const ModalScope scope(parent);
     const std::optional<QString> chosen = DialogService::current().save(parent, request);
     if (!chosen || chosen->isEmpty())
         return false;
@@ -133,6 +161,7 @@ bool CommonDialog::showSave(QWidget* parent) {
 
 bool CommonDialog::showFont(QWidget* parent) {
     const QFont initial = programFont(fontName, fontSize, fontBold, fontItalic);
+    const ModalScope scope(parent);
     const std::optional<QFont> chosen = DialogService::current().font(parent, initial);
     if (!chosen)
         return false;
@@ -144,6 +173,7 @@ bool CommonDialog::showFont(QWidget* parent) {
 }
 
 bool CommonDialog::showColor(QWidget* parent) {
+    const ModalScope scope(parent);
     const std::optional<QColor> chosen =
         DialogService::current().color(parent, colorFromValue(color));
     if (!chosen)
@@ -155,29 +185,40 @@ bool CommonDialog::showColor(QWidget* parent) {
 bool CommonDialog::printPage(const std::function<void(QPainter&)>& draw, QString* error) {
     QPrinter& p = printer();
     QString reason;
-    if (!DialogService::current().prepareJob(p, reason)) {
+    const auto fail = [&](const QString& why) {
         if (error)
-            *error = reason;
+            *error = why;
         return false;
+    };
+    if (!DialogService::current().prepareJob(p, reason))
+        return fail(reason);
+    // Printed into a file, the page goes into a new file beside it that takes its place only
+    // when whole: a failed print leaves an earlier file as it was. A pipe or a folder there is
+    // refused before anything opens it.
+    const QString target = p.outputFileName();
+    std::optional<WholeFile> file;
+    if (!target.isEmpty()) {
+        file.emplace(target);
+        if (!file->open())
+            return fail(cannotWriteReason(target, file->error()));
+        p.setOutputFileName(file->handOver());
     }
+    const auto printed = [&](bool ok) {
+        if (file)
+            p.setOutputFileName(target);
+        return ok;
+    };
     QPainter painter;
-    if (!painter.begin(&p)) {
-        if (error)
-            *error = QStringLiteral("The printer could not be started.");
-        return false;
-    }
+    if (!painter.begin(&p))
+        return printed(fail(QStringLiteral("The printer could not be started.")));
     draw(painter);
-    if (!painter.end()) {
-        if (error)
-            *error = QStringLiteral("The page could not be finished on the printer.");
-        return false;
-    }
-    if (p.printerState() == QPrinter::Error) {
-        if (error)
-            *error = QStringLiteral("The printer reported an error.");
-        return false;
-    }
-    return true;
+    if (!painter.end())
+        return printed(fail(QStringLiteral("The page could not be finished on the printer.")));
+    if (p.printerState() == QPrinter::Error)
+        return printed(fail(QStringLiteral("The printer reported an error.")));
+    if (file && !file->commit(pdfComplete))
+        return printed(fail(cannotWriteReason(target, file->error())));
+    return printed(true);
 }
 
 } // namespace orv

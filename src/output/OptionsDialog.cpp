@@ -40,6 +40,7 @@ OptionsDialog::OptionsDialog(DisplaySettings& display, QWidget* parent)
     placeTwips(lblParagraphsPerPage, 120, 360, 1455, 615);
     cboParagraphsPerPage = new QComboBox(famGeneral);
     cboParagraphsPerPage->setObjectName(QStringLiteral("cboParagraphsPerPage"));
+    lblParagraphsPerPage->setBuddy(cboParagraphsPerPage);
     cboParagraphsPerPage->setEditable(false);
     for (int n = MinParagraphsPerPage; n <= MaxParagraphsPerPage; ++n)
         cboParagraphsPerPage->addItem(QString::number(n));

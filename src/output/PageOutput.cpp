@@ -32,8 +32,8 @@ void MainWindow::printCurrentPage() {
     const Record* first = datMain->cursor().current();
     if (!first)
         return;
-    // A printer fault ends the command without a word, like a cancel.
-    printText(*cdlPrint, printedPageText(txtMain->text(), first->page));
+    printTextsOrSay(*cdlPrint, {printedPageText(txtMain->text(), first->page)},
+                    QStringLiteral("The page was not printed."));
 }
 
 void MainWindow::exportPage() {

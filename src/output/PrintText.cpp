@@ -3,6 +3,7 @@
 #include "output/CommonDialog.h"
 #include "output/PrintLayout.h"
 #include "ui/Fonts.h"
+#include "ui/Messages.h"
 
 #include <algorithm>
 #include <QPainter>
@@ -85,6 +86,15 @@ bool printTexts(CommonDialog& cdlPrint, const QStringList& texts, QString* error
             }
         },
         error);
+}
+
+bool printTextsOrSay(CommonDialog& cdlPrint, const QStringList& texts, const QString& notPrinted) {
+    QString error;
+    if (printTexts(cdlPrint, texts, &error))
+        return true;
+    Messages::current().show(Messages::Icon::Exclamation,
+                             notPrinted + QStringLiteral("\r\n\r\n") + error);
+    return false;
 }
 
 } // namespace orv

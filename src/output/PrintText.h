@@ -25,4 +25,9 @@ bool printText(CommonDialog& cdlPrint, const QString& text, QString* error = nul
 // of its own for each text would leave only the last one in the file.
 bool printTexts(CommonDialog& cdlPrint, const QStringList& texts, QString* error = nullptr);
 
+// Prints as printTexts does and tells the reader when it failed: the heading of the command
+// ("The page was not printed."), an empty line and the reason, with the exclamation icon. Every
+// print command goes through here, so that none fails without a word. False on a failure.
+bool printTextsOrSay(CommonDialog& cdlPrint, const QStringList& texts, const QString& notPrinted);
+
 } // namespace orv

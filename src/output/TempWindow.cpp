@@ -34,6 +34,8 @@ TempWindow::TempWindow(const QString& text, const DisplaySettings& display, QWid
     removeControlBox();
 
     txtTempWindow = new TextBox(QStringLiteral("txtTempWindow"), client());
+    // The only box of the window, with no label: it holds the page text.
+    txtTempWindow->setAccessibleName(QStringLiteral("Page text"));
     placeTwips(txtTempWindow, 0, 0, 7815, 4575);
     txtTempWindow->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtTempWindow->setFont(shownFont(display.fontName, display.fontSize, display.fontBold != 0,

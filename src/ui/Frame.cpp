@@ -1,7 +1,9 @@
 #include "ui/Frame.h"
 
 #include "ui/Fonts.h"
+#include "ui/Keys.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QStyle>
 
@@ -13,6 +15,13 @@ Frame::Frame(const QString& name, const QString& caption, QWidget* parent)
     // The small face of the desktop's dialogs lets every caption fit.
     if (!caption.isEmpty())
         setFont(dialogFont());
+}
+
+bool Frame::event(QEvent* event) {
+    const bool handled = QGroupBox::event(event);
+    if (event->type() == QEvent::ShowToParent && window()->isVisible())
+        focusFirstControl(this);
+    return handled;
 }
 
 void Frame::paintEvent(QPaintEvent*) {

@@ -37,6 +37,25 @@ TextBox::TextBox(const QString& name, QWidget* parent) : QPlainTextEdit(parent) 
     });
 }
 
+namespace {
+
+// A word longer than this is wrapped anywhere, as it would be anyway: looking for a word boundary
+// in a long word takes time that grows with the square of its length (a pasted blob of a
+// megabyte took most of a minute to lay out).
+constexpr qsizetype LongestWrappedWord = 4096;
+
+bool hasLongWord(const QString& text) {
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > LongestWrappedWord)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void TextBox::setDisplayText(const QString& text) {
     m_text = text;
     m_crlf.clear();
@@ -58,6 +77,14 @@ void TextBox::setDisplayText(const QString& text) {
     m_stale = false;
     const bool wasSetting = m_settingText;
     m_settingText = true;
+    // Set on an empty box, so that neither the old text nor the new one is laid out twice.
+    const QTextOption::WrapMode wrap = hasLongWord(display)
+                                           ? QTextOption::WrapAnywhere
+                                           : QTextOption::WrapAtWordBoundaryOrAnywhere;
+    if (wordWrapMode() != wrap) {
+        document()->clear();
+        setWordWrapMode(wrap);
+    }
     setPlainText(display);
     m_settingText = wasSetting;
 }
@@ -68,9 +95,9 @@ void TextBox::setText(const QString& text) {
 }
 
 void TextBox::showValue(const QString& value) {
-    // Showing the same text again would only lay it out again (the page walk passes over many
-    // sections without notes).
-    if (m_stale || value != m_text) {
+    // Showing the same text again would only lay it out again, which takes long for a long
+    // note; the text as typed is compared (a typed note just stored is the same).
+    if (value != text()) {
         setDisplayText(value);
     } else {
         // As after setting it anew: the caret at the start, the view at the top.

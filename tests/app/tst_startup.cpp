@@ -23,6 +23,7 @@
 #include <QScrollBar>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTimer>
 
 using namespace orv;
 using namespace orv::test;
@@ -182,6 +183,9 @@ private slots:
         QTest::addColumn<QString>("said");
         QTest::newRow("text file") << "text"
                                    << "not an SQLite database";
+        QTest::newRow("an empty file") << "empty"
+                                       << "\r\n\r\nThe file is empty (0 bytes), so it cannot be a "
+                                          "book file.";
         QTest::newRow("no tblMain") << "notable"
                                     << "no table tblMain";
         QTest::newRow("missing field") << "nofield"
@@ -200,6 +204,9 @@ private slots:
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("These are not the pages you are looking for.\n");
+        } else if (kind == QLatin1String("empty")) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
         } else {
             {
                 QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kind);
@@ -384,6 +391,33 @@ private slots:
         box.open();
         QVERIFY(QTest::qWaitFor([&] { return !splash || !splash->isVisible(); }, 2000));
         box.close();
+    }
+
+    // The message of a stop comes while the splash is the active window (as it is headless): it
+    // stands over no window of the program, above the others, and lives on as the splash goes.
+    void aStopShownOverTheSplash() {
+        // The Exit of the tests before asked every event loop to end, a box's among them; an
+        // application loop run once clears that.
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+        QPointer<Splash> splash = new Splash;
+        splash->show();
+        splash->activateWindow();
+        QVERIFY(QTest::qWaitFor([&] { return splash->isActiveWindow(); }, 2000));
+        bool parentless = false;
+        bool onTop = false;
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY(QApplication::activeModalWidget());
+            QWidget* box = QApplication::activeModalWidget();
+            parentless = !box->parentWidget();
+            onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            QTest::qWait(20); // the splash goes meanwhile
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        Messages::current().show(Messages::Icon::Critical, QStringLiteral("stop"));
+        QVERIFY(parentless);
+        QVERIFY(onTop);
+        QTRY_VERIFY(!splash);
     }
 };
 

@@ -1331,10 +1331,11 @@ private slots:
         QFETCH(int, count);
         QFETCH(int, firstPage);
         QFETCH(QString, lastPage);
-        const std::vector<Row> rows = {{1, 1, s("i"), s("One")},
-                                       {2, 1, s("i"), s("Two")},
-                                       {3, 2, s("ii"), s("Three")},
-                                       {4, 3, s("ii"), s("Four")}};
+        // Every section has a note of its own, so that showing any but the first would tell.
+        const std::vector<Row> rows = {{1, 1, s("i"), s("One"), s("n1")},
+                                       {2, 1, s("i"), s("Two"), s("n2")},
+                                       {3, 2, s("ii"), s("Three"), s("n3")},
+                                       {4, 3, s("ii"), s("Four"), s("n4")}};
         BookFixture book(rows);
         std::optional<ReadOnlyFile> readOnly;
         if (failing) {
@@ -1352,6 +1353,7 @@ private slots:
         int notices = 0;
         c.setRepositionHandler([&] { ++notices; });
         note.type(QStringLiteral("pending"));
+        note.shows = 0;
 
         const ComposedPage page = composePage(c, perPage);
         QCOMPARE(page.text, bodies(rows, start, count));
@@ -1360,9 +1362,16 @@ private slots:
         QCOMPARE(c.position(), start);
         QCOMPARE(failures, failing ? 1 : 0);
         const int id = rows[static_cast<size_t>(start)].id;
-        QCOMPARE(fileNote(book, id), failing ? QVariant() : s("pending"));
+        QCOMPARE(fileNote(book, id),
+                 failing ? rows[static_cast<size_t>(start)].note : s("pending"));
         QCOMPARE(note.text, QStringLiteral("pending"));
         QCOMPARE(note.changed, failing);
+        // The pane is laid out once, for the section it shows, not for each section passed.
+        QCOMPARE(note.shows, failing ? 0 : 1);
+        if (!failing && start + 1 < static_cast<int>(rows.size())) {
+            QVERIFY(c.moveNext());
+            QCOMPARE(note.text, rows[static_cast<size_t>(start) + 1].note.toString());
+        }
         if (failing)
             QCOMPARE(notices, 0);
     }

@@ -4,6 +4,7 @@
 #include "app/Module.h"
 #include "app/SettingsStore.h"
 #include "book/DataControl.h"
+#include "book/FileKind.h"
 #include "feast/Clock.h"
 #include "feast/FeastSelect.h"
 #include "feast/FeastWizard.h"
@@ -13,6 +14,7 @@
 #include "support/FakeDialogs.h"
 #include "support/MainHarness.h"
 #include "support/ReadOnlyFolder.h"
+#include "support/SmallDisk.h"
 #include "support/TestMain.h"
 #include "ui/Fonts.h"
 #include "ui/TextBox.h"
@@ -26,6 +28,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+#include <QWindow>
+
+#include <sys/stat.h>
 
 using namespace orv;
 using namespace orv::test;
@@ -194,6 +199,88 @@ private slots:
         QTest::keyClick(w->txtCommunityName, Qt::Key_Tab);
         QCOMPARE(w->txtCommunityName->text(), mod().communityName);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->cmdNext[0]));
+    }
+
+    // However the reader moves between the steps, the focus lands on the first control of the
+    // step shown, Tab stays among that step's controls, and keys typed then leave the controls of
+    // the steps out of view as they were (a stray letter in the community name is printed on
+    // every page of the writings).
+    void keysReachOnlyTheStepShown_data() {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<bool>("forward");
+        QTest::addColumn<QString>("how");
+        for (int from = 1; from <= 3; ++from) {
+            for (const char* how : {"click", "space", "enter", "access key"})
+                QTest::addRow("%d to %d by %s", from, from + 1, how)
+                    << from << true << QString::fromLatin1(how);
+        }
+        // The Previous buttons have no access key.
+        for (int from = 2; from <= 5; ++from) {
+            for (const char* how : {"click", "space", "enter"})
+                QTest::addRow("%d back to %d by %s", from, from - 1, how)
+                    << from << false << QString::fromLatin1(how);
+        }
+    }
+    void keysReachOnlyTheStepShown() {
+        QFETCH(int, from);
+        QFETCH(bool, forward);
+        QFETCH(QString, how);
+        Wizard h;
+        mod().communityName = QStringLiteral("Assembly of Tern");
+        FeastWizard* w = from == 5 ? h.toStep5() : h.open();
+        for (int step = 1; step < from && from < 5; ++step)
+            w->cmdNext[size_t(step - 1)]->click();
+        QCOMPARE(w->stepNumber(), from);
+        w->activateWindow();
+        QTRY_VERIFY(w->isActiveWindow());
+        QWindow* window = w->windowHandle();
+
+        QPushButton* button =
+            forward ? w->cmdNext[size_t(from - 1)] : w->cmdPrevious[size_t(from - 2)];
+        if (how == QLatin1String("click")) {
+            QTest::mouseClick(button, Qt::LeftButton);
+        } else if (how == QLatin1String("access key")) {
+            QTest::keyClick(window, Qt::Key_N, Qt::AltModifier);
+        } else {
+            button->setFocus();
+            QTRY_VERIFY(button->hasFocus());
+            QTest::keyClick(window, how == QLatin1String("space") ? Qt::Key_Space : Qt::Key_Return);
+        }
+        const int to = forward ? from + 1 : from - 1;
+        // An access key presses its button a moment later, as the reader sees it go down.
+        QTRY_COMPARE(w->stepNumber(), to);
+
+        QWidget* const first[] = {w->txtCommunityName, w->cmbFeastname, w->cmbNumber, w->txtConcept,
+                                  w->cmdPrevious[3]};
+        QCOMPARE(QApplication::focusWidget(), first[to - 1]);
+        QGroupBox* shown = w->famFeast[size_t(to - 1)];
+        for (int tab = 0; tab < 6; ++tab) {
+            QTest::keyClick(window, Qt::Key_Tab);
+            QWidget* focused = QApplication::focusWidget();
+            QVERIFY2(focused && focused->isVisible() && shown->isAncestorOf(focused),
+                     qPrintable(focused ? focused->objectName() : QStringLiteral("no focus")));
+        }
+        QTest::keyClick(window, Qt::Key_Tab, Qt::ShiftModifier);
+
+        const QString name = w->txtCommunityName->text();
+        const int feast = w->cmbFeastname->currentIndex();
+        const int number = w->cmbNumber->currentIndex();
+        const QString theme = w->txtConcept->text();
+        for (const auto& [key, mods] : {std::pair{Qt::Key_P, Qt::NoModifier},
+                                        {Qt::Key_P, Qt::AltModifier},
+                                        {Qt::Key_Up, Qt::NoModifier},
+                                        {Qt::Key_Down, Qt::NoModifier},
+                                        {Qt::Key_End, Qt::NoModifier}})
+            QTest::keyClick(window, key, mods);
+        QCOMPARE(w->stepNumber(), to);
+        if (to != 1)
+            QCOMPARE(w->txtCommunityName->text(), name);
+        if (to != 2)
+            QCOMPARE(w->cmbFeastname->currentIndex(), feast);
+        if (to != 3)
+            QCOMPARE(w->cmbNumber->currentIndex(), number);
+        if (to != 4)
+            QCOMPARE(w->txtConcept->text(), theme);
     }
 
     void communityNameStoredAtStepOne_data() {
@@ -436,7 +523,7 @@ private slots:
         QTest::addColumn<int>("pages");
         QTest::newRow("one page a writing, all in one file") << "chosen" << 2;
         QTest::newRow("Cancel prints nothing") << "cancelled" << 0;
-        QTest::newRow("a printer fault stops quietly") << "fault" << 0;
+        QTest::newRow("a printer fault is said") << "fault" << 0;
     }
     void print() {
         QFETCH(QString, printer);
@@ -468,7 +555,13 @@ private slots:
             QCOMPARE(words[18].text, QStringLiteral("Assembly"));
             QCOMPARE(words[18].box.top(), words[0].box.top());
         }
-        QVERIFY(h.messages().shown.isEmpty());
+        if (printer == QLatin1String("fault")) {
+            QCOMPARE(h.messages().texts(),
+                     QStringList{"The writings were not printed.\r\n\r\nNo printer is available."});
+            QCOMPARE(h.messages().shown[0].icon, Messages::Icon::Exclamation);
+        } else {
+            QVERIFY(h.messages().shown.isEmpty());
+        }
         QCOMPARE(h.wizard(), w);
         QCOMPARE(w->stepNumber(), 5);
         QVERIFY(!h.window().cdlPrint->cancelError);
@@ -545,35 +638,66 @@ private slots:
     }
 
     void failedSaveKeepsStepFive_data() {
-        QTest::addColumn<bool>("readOnly");
-        QTest::newRow("a folder that is not there") << false;
-        QTest::newRow("a read-only folder") << true;
+        QTest::addColumn<QString>("where");
+        QTest::newRow("a folder that is not there") << "missing folder";
+        QTest::newRow("a read-only folder") << "read-only folder";
+        QTest::newRow("a full disk, over an earlier file") << "full disk";
+        QTest::newRow("a pipe") << "pipe";
     }
     void failedSaveKeepsStepFive() {
-        QFETCH(bool, readOnly);
+        QFETCH(QString, where);
         Wizard h;
         FakeDialogs dialogs;
         FeastWizard* w = h.toStep5({1});
         const QStringList output = mod().feastOutput;
-        const QString folder = dialogs.folder() + QStringLiteral("/writings");
+        QString folder = dialogs.folder() + QStringLiteral("/writings");
         std::unique_ptr<ReadOnlyFolder> locked;
-        if (readOnly) {
+        std::unique_ptr<SmallDisk> disk;
+        if (where == QLatin1String("read-only folder")) {
             QVERIFY(QDir().mkpath(folder));
             locked = std::make_unique<ReadOnlyFolder>(folder);
             if (!locked->held())
                 QSKIP("this file system cannot keep a folder read-only");
+        } else if (where == QLatin1String("full disk")) {
+            disk = std::make_unique<SmallDisk>();
+            if (!disk->mounted())
+                QSKIP(qPrintable(disk->why()));
+            folder = disk->path();
+            QFile earlier(folder + QStringLiteral("/feast.txt"));
+            QVERIFY(earlier.open(QIODevice::WriteOnly));
+            QCOMPARE(earlier.write("earlier"), 7);
+            earlier.close();
+            QVERIFY(disk->fill());
+            h.messages().answers << true; // Yes to writing over it
+        } else if (where == QLatin1String("pipe")) {
+            QVERIFY(QDir().mkpath(folder));
+            QCOMPARE(::mkfifo(QFile::encodeName(folder + QStringLiteral("/feast.txt")).constData(),
+                              0600),
+                     0);
         }
+        const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden |
+                                                          QDir::System | QDir::NoDotAndDotDot);
         const QString path = folder + QStringLiteral("/feast.txt");
         dialogs.chooseFile(path);
         w->cmdOutput[1]->click();
-        QCOMPARE(h.messages().shown.size(), 1);
-        QCOMPARE(h.messages().shown[0].icon, Messages::Icon::Exclamation);
-        const QString text = h.messages().shown[0].text;
+        QCOMPARE(h.messages().shown.size(), disk ? 2 : 1); // after the overwrite question
+        QCOMPARE(h.messages().shown.last().icon, Messages::Icon::Exclamation);
+        const QString text = h.messages().shown.last().text;
         QVERIFY2(text.startsWith(QStringLiteral("The writings were not saved.\r\n\r\n")),
                  qPrintable(text));
         QVERIFY2(text.contains(QDir::toNativeSeparators(path)), qPrintable(text));
-        QVERIFY(!QFile::exists(path));
-        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+        if (disk)
+            QVERIFY2(text.endsWith(QStringLiteral("No space left on device")), qPrintable(text));
+        if (where == QLatin1String("pipe"))
+            QVERIFY2(text.endsWith(QStringLiteral("It is a pipe, not a regular file.")),
+                     qPrintable(text));
+        if (where == QLatin1String("pipe")) // never opened here: that would wait for a writer
+            QVERIFY(isNonFile(path));
+        else
+            QCOMPARE(fileContents(path), disk ? QByteArray("earlier") : QByteArray("<missing>"));
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                        QDir::NoDotAndDotDot),
+                 before);
         // Still open on step 5 with the choice kept: saved elsewhere, it is all there.
         QCOMPARE(h.wizard(), w);
         QCOMPARE(w->stepNumber(), 5);

@@ -23,6 +23,7 @@
 #include <QProgressDialog>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QtEndian>
 #include <QTimer>
 
@@ -881,6 +882,68 @@ private slots:
                  qPrintable(messages.shown[0].text));
         QVERIFY(storedSettingKeys(settings).isEmpty());
         QVERIFY(!QFileInfo::exists(convertedBookPath(jet)));
+    }
+
+    // --restore-notes on a Jet book, given by its path or found as the book in use, writes into
+    // the copy that holds the book's notes (made first when the book was never opened), names
+    // the copy, and leaves the Jet file as it was.
+    void restoreNotesReachesTheCopyOfAJetBook_data() {
+        QTest::addColumn<bool>("byPath");
+        QTest::newRow("the Jet file given") << true;
+        QTest::newRow("the book in use") << false;
+    }
+    void restoreNotesReachesTheCopyOfAJetBook() {
+        REQUIRE_SAMPLES();
+        QFETCH(bool, byPath);
+        const QString dataHome =
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+        // The book in use: the first place the program looks.
+        const QString jet =
+            byPath ? bookIn("restore") : dataHome + QStringLiteral("/vardel/vardel.mdb");
+        QDir().mkpath(QFileInfo(jet).path());
+        QFile::remove(jet);
+        QVERIFY(QFile::copy(sample("bookshapedV2000.mdb"), jet));
+        const QByteArray jetBytes = digest(jet);
+        // Where the program keeps the copy: its own data folder, under the name the start uses.
+        const QString copy = dataHome + QStringLiteral("/vardel/vardel/converted/") +
+                             QFileInfo(convertedBookPath(jet)).fileName();
+        QFile::remove(copy);
+        const QString backup = writeFile(dir.filePath(QStringLiteral("restore.txt")),
+                                         "Orvanel notes backup\nBook: elsewhere\nWritten: "
+                                         "2026-12-20T06:35:01.123Z\nNotes: 1\n\nID 1, 8 bytes\n"
+                                         "restored\n");
+        const auto restore = [&](QString& out) {
+            QProcess program;
+            QStringList arguments{QStringLiteral("--restore-notes"), backup};
+            if (byPath)
+                arguments << jet;
+            program.start(QStringLiteral(ORV_PROGRAM), arguments);
+            if (!program.waitForFinished(60000))
+                return -1;
+            out = QString::fromLocal8Bit(program.readAllStandardOutput() +
+                                         program.readAllStandardError());
+            return program.exitCode();
+        };
+
+        QString out;
+        QCOMPARE(restore(out), 0);
+        QVERIFY2(out.contains(QStringLiteral("copied for this program to %1").arg(copy)),
+                 qPrintable(out));
+        QVERIFY2(out.contains(QStringLiteral("Restored 1 note from %1 into %2, in the sections "
+                                             "with the IDs 1.")
+                                  .arg(backup, copy)),
+                 qPrintable(out));
+        QCOMPARE(storedNote(copy, 1), text("restored"));
+
+        // Once the copy is there, the restore goes into it and keeps what else it holds.
+        writeNoteAsReader(copy, 1, QStringLiteral("Written here"));
+        QCOMPARE(restore(out), 0);
+        QVERIFY2(out.contains(QStringLiteral("its notes are kept in the copy %1").arg(copy)),
+                 qPrintable(out));
+        QCOMPARE(storedNote(copy, 1), text("restored"));
+        QCOMPARE(digest(jet), jetBytes);
+        if (!byPath)
+            QFile::remove(jet);
     }
 
     void startOnAJetBookTellsOnceAndKeepsTheNotes() {

@@ -195,10 +195,10 @@ private slots:
         cdl.printer().setOutputFileName(QStringLiteral("/nonexistent folder/page.pdf"));
         bool drawn = false;
         QString error;
-        QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
         QVERIFY(!cdl.printPage([&](QPainter&) { drawn = true; }, &error));
         QVERIFY(!drawn);
-        QVERIFY(!error.isEmpty());
+        QCOMPARE(error, QStringLiteral("The file /nonexistent folder/page.pdf could not be "
+                                       "written: No such file or directory"));
     }
 
     void printerFaultIsReported() {

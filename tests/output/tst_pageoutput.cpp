@@ -2,17 +2,25 @@
 // Export to Text File, Edit, Copy, and the text window.
 #include "app/Module.h"
 #include "book/DataControl.h"
+#include "book/FileKind.h"
 #include "output/CommonDialog.h"
 #include "output/TempWindow.h"
 #include "support/FakeDialogs.h"
 #include "support/MainHarness.h"
+#include "support/ReadOnlyFile.h"
+#include "support/ReadOnlyFolder.h"
+#include "support/SmallDisk.h"
 #include "support/TestMain.h"
 #include "ui/Fonts.h"
 #include "ui/TextBox.h"
 
 #include <QClipboard>
+#include <QDir>
+#include <QPrinter>
 #include <QPushButton>
 #include <QToolButton>
+
+#include <sys/stat.h>
 
 using namespace orv;
 using namespace orv::test;
@@ -29,6 +37,17 @@ std::vector<Row> book() {
         {5, 42, QStringLiteral("4"), QStringLiteral("Fifth one.")},
         {6, 43, QStringLiteral("4"), QStringLiteral("Sixth one.")},
     };
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QStringList entries(const QString& folder) {
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 // The visible windows of the program other than the main window.
@@ -84,7 +103,7 @@ private slots:
         QVERIFY(!w.cdlPrint->cancelError);
     }
 
-    void printerFaultEndsQuietly() {
+    void printerFaultIsSaid() {
         MainHarness h(book());
         FakeDialogs dialogs;
         dialogs.choosePrinter();
@@ -92,8 +111,108 @@ private slots:
         h.window().mnuFile[0]->trigger();
         QCoreApplication::processEvents();
         QVERIFY(dialogs.jobs.isEmpty());
-        QVERIFY(h.messages().shown.isEmpty());
+        QCOMPARE(h.messages().shown.size(), 1);
+        QCOMPARE(h.messages().shown[0].icon, Messages::Icon::Exclamation);
+        QCOMPARE(h.messages().shown[0].text,
+                 QStringLiteral("The page was not printed.\r\n\r\nNo printer is available."));
         QCOMPARE(otherWindows(h.window()), QStringList());
+        QVERIFY(!h.window().cdlPrint->cancelError);
+    }
+
+    // Printed into a file the reader named: the page goes in whole, in place of an earlier
+    // file, and the print dialog keeps offering that name.
+    void printIntoANamedFile() {
+        MainHarness h(book());
+        FakeDialogs dialogs;
+        const QString path = dialogs.folder() + QStringLiteral("/page.pdf");
+        writeBytes(path, "an earlier file");
+        dialogs.choosePrinter();
+        dialogs.printInto(path);
+        h.window().mnuFile[0]->trigger();
+        QVERIFY(h.messages().shown.isEmpty());
+        QCOMPARE(pdfPages(path), 1);
+        QVERIFY(pdfWordTexts(path).contains(QStringLiteral("p.40")));
+        QCOMPARE(h.window().cdlPrint->printer().outputFileName(), path);
+        QCOMPARE(entries(dialogs.folder()), QStringList{"page.pdf"});
+    }
+
+    // A file that cannot be written: the reader is told why, an earlier file stays as it was
+    // and nothing is left beside it. A pipe is refused before anything opens it (opening one
+    // waits for a reader for ever).
+    void printIntoAFileThatCannotBeWritten_data() {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QStringList>("said"); // one of these after "could not be written: "
+        QTest::newRow("a read-only folder")
+            << "read-only folder" << QStringList{"Permission denied", "Operation not permitted"};
+        QTest::newRow("a read-only file")
+            << "read-only file" << QStringList{"The file is read-only.", "Operation not permitted"};
+        QTest::newRow("a full disk")
+            << "full disk" << QStringList{"Not all of the page reached the disk."};
+        QTest::newRow("a folder") << "folder" << QStringList{"It is a folder, not a regular file."};
+        QTest::newRow("a path under a file") << "under a file" << QStringList{"Not a directory"};
+        QTest::newRow("a pipe") << "pipe" << QStringList{"It is a pipe, not a regular file."};
+    }
+    void printIntoAFileThatCannotBeWritten() {
+        QFETCH(QString, where);
+        QFETCH(QStringList, said);
+        MainHarness h(book());
+        FakeDialogs dialogs;
+        std::unique_ptr<SmallDisk> disk;
+        QString folder = dialogs.folder() + QStringLiteral("/out");
+        if (where == QLatin1String("full disk")) {
+            disk = std::make_unique<SmallDisk>();
+            if (!disk->mounted())
+                QSKIP(qPrintable(disk->why()));
+            folder = disk->path();
+        }
+        QVERIFY(QDir().mkpath(folder));
+        QString path = folder + QStringLiteral("/page.pdf");
+        const bool earlier =
+            where.endsWith(QLatin1String("disk")) || where.startsWith(QLatin1String("read-only"));
+        if (earlier)
+            writeBytes(path, "an earlier file");
+        if (where == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(path));
+        if (where == QLatin1String("pipe"))
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        if (where == QLatin1String("under a file")) {
+            writeBytes(folder + QStringLiteral("/plain"), "a file");
+            path = folder + QStringLiteral("/plain/page.pdf");
+        }
+        std::unique_ptr<ReadOnlyFolder> lockedFolder;
+        std::unique_ptr<ReadOnlyFile> lockedFile;
+        if (where == QLatin1String("read-only folder")) {
+            lockedFolder = std::make_unique<ReadOnlyFolder>(folder);
+            if (!lockedFolder->held())
+                QSKIP("this file system cannot make a folder read-only here");
+        } else if (where == QLatin1String("read-only file")) {
+            lockedFile = std::make_unique<ReadOnlyFile>(path);
+            if (!lockedFile->ok())
+                QSKIP("this file system cannot make a file read-only here");
+        } else if (disk) {
+            QVERIFY(disk->fill());
+        }
+        const QStringList before = entries(folder);
+
+        dialogs.choosePrinter();
+        dialogs.printInto(path);
+        h.window().mnuFile[0]->trigger();
+        lockedFolder.reset();
+        lockedFile.reset();
+
+        QCOMPARE(h.messages().shown.size(), 1);
+        const QString text = h.messages().shown[0].text;
+        const QString head =
+            QStringLiteral("The page was not printed.\r\n\r\nThe file %1 could not "
+                           "be written: ")
+                .arg(QDir::toNativeSeparators(path));
+        QVERIFY2(text.startsWith(head) && said.contains(text.mid(head.size())), qPrintable(text));
+        QCOMPARE(h.messages().shown[0].icon, Messages::Icon::Exclamation);
+        if (earlier)
+            QCOMPARE(fileContents(path), QByteArray("an earlier file"));
+        if (where == QLatin1String("pipe"))
+            QVERIFY(isNonFile(path));
+        QCOMPARE(entries(folder), before);
         QVERIFY(!h.window().cdlPrint->cancelError);
     }
 
@@ -171,6 +290,54 @@ private slots:
             QCOMPARE(h.messages().shown[0].icon, Messages::Icon::Exclamation);
             QVERIFY(h.messages().shown[0].text.contains(path));
         }
+    }
+
+    // Export on a full disk or into a pipe: said, and what stood there stays as it was.
+    void exportThatCannotBeWritten_data() {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("a full disk, over an earlier file") << "full disk"
+                                                           << "No space left on device";
+        QTest::newRow("a pipe") << "pipe"
+                                << "It is a pipe, not a regular file.";
+    }
+    void exportThatCannotBeWritten() {
+        QFETCH(QString, where);
+        QFETCH(QString, said);
+        MainHarness h(book());
+        FakeDialogs dialogs;
+        std::unique_ptr<SmallDisk> disk;
+        QString folder = dialogs.folder();
+        const bool full = where == QLatin1String("full disk");
+        if (full) {
+            disk = std::make_unique<SmallDisk>();
+            if (!disk->mounted())
+                QSKIP(qPrintable(disk->why()));
+            folder = disk->path();
+        }
+        const QString path = folder + QStringLiteral("/page.txt");
+        if (full) {
+            writeBytes(path, "older");
+            QVERIFY(disk->fill());
+            h.messages().answers << true;
+        } else {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        }
+        const QStringList before = entries(folder);
+        dialogs.chooseFile(path);
+        h.window().mnuFile[2]->trigger();
+        const QList<FakeMessages::Shown> shown = h.messages().shown;
+        QVERIFY(!shown.isEmpty());
+        QCOMPARE(shown.last().icon, Messages::Icon::Exclamation);
+        QCOMPARE(
+            shown.last().text,
+            QStringLiteral("The page was not saved.\r\n\r\nThe file %1 could not be written: %2")
+                .arg(QDir::toNativeSeparators(path), said));
+        if (full)
+            QCOMPARE(fileContents(path), QByteArray("older"));
+        else
+            QVERIFY(isNonFile(path));
+        QCOMPARE(entries(folder), before);
     }
 
     void copy_data() {

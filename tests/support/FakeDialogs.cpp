@@ -128,8 +128,12 @@ bool FakeDialogs::prepareJob(QPrinter& printer, QString& error) {
         error = m_jobFault;
         return false;
     }
-    const QString path = m_dir.filePath(QStringLiteral("job-%1.pdf").arg(jobs.size() + 1));
     printer.setOutputFormat(QPrinter::PdfFormat);
+    if (!m_printInto.isEmpty()) {
+        printer.setOutputFileName(m_printInto);
+        return true;
+    }
+    const QString path = m_dir.filePath(QStringLiteral("job-%1.pdf").arg(jobs.size() + 1));
     printer.setOutputFileName(path);
     jobs.append(path);
     return true;

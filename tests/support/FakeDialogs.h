@@ -38,6 +38,9 @@ public:
     void cancelColor();
     // The next print jobs fail with this reason, until cleared with an empty one.
     void failJobs(const QString& reason) { m_jobFault = reason; }
+    // The next print jobs print into this file, as into a PDF the reader named in the print
+    // dialog, until cleared with an empty path; they are not counted in jobs.
+    void printInto(const QString& path) { m_printInto = path; }
 
     // Nothing scripted is left.
     bool done() const { return m_script.isEmpty(); }
@@ -66,6 +69,7 @@ private:
 
     QList<Answer> m_script;
     QString m_jobFault;
+    QString m_printInto;
     QTemporaryDir m_dir;
 };
 

@@ -14,6 +14,7 @@ public:
     void showValue(const QString& value) override {
         text = value;
         changed = false;
+        ++shows;
     }
     void clearChanged() override { changed = false; }
 
@@ -24,6 +25,7 @@ public:
 
     QString text;
     bool changed = false;
+    int shows = 0; // how often the cursor showed a value
 };
 
 } // namespace orv::test

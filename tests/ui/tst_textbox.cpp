@@ -1,7 +1,13 @@
 // The classic view of a text box: CR LF line ends count two characters in SelStart, SelLength
-// and SelText, whatever Qt keeps inside; and the changed mark a bound box carries.
+// and SelText, whatever Qt keeps inside; the changed mark a bound box carries; and Alt with a
+// letter, which presses an access key or types nothing.
 #include "support/TestMain.h"
+#include "ui/Form.h"
 #include "ui/TextBox.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QWindow>
 
 using namespace orv;
 
@@ -75,6 +81,51 @@ private slots:
         box.showValue(QStringLiteral("by the program"));
         QVERIFY(!box.isChanged());
         QCOMPARE(box.text(), QStringLiteral("by the program"));
+    }
+
+    // Alt with a letter no access key claims reaches the focused control but types nothing, in a
+    // text box or a drop-down list (which would pick the item the letter begins); the letter
+    // alone still types, and an access key still presses its button.
+    void altLetterTypesNothing_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("multi-line text box") << QStringLiteral("box");
+        QTest::newRow("one-line text box") << QStringLiteral("line");
+        QTest::newRow("drop-down list") << QStringLiteral("list");
+    }
+    void altLetterTypesNothing() {
+        QFETCH(QString, focus);
+        Form form(QStringLiteral("frmKeys"));
+        auto* box = new TextBox(QStringLiteral("box"), form.client());
+        auto* line = new LineBox(QStringLiteral("line"), form.client());
+        auto* list = new QComboBox(form.client());
+        list->setObjectName(QStringLiteral("list"));
+        list->addItems({QStringLiteral("Glory"), QStringLiteral("Power")});
+        auto* go = new QPushButton(QStringLiteral("&Go"), form.client());
+        int pressed = 0;
+        connect(go, &QPushButton::clicked, this, [&pressed] { ++pressed; });
+        form.resize(400, 300);
+        line->move(0, 100);
+        list->move(0, 150);
+        go->move(0, 200);
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        auto* control = form.findChild<QWidget*>(focus);
+        control->setFocus();
+        QTRY_VERIFY(control->hasFocus());
+
+        QWindow* window = form.windowHandle();
+        QTest::keyClick(window, Qt::Key_P, Qt::AltModifier);
+        QCOMPARE(box->text(), QString());
+        QCOMPARE(line->text(), QString());
+        QCOMPARE(list->currentIndex(), 0);
+        QTest::keyClick(window, Qt::Key_G, Qt::AltModifier);
+        QTRY_COMPARE(pressed, 1);
+        if (control != list) {
+            control->setFocus();
+            QTest::keyClick(window, Qt::Key_P);
+            QCOMPARE(box->text() + line->text(), QStringLiteral("p"));
+        }
     }
 };
 

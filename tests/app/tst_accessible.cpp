@@ -1,0 +1,169 @@
+// What a screen reader hears: every control a reader can reach by the keyboard, in every window
+// of the program, has a name, read through the accessibility interface as assistive tools read
+// it; the controls the program's captions and labels describe carry that text.
+#include "app/Module.h"
+#include "support/MainHarness.h"
+#include "support/TestMain.h"
+
+#include <functional>
+#include <QAccessible>
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace orv;
+using namespace orv::test;
+
+namespace {
+
+std::vector<Row> book() {
+    std::vector<Row> rows;
+    for (int id = 1; id <= 12; ++id)
+        rows.push_back(
+            {id, id, QStringLiteral("4"), QStringLiteral("The unity of section %1.").arg(id)});
+    return rows;
+}
+
+// The controls of a window that take the focus, each with the name the accessibility interface
+// gives it, found by walking the window's accessible tree.
+QList<std::pair<QObject*, QString>> focusableNames(QWidget* window) {
+    QList<std::pair<QObject*, QString>> found;
+    const std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+        if (!node || !node->isValid())
+            return;
+        const QAccessible::State state = node->state();
+        if (state.focusable && !state.invisible && !state.disabled)
+            found.append({node->object(), node->text(QAccessible::Name)});
+        for (int i = 0; i < node->childCount(); ++i)
+            walk(node->child(i));
+    };
+    walk(QAccessible::queryAccessibleInterface(window));
+    return found;
+}
+
+// What a screen reader says a control is: its name, and the labels it is labelled by (a drop-down
+// list is named by the item chosen and labelled by its label or frame).
+QStringList heardAs(QWidget* window, const QString& objectName) {
+    auto* widget = window->findChild<QWidget*>(objectName);
+    QAccessibleInterface* node = widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+    if (!node)
+        return {QStringLiteral("<no %1>").arg(objectName)};
+    QStringList heard{node->text(QAccessible::Name)};
+    for (const auto& [label, relation] : node->relations(QAccessible::Label))
+        heard << label->text(QAccessible::Name);
+    return heard;
+}
+
+// Opens the window of the program by the given name the way a reader does.
+QWidget* openWindow(MainHarness& h, const QString& window) {
+    MainWindow& w = h.window();
+    const auto child = [](QWidget* parent, const QString& name) {
+        return parent->findChild<QWidget*>(name);
+    };
+    if (window == QLatin1String("frmMain"))
+        return &w;
+    if (window == QLatin1String("frmGoto"))
+        w.mnuTools[4]->trigger();
+    else if (window == QLatin1String("frmNoteSearch"))
+        w.mnuTools[3]->trigger();
+    else if (window == QLatin1String("frmAddBookMark"))
+        w.mnuBookMark[0]->trigger();
+    else if (window == QLatin1String("frmBookMark"))
+        w.mnuBookMark[1]->trigger();
+    else if (window == QLatin1String("frmHeaders"))
+        w.mnuView[1]->trigger();
+    else if (window == QLatin1String("frmQuery"))
+        w.cmdQuery[0]->click();
+    else if (window == QLatin1String("frmTempWindow"))
+        w.mnuView[0]->trigger();
+    else if (window == QLatin1String("frmoptions"))
+        w.mnuTools[1]->trigger();
+    else if (window == QLatin1String("frmAbout"))
+        w.mnuHelp[2]->trigger();
+    else if (window.startsWith(QLatin1String("frmFeast")))
+        w.mnuTools[6]->trigger();
+    if (window == QLatin1String("frmFeastSelect")) {
+        // The selection opens on the sections that hold the theme word of step 4.
+        for (int i = 0; i < 3; ++i)
+            qobject_cast<QPushButton*>(child(w.frmFeast, QStringLiteral("cmdNext(%1)").arg(i)))
+                ->click();
+        qobject_cast<QLineEdit*>(child(w.frmFeast, QStringLiteral("txtConcept")))
+            ->setText(QStringLiteral("unity"));
+        qobject_cast<QPushButton*>(child(w.frmFeast, QStringLiteral("cmdNext(3)")))->click();
+    }
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* top : windows) {
+        if (top->objectName() == window && top->isVisible())
+            return top;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestAccessible : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QAccessible::setActive(true); }
+    void cleanup() { resetModule(); }
+
+    void everyReachableControlIsNamed_data() {
+        QTest::addColumn<QString>("window");
+        for (const char* name :
+             {"frmMain", "frmGoto", "frmNoteSearch", "frmAddBookMark", "frmBookMark", "frmHeaders",
+              "frmQuery", "frmFeast", "frmFeastSelect", "frmTempWindow", "frmoptions", "frmAbout"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void everyReachableControlIsNamed() {
+        QFETCH(QString, window);
+        MainHarness h(book());
+        QWidget* shown = openWindow(h, window);
+        QVERIFY(shown);
+        QTRY_VERIFY(shown->isVisible());
+        QCOMPARE(shown->objectName(), window);
+        const auto controls = focusableNames(shown);
+        QVERIFY(!controls.isEmpty());
+        QStringList unnamed;
+        for (const auto& [object, name] : controls) {
+            if (name.trimmed().isEmpty())
+                unnamed << object->objectName() + QLatin1Char('(') +
+                               QLatin1String(object->metaObject()->className()) + QLatin1Char(')');
+        }
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
+    }
+
+    // The names the captions and labels of the windows give.
+    void namesAreTheCaptionsText_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("name");
+        const auto row = [](const char* window, const char* control, const char* name) {
+            QTest::addRow("%s %s", window, control)
+                << QString::fromLatin1(window) << QString::fromLatin1(control)
+                << QString::fromLatin1(name);
+        };
+        row("frmMain", "txtMain", "Page text");
+        row("frmMain", "txtNote", "Your note for the section shown");
+        row("frmMain", "txtFind", "Text to look for");
+        row("frmHeaders", "lstAll", "Double-Click the Paragraph to View");
+        row("frmNoteSearch", "txtNoteSearch", "Find what:");
+        row("frmoptions", "cboParagraphsPerPage", "# of sections to display per page");
+        row("frmFeast", "cmbFeastname", "Feast Name");
+        row("frmFeast", "txtCommunityName", "Community Name");
+    }
+    void namesAreTheCaptionsText() {
+        QFETCH(QString, window);
+        QFETCH(QString, control);
+        QFETCH(QString, name);
+        MainHarness h(book());
+        QWidget* shown = openWindow(h, window);
+        QVERIFY(shown);
+        QTRY_VERIFY(shown->isVisible());
+        const QStringList heard = heardAs(shown, control);
+        QVERIFY2(heard.contains(name), qPrintable(heard.join(QStringLiteral(" | "))));
+    }
+};
+
+ORV_TEST_MAIN(TestAccessible)
+#include "tst_accessible.moc"
