@@ -137,6 +137,10 @@ bool Form::event(QEvent* event) {
         applyWindowStates(this);
         settleWindowPlace(this);
         nameControls(this);
+        // Where the toolkit draws the frame itself (Wayland), the frame is there once the show
+        // is done, and no move or resize says so: the place is settled again then.
+        QMetaObject::invokeMethod(
+            this, [this] { settleWindowPlace(this); }, Qt::QueuedConnection);
         break;
     case QEvent::Move:
     case QEvent::Resize:
