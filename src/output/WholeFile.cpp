@@ -110,8 +110,6 @@ bool WholeFile::open() {
         // Unbuffered: a write that does not reach the file fails at once, with its reason.
         if (m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
             m_temporary = m_file.fileName();
-            if (target.exists())
-                m_file.setPermissions(target.permissions());
             return true;
         }
         if (QFileInfo::exists(m_file.fileName()))
@@ -164,6 +162,10 @@ bool WholeFile::commit(const Check& complete) {
     // Whatever stands at the target now: it may have changed since open().
     if (const QString reason = notWritableReason(m_target); !reason.isEmpty())
         return fail(reason);
+    // The file written over keeps its permissions; given only now, as they may deny this
+    // program the reading and writing it did above.
+    if (const QFileInfo earlier(m_target); earlier.exists())
+        QFile::setPermissions(m_temporary, earlier.permissions());
     std::error_code ec;
     std::filesystem::rename(fsPath(m_temporary), fsPath(m_target), ec);
     if (ec)

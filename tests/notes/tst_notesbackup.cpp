@@ -5,17 +5,13 @@
 #include "notes/NotesBackup.h"
 #include "support/BookFixture.h"
 #include "support/CoreTestMain.h"
+#include "support/NonFile.h"
 #include "support/SmallDisk.h"
 #include "support/WriteLock.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 using namespace orv;
 using orv::test::BookFixture;
@@ -331,19 +327,10 @@ private slots:
         QFETCH(QString, said);
         QTemporaryDir here;
         QString path = here.filePath(QStringLiteral("backup.txt"));
-        const QByteArray name = QFile::encodeName(path);
-        if (kind == QLatin1String("pipe")) {
-            QCOMPARE(::mkfifo(name.constData(), 0600), 0);
-        } else if (kind == QLatin1String("socket")) {
-            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-            sockaddr_un address{};
-            address.sun_family = AF_UNIX;
-            QVERIFY(static_cast<size_t>(name.size()) < sizeof address.sun_path);
-            std::copy(name.begin(), name.end(), address.sun_path);
-            QCOMPARE(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-            ::close(fd);
-        } else if (kind == QLatin1String("folder")) {
-            QVERIFY(QDir().mkpath(path));
+        if (kind == QLatin1String("pipe") || kind == QLatin1String("socket") ||
+            kind == QLatin1String("folder")) {
+            const QString error = test::makeNonFile(kind, path);
+            QVERIFY2(error.isEmpty(), qPrintable(error));
         } else if (kind.startsWith(QLatin1Char('/'))) {
             path = kind;
         } else {

@@ -4,6 +4,7 @@
 #include "output/TextFile.h"
 #include "output/WholeFile.h"
 #include "support/CoreTestMain.h"
+#include "support/NonFile.h"
 #include "support/SmallDisk.h"
 
 #include <QDir>
@@ -11,10 +12,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 using namespace orv;
 
@@ -110,21 +108,10 @@ private slots:
         QFETCH(QString, said);
         QTemporaryDir dir;
         QString path = dir.filePath(QStringLiteral("target"));
-        const QByteArray name = QFile::encodeName(path);
-        if (kind == QLatin1String("pipe")) {
-            QCOMPARE(::mkfifo(name.constData(), 0600), 0);
-        } else if (kind == QLatin1String("folder")) {
-            QVERIFY(QDir().mkpath(path));
-        } else if (kind == QLatin1String("socket")) {
-            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-            sockaddr_un address{};
-            address.sun_family = AF_UNIX;
-            QVERIFY(static_cast<size_t>(name.size()) < sizeof address.sun_path);
-            std::copy(name.begin(), name.end(), address.sun_path);
-            QCOMPARE(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-            ::close(fd);
-        } else {
+        if (kind.startsWith(QLatin1Char('/'))) {
             path = kind;
+        } else if (const QString error = test::makeNonFile(kind, path); !error.isEmpty()) {
+            QFAIL(qPrintable(error));
         }
         struct stat before {};
         QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
