@@ -1,6 +1,7 @@
 #include "jet/JetFile.h"
 
 #include <algorithm>
+#include <cstring>
 #include <QFile>
 #include <QtEndian>
 
@@ -55,7 +56,8 @@ JetKind kindOf(int type) {
 // The rows of one table, read page by page as they are asked for.
 class JetTableSource : public TableSource {
 public:
-    JetTableSource(MdbHandle* mdb, MdbTableDef* table) : m_mdb(mdb), m_table(table) {
+    JetTableSource(MdbHandle* mdb, MdbTableDef* table, qint64 pages)
+        : m_mdb(mdb), m_table(table), m_pages(pages) {
         for (unsigned int i = 0; i < table->num_cols; ++i) {
             const auto* col = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
             m_columns.push_back({QString::fromUtf8(col->name), kindOf(col->col_type)});
@@ -93,12 +95,22 @@ public:
             return false;
         }
         row.assign(m_columns.size(), QVariant());
-        for (const MdbField& field : m_fields) {
-            if (field.colnum < 0 || static_cast<unsigned int>(field.colnum) >= m_table->num_cols)
-                continue;
-            auto* col = static_cast<MdbColumn*>(g_ptr_array_index(m_table->columns, field.colnum));
-            if (!value(col, field, row[static_cast<size_t>(field.colnum)], error))
-                return false;
+        // The long texts last, so that a damaged one can name the section's ID.
+        for (const bool longTexts : {false, true}) {
+            for (const MdbField& field : m_fields) {
+                if (field.colnum < 0 ||
+                    static_cast<unsigned int>(field.colnum) >= m_table->num_cols)
+                    continue;
+                auto* col =
+                    static_cast<MdbColumn*>(g_ptr_array_index(m_table->columns, field.colnum));
+                if ((col->col_type == MDB_MEMO) != longTexts)
+                    continue;
+                if (!value(col, field, row[static_cast<size_t>(field.colnum)], error)) {
+                    if (longTexts)
+                        error = longTextDamaged(col, row);
+                    return false;
+                }
+            }
         }
         return true;
     }
@@ -140,18 +152,116 @@ private:
                 out = QString(QLatin1String(""));
                 return true;
             }
-            if (!inPage(field, MDB_MEMO_OVERHEAD)) {
-                error = QStringLiteral("The long text of the field %1 is damaged.")
-                            .arg(QString::fromUtf8(col->name));
-                return false;
-            }
-            // The low bits hold the stored length; the top two mark where the text lies.
-            const quint32 length = quint32(mdb_get_int32(m_mdb->pg_buf, field.start)) & 0x3fffffffu;
-            return text(col, field, length, out, error);
+            QByteArray stored;
+            if (!inPage(field, MDB_MEMO_OVERHEAD) || !longTextBytes(field, stored))
+                return false; // the caller says which
+            out = decoded(stored);
+            return true;
         }
         default:
             return true; // not a kind a book uses
         }
+    }
+
+    QString longTextDamaged(MdbColumn* col, const std::vector<QVariant>& row) const {
+        const QString name = QString::fromUtf8(col->name);
+        for (size_t i = 0; i < m_columns.size(); ++i) {
+            if (m_columns[i].name.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0 &&
+                !row[i].isNull())
+                return QStringLiteral("The long text of the field %1 in the section with ID %2 "
+                                      "is damaged.")
+                    .arg(name, row[i].toString());
+        }
+        return QStringLiteral("The long text of the field %1 is damaged.").arg(name);
+    }
+
+    // The stored bytes of a long text (a Memo), read and checked here: the library takes the
+    // length and the pages a Memo names on trust, and makes an empty or a cut text of a damaged
+    // one. The reference holds the length in its low 30 bits and in its top two where the text
+    // lies: right after it in the row, in one row of a long-value page, or in a chain of such
+    // rows, each beginning with the next one's page and row. Whatever does not add up is damage.
+    bool longTextBytes(const MdbField& field, QByteArray& out) const {
+        const unsigned char* reference = m_mdb->pg_buf + field.start;
+        const quint32 head = qFromLittleEndian<quint32>(reference);
+        const quint32 length = head & 0x3fffffffu;
+        const quint32 place = head & 0xc0000000u;
+        if (length > MaxTextBytes || place == 0xc0000000u)
+            return false;
+        if (place == 0x80000000u) {
+            if (quint32(field.siz - MDB_MEMO_OVERHEAD) != length)
+                return false;
+            out = QByteArray(reinterpret_cast<const char*>(reference + MDB_MEMO_OVERHEAD),
+                             qsizetype(length));
+            return true;
+        }
+        const bool onePage = place == 0x40000000u;
+        quint32 pageRow = qFromLittleEndian<quint32>(reference + 4);
+        out.clear();
+        // A chain that comes round again is cut off: no value takes more rows than there are
+        // pages in the file.
+        for (qint64 links = 0; links < m_pages; ++links) {
+            const unsigned char* row = nullptr;
+            int size = 0;
+            if (!longValueRow(pageRow, row, size))
+                return false;
+            if (onePage) {
+                if (quint32(size) != length)
+                    return false;
+                out = QByteArray(reinterpret_cast<const char*>(row), size);
+                return true;
+            }
+            if (size < 4)
+                return false;
+            pageRow = qFromLittleEndian<quint32>(row);
+            out.append(reinterpret_cast<const char*>(row + 4), size - 4);
+            if (quint32(out.size()) > length)
+                return false;
+            if (pageRow == 0)
+                return quint32(out.size()) == length;
+        }
+        return false;
+    }
+
+    // One row of a long-value page ("LVAL" in a data page's header), read into the library's
+    // second page buffer; the row being read stays in the first.
+    bool longValueRow(quint32 pageRow, const unsigned char*& row, int& size) const {
+        const quint32 page = pageRow >> 8;
+        const int index = int(pageRow & 0xffu);
+        const int pageSize = int(m_mdb->fmt->pg_size);
+        if (page == 0 || qint64(page) >= m_pages ||
+            mdb_read_alt_pg(m_mdb, page) != ssize_t(pageSize))
+            return false;
+        const unsigned char* p = m_mdb->alt_pg_buf;
+        if (p[0] != 0x01 || std::memcmp(p + 4, "LVAL", 4) != 0)
+            return false;
+        const int counts = m_mdb->fmt->row_count_offset;
+        const int rows = qFromLittleEndian<quint16>(p + counts);
+        const int firstRow = counts + 2 + 2 * rows;
+        if (index >= rows || firstRow > pageSize)
+            return false;
+        const quint16 startWord = qFromLittleEndian<quint16>(p + counts + 2 + 2 * index);
+        // A row marked deleted, or one that only points elsewhere, holds no part of a value.
+        if (startWord & 0xc000u)
+            return false;
+        const int start = startWord & OffsetMask;
+        const int end =
+            index == 0 ? pageSize : qFromLittleEndian<quint16>(p + counts + 2 * index) & OffsetMask;
+        if (start < firstRow || start > end || end > pageSize)
+            return false;
+        row = p + start;
+        size = end - start;
+        return true;
+    }
+
+    // Text as the file stores it (Jet 4's two-byte or compressed letters, Jet 3's code page)
+    // in UTF-8, with room for every stored byte as three bytes of UTF-8.
+    QString decoded(const QByteArray& stored) const {
+        if (stored.isEmpty())
+            return QString(QLatin1String(""));
+        QByteArray utf8(stored.size() * 3 + 16, '\0');
+        const int length = mdb_unicode2ascii(m_mdb, stored.constData(), size_t(stored.size()),
+                                             utf8.data(), size_t(utf8.size()));
+        return QString::fromUtf8(utf8.constData(), std::clamp<qsizetype>(length, 0, utf8.size()));
     }
 
     bool text(MdbColumn* col, const MdbField& field, quint32 storedBytes, QVariant& out,
@@ -175,6 +285,7 @@ private:
 
     MdbHandle* m_mdb;
     MdbTableDef* m_table;
+    qint64 m_pages; // in the whole file
     std::vector<TableColumn> m_columns;
     std::vector<MdbField> m_fields;
 };
@@ -183,6 +294,7 @@ private:
 
 struct JetFile::Handle {
     MdbHandle* mdb = nullptr;
+    qint64 size = 0; // of the file, in bytes
     ~Handle() {
         if (mdb)
             mdb_close(mdb);
@@ -229,9 +341,11 @@ std::unique_ptr<JetFile> JetFile::open(const QString& path, QString& error) {
                                "program the file was made with, then open it here again.");
         return nullptr;
     }
+    const qint64 size = header.size();
     header.close();
     std::unique_ptr<JetFile> file(new JetFile);
     file->m_handle = std::make_unique<Handle>();
+    file->m_handle->size = size;
     // Read-only: the library opens the file for reading and never writes to it.
     file->m_handle->mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
     MdbHandle* mdb = file->m_handle->mdb;
@@ -281,7 +395,7 @@ std::unique_ptr<TableSource> JetFile::table(const QString& name, QString& error)
                 QStringLiteral("The table %1 cannot be read (the file may be damaged).").arg(name);
             return nullptr;
         }
-        return std::make_unique<JetTableSource>(mdb, table);
+        return std::make_unique<JetTableSource>(mdb, table, m_handle->size / mdb->fmt->pg_size);
     }
     const QStringList names = tables();
     error =

@@ -305,6 +305,7 @@ private slots:
             QByteArray p(pageSize, '\0');
             p[0] = 0x01;
             p[1] = 0x01;
+            p.replace(4, 4, "LVAL");
             const quint16 start = quint16(pageSize - 4 - part.size());
             qToLittleEndian<quint16>(1, p.data() + rowCountAt);
             qToLittleEndian<quint16>(start, p.data() + rowCountAt + 2);
@@ -322,6 +323,82 @@ private slots:
         const auto rows = readAll(copy, QStringLiteral("MSP_PROJECTS"), &columns);
         QCOMPARE(field(columns, rows[0], "PROJ_PROP_AUTHOR").toString(), longText);
         QCOMPARE(field(columns, rows[0], "PROJ_OPT_CURRENCY_SYMBOL"), text("£"));
+    }
+
+    // A Memo whose reference was damaged (its length, its page or its row) is read exactly as it
+    // was or not at all: the reading stops, naming the section, and never yields a changed text.
+    void damagedMemoReferenceNeverChangesTheText_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<quint32>("value");
+        for (const char* f : {"bookshapedV1997.mdb", "bookshapedV2000.mdb"}) {
+            const auto add = [&](const char* what, const char* damage, quint32 value) {
+                QTest::addRow("%s: %s", f, what) << f << damage << value;
+            };
+            for (quint32 length : {0u, 1u, 2u, 347u, 349u, 0x3fffffffu})
+                add(qPrintable(QStringLiteral("length %1").arg(length)), "length", length);
+            add("stored in the row", "flags", 0x80000000u);
+            add("spread over pages", "flags", 0u);
+            add("both places", "flags", 0xc0000000u);
+            for (int step : {-1, 1, 2})
+                add(qPrintable(QStringLiteral("page %1%2").arg(step > 0 ? "+" : "").arg(step)),
+                    "page+", quint32(step));
+            add("page 0", "page", 0u);
+            add("the row's own page", "page", 0xfffffffeu);
+            add("a page past the end", "page", 0xffffffu);
+            for (quint32 row : {1u, 2u, 255u})
+                add(qPrintable(QStringLiteral("row %1").arg(row)), "row", row);
+        }
+    }
+    void damagedMemoReferenceNeverChangesTheText() {
+        REQUIRE_SAMPLES();
+        QFETCH(QString, file);
+        QFETCH(QString, damage);
+        QFETCH(quint32, value);
+        const bool jet4 = file.contains(QLatin1String("2000"));
+        const int pageSize = jet4 ? 4096 : 2048;
+        QByteArray bytes = fileBytes(samplesFolder() + QLatin1Char('/') + file);
+        const QString original = QStringLiteral("Jon Iles this is a a vawesraso");
+
+        // The note's reference: the length with the flag of a value on one page of its own, then
+        // the page and row it lies in.
+        const quint32 stored = jet4 ? 696 : 348;
+        QByteArray reference(4, '\0');
+        qToLittleEndian<quint32>(stored | 0x40000000u, reference.data());
+        const qsizetype at = bytes.indexOf(reference);
+        QVERIFY(at > 0 && bytes.indexOf(reference, at + 1) < 0);
+        char* head = bytes.data() + at;
+        const quint32 pageRow = qFromLittleEndian<quint32>(bytes.constData() + at + 4);
+        if (damage == QLatin1String("length")) {
+            qToLittleEndian<quint32>(0x40000000u | (jet4 ? value * 2 : value), head);
+        } else if (damage == QLatin1String("flags")) {
+            qToLittleEndian<quint32>(value | stored, head);
+        } else if (damage == QLatin1String("page+")) {
+            qToLittleEndian<quint32>(pageRow + (value << 8), head + 4);
+        } else if (damage == QLatin1String("page")) {
+            const quint32 page = value == 0xfffffffeu ? quint32(at / pageSize) : value;
+            qToLittleEndian<quint32>((page << 8) | (pageRow & 0xff), head + 4);
+        } else {
+            qToLittleEndian<quint32>((pageRow & ~0xffu) | value, head + 4);
+        }
+        const QString copy = writeFile(dir.filePath(QStringLiteral("memo-") + file), bytes);
+
+        JetReadOptions options;
+        options.timeLimitMs = 20000;
+        JetTable table;
+        QString error;
+        const ReadOutcome outcome =
+            readJetTable(copy, QStringLiteral("tblMain"), options, {}, table, error);
+        if (outcome == ReadOutcome::Read) {
+            const QString note =
+                field(table.source.columns(), table.source.rows()[0], "note").toString();
+            QCOMPARE(note.size(), 348);
+            QVERIFY(note.startsWith(original));
+        } else {
+            QCOMPARE(outcome, ReadOutcome::Failed);
+            QCOMPARE(error, QStringLiteral("The long text of the field note in the section with "
+                                           "ID 1 is damaged."));
+        }
     }
 
     void readsUnicodeRows() {
