@@ -131,7 +131,7 @@ void BM_ShowPageTen(benchmark::State& state) {
         return;
     for (int i = 0; i < PerPage; ++i) {
         const Record* r = cursor->recordAt(cursor->position() + i);
-        if (!r || r->body.size() > 1500) {
+        if (!r || r->body().size() > 1500) {
             state.SkipWithError("the middle page is not a page of normal sections");
             return;
         }
@@ -146,8 +146,9 @@ void BM_ShowPageTenLong(benchmark::State& state) {
     if (!cursor)
         return;
     const auto& records = cursor->book()->records();
-    const auto first = std::find_if(records.begin(), records.end(),
-                                    [](const Record& r) { return r.body.size() > PageTextLimit; });
+    const auto first = std::find_if(records.begin(), records.end(), [](const Record& r) {
+        return r.body().size() > PageTextLimit;
+    });
     if (first == records.end()) {
         state.SkipWithError("the book has no long sections");
         return;
@@ -187,8 +188,8 @@ Floor horspoolFloor(const QString& word = MissWord) {
     return [needle, searcher](const std::vector<Record>& records) {
         int hits = 0;
         for (const Record& r : records) {
-            const char* text = r.bodyFolded.constData();
-            const char* end = text + r.bodyFolded.size();
+            const char* text = r.bodyFolded().data();
+            const char* end = text + r.bodyFolded().size();
             hits += (*searcher)(text, end).first != end;
         }
         return hits;
@@ -200,7 +201,7 @@ Floor matcherFloor(const QString& word = MissWord) {
     return [matcher](const std::vector<Record>& records) {
         int hits = 0;
         for (const Record& r : records)
-            hits += matcher->indexIn(QByteArrayView(r.bodyFolded)) >= 0;
+            hits += matcher->indexIn(r.bodyFolded()) >= 0;
         return hits;
     };
 }
@@ -210,8 +211,8 @@ Floor memmemFloor(const QString& word = MissWord) {
     return [needle](const std::vector<Record>& records) {
         int hits = 0;
         for (const Record& r : records)
-            hits += memmem(r.bodyFolded.constData(), size_t(r.bodyFolded.size()),
-                           needle.constData(), size_t(needle.size())) != nullptr;
+            hits += memmem(r.bodyFolded().data(), size_t(r.bodyFolded().size()), needle.constData(),
+                           size_t(needle.size())) != nullptr;
         return hits;
     };
 }
@@ -501,7 +502,7 @@ void printOneBufferRatio(const QString& path) {
     }
     QByteArray folded;
     for (int i = 0; i < cursor.recordCount(); ++i) {
-        folded += foldCaseUtf8(cursor.recordAt(i)->body);
+        appendFoldedUtf8(folded, cursor.recordAt(i)->body());
         folded += '\n';
     }
     const QByteArray needle = foldedNeedle(MissWord);

@@ -2,7 +2,6 @@
 
 #include "book/BookSchema.h"
 #include "book/FileKind.h"
-#include "book/Fold.h"
 
 #include <algorithm>
 #include <cmath>
@@ -229,16 +228,18 @@ bool BookDatabase::load(int limit, QString& error) {
     if (version < 0)
         return false;
 
-    std::vector<Record> records;
+    auto text = std::make_unique<BookText>();
     QVariant lastId;
-    if (!readRecords(records, nullptr, limit, error, &lastId))
+    if (!readRecords(*text, nullptr, limit, error, &lastId))
         return false;
     QSqlQuery kind(db);
     m_isView = kind.exec(QStringLiteral(
                    "SELECT type FROM sqlite_master WHERE name = 'tblMain' COLLATE NOCASE")) &&
                kind.next() && kind.value(0).toString() == QLatin1String("view");
-    m_complete = limit < 0 || static_cast<int>(records.size()) < limit;
-    m_records = std::move(records);
+    m_complete = limit < 0 || static_cast<int>(text->records().size()) < limit;
+    if (m_complete)
+        text->squeeze();
+    m_text = std::move(text);
     m_lastId = lastId;
     m_dataVersion = version;
     ++m_readings;
@@ -251,20 +252,21 @@ bool BookDatabase::complete(QString& error) {
     // Read by the ID the opening ended on: another writer adding or removing rows meanwhile
     // cannot shift the rest. The data version stays the opening's, so that a change made since
     // is seen by the next reloadIfChanged(), which reads the whole table again.
-    const size_t opening = m_records.size();
+    const BookText::Mark opening = m_text->mark();
     QVariant lastId;
-    if (!readRecords(m_records, &m_lastId, -1, error, &lastId)) {
-        m_records.resize(opening);
+    if (!readRecords(*m_text, &m_lastId, -1, error, &lastId)) {
+        m_text->rollback(opening);
         return false;
     }
-    if (m_records.size() > opening)
+    if (m_text->records().size() > opening.records)
         m_lastId = lastId;
+    m_text->squeeze();
     m_complete = true;
     return true;
 }
 
-bool BookDatabase::readRecords(std::vector<Record>& records, const QVariant* after, int limit,
-                               QString& error, QVariant* lastId) const {
+bool BookDatabase::readRecords(BookText& store, const QVariant* after, int limit, QString& error,
+                               QVariant* lastId) const {
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     // In a UTF-8 file the texts come as the bytes stored, without a round trip through UTF-16;
     // a file in another encoding gives them as text.
@@ -283,6 +285,7 @@ bool BookDatabase::readRecords(std::vector<Record>& records, const QVariant* aft
         isNull = value.isNull();
         return utf8 ? value.toByteArray() : value.toString().toUtf8();
     };
+    const std::vector<Record>& records = store.records();
 
     QSqlQuery query(db);
     query.setForwardOnly(true);
@@ -292,8 +295,6 @@ bool BookDatabase::readRecords(std::vector<Record>& records, const QVariant* aft
         error = failureText(query.lastError());
         return false;
     }
-    QString roman;
-    QByteArray romanFolded;
     bool first = true;
     while (query.next()) {
         Record r;
@@ -310,21 +311,12 @@ bool BookDatabase::readRecords(std::vector<Record>& records, const QVariant* aft
                         .arg(r.id);
             return false;
         }
-        r.body = text(query.value(1), r.bodyNull);
-        r.note = text(query.value(2), r.noteNull);
+        bool bodyNull = false;
+        bool noteNull = false;
+        const QByteArray body = text(query.value(1), bodyNull);
+        const QByteArray note = text(query.value(2), noteNull);
         const QVariant label = query.value(4);
-        r.romanNull = label.isNull();
-        // Sections in a row mostly share their label: they share its text too.
-        if (const QString value = label.toString(); value != roman) {
-            roman = value;
-            romanFolded = foldCaseUtf8(roman.toUtf8());
-        }
-        r.roman = roman;
-        r.romanFolded = romanFolded;
-        r.bodyFolded = foldCaseUtf8(r.body);
-        if (!r.noteNull)
-            r.noteFolded = foldCaseUtf8(r.note);
-        records.push_back(std::move(r));
+        store.add(r, body, bodyNull, note, noteNull, label.toString(), label.isNull());
         if (lastId)
             *lastId = query.value(0);
     }
@@ -347,11 +339,11 @@ bool BookDatabase::reloadIfChanged(QString& error) {
 int BookDatabase::indexOfId(qint64 id) {
     // Records are in ascending ID order.
     const auto find = [this, id] {
+        const std::vector<Record>& records = m_text->records();
         const auto it =
-            std::lower_bound(m_records.begin(), m_records.end(), id,
+            std::lower_bound(records.begin(), records.end(), id,
                              [](const Record& r, qint64 value) { return r.id < value; });
-        return it != m_records.end() && it->id == id ? static_cast<int>(it - m_records.begin())
-                                                     : -1;
+        return it != records.end() && it->id == id ? static_cast<int>(it - records.begin()) : -1;
     };
     const int index = find();
     QString error;
@@ -366,7 +358,7 @@ bool BookDatabase::writeNote(int index, const QString& note, QString& error) {
 
 bool BookDatabase::writeNotes(const std::vector<std::pair<int, QString>>& notes, QString& error) {
     for (const auto& [index, note] : notes) {
-        if (index < 0 || index >= static_cast<int>(m_records.size())) {
+        if (index < 0 || index >= static_cast<int>(m_text->records().size())) {
             error = QStringLiteral("The section is no longer in the book.");
             return false;
         }
@@ -398,7 +390,7 @@ bool BookDatabase::writeNotes(const std::vector<std::pair<int, QString>>& notes,
                                                          describe(query.lastError()));
     }
     for (const auto& [index, note] : notes) {
-        const qint64 id = m_records[static_cast<size_t>(index)].id;
+        const qint64 id = m_text->records()[static_cast<size_t>(index)].id;
         query.addBindValue(note);
         query.addBindValue(id);
         if (!query.exec())
@@ -415,12 +407,8 @@ bool BookDatabase::writeNotes(const std::vector<std::pair<int, QString>>& notes,
         return fail(failureText(db.lastError()));
     // Our own commit does not change data_version for this connection, so the snapshot stays
     // valid once it holds the notes as written.
-    for (const auto& [index, note] : notes) {
-        Record& record = m_records[static_cast<size_t>(index)];
-        record.note = note.toUtf8();
-        record.noteNull = false;
-        record.noteFolded = foldCaseUtf8(record.note);
-    }
+    for (const auto& [index, note] : notes)
+        m_text->setNote(static_cast<size_t>(index), note.toUtf8());
     return true;
 }
 

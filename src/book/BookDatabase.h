@@ -34,7 +34,9 @@ public:
 
     const QString& path() const { return m_path; }
     // The records read so far: all of them once the book is complete.
-    const std::vector<Record>& records() const { return m_records; }
+    const std::vector<Record>& records() const { return m_text->records(); }
+    // Their texts, in one store; replaced, with the records, at each reading from the first one.
+    const BookText& text() const { return *m_text; }
     bool isComplete() const { return m_complete; }
     // Counts the readings of the table from its first record: after one, records() holds the
     // table as it is now, and an index into it taken before may name another section or none.
@@ -69,7 +71,7 @@ private:
     // (all when negative); else every one following the record with the ID after holds, found
     // by its ID, so that rows another writer adds or removes meanwhile cannot shift the rest.
     // lastId, when given, gets the ID of the last record appended as the file holds it.
-    bool readRecords(std::vector<Record>& records, const QVariant* after, int limit, QString& error,
+    bool readRecords(BookText& text, const QVariant* after, int limit, QString& error,
                      QVariant* lastId = nullptr) const;
     qint64 dataVersion(QString& error) const;
 
@@ -77,7 +79,7 @@ private:
     QString m_connection;
     qint64 m_dataVersion = -1;
     bool m_isView = false; // tblMain is a view: it reads, but stores no note
-    std::vector<Record> m_records;
+    std::unique_ptr<BookText> m_text = std::make_unique<BookText>();
     bool m_complete = false;
     QVariant m_lastId; // the ID of the last record read, as the file holds it
     quint64 m_readings = 0;

@@ -133,6 +133,12 @@ bool LikePattern::matchesFolded(QByteArrayView text) const {
     return true;
 }
 
+QByteArrayView LikePattern::containedText() const {
+    if (!d || !d->hasStar || !d->prefix.isEmpty() || !d->suffix.isEmpty() || d->middle.size() != 1)
+        return {};
+    return d->middle.front().text;
+}
+
 LikePattern LikePattern::containing(const QString& text) {
     LikePattern pattern(QStringLiteral("*"));
     const QByteArray folded = foldCase(text).toUtf8();
@@ -169,11 +175,11 @@ struct Comparison {
         case FieldId::Page:
             return record.page == number;
         case FieldId::Body:
-            return !record.bodyNull && testText(record.bodyFolded);
+            return !record.bodyNull && testText(record.bodyFolded());
         case FieldId::Note:
-            return !record.noteNull && testText(record.noteFolded);
+            return !record.noteNull && testText(record.noteFolded());
         case FieldId::Roman:
-            return !record.romanNull && testText(record.romanFolded);
+            return !record.romanNull && testText(record.romanFolded());
         }
         return false;
     }
@@ -501,6 +507,15 @@ std::optional<Criteria> Criteria::parse(const QString& text, QString& error) {
 
 bool Criteria::matches(const Record& record) const {
     return d && d->eval(d->root, record);
+}
+
+QByteArrayView Criteria::bodyNeedle() const {
+    if (!d || d->root.kind != Expr::Compare)
+        return {};
+    const Comparison& comparison = d->comparisons[size_t(d->root.comparison)];
+    if (comparison.field != FieldId::Body || !comparison.like)
+        return {};
+    return comparison.like->containedText();
 }
 
 Criteria Criteria::contains(FieldId field, const QString& text) {

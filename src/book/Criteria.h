@@ -30,6 +30,8 @@ public:
 
     // text must already be folded with foldCaseUtf8().
     bool matchesFolded(QByteArrayView foldedText) const;
+    // When the pattern finds one text anywhere ('*text*'), that text folded; else empty.
+    QByteArrayView containedText() const;
     bool matches(const QString& text) const;
 
 private:
@@ -46,6 +48,9 @@ public:
     static std::optional<Criteria> parse(const QString& text, QString& error);
 
     bool matches(const Record& record) const;
+    // When the criterion is a body that holds one text anywhere, that text folded (UTF-8), so
+    // that a find can look for it in all the folded bodies at once; else empty.
+    QByteArrayView bodyNeedle() const;
 
     // A LIKE test of a text field for the given text anywhere in it, every character taken
     // literally. Built without text, so nothing the reader typed is ever parsed.

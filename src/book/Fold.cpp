@@ -41,29 +41,59 @@ QString foldCase(const QString& text) {
     return folded;
 }
 
-QByteArray foldCaseUtf8(const QByteArray& text) {
-    // Two passes without early exits, which the compiler turns into vector code: the whole book
-    // goes through here when it opens.
-    const auto* in = reinterpret_cast<const unsigned char*>(text.constData());
-    const qsizetype size = text.size();
+namespace {
+
+// Two passes without early exits, which the compiler turns into vector code: the whole book
+// goes through here when it opens.
+struct Scan {
+    bool high = false;
+    bool upper = false;
+};
+
+Scan scan(const unsigned char* in, qsizetype size) {
     unsigned char high = 0;
     bool upper = false;
     for (qsizetype i = 0; i < size; ++i) {
         high |= in[i];
         upper |= unsigned(in[i]) - 'A' < 26u;
     }
-    if (high & 0x80) {
+    return {(high & 0x80) != 0, upper};
+}
+
+void lowerAscii(const unsigned char* in, qsizetype size, unsigned char* out) {
+    for (qsizetype i = 0; i < size; ++i)
+        out[i] = in[i] + (unsigned(in[i]) - 'A' < 26u ? 0x20 : 0);
+}
+
+} // namespace
+
+void appendFoldedUtf8(QByteArray& out, QByteArrayView text) {
+    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+    const qsizetype size = text.size();
+    const Scan found = scan(in, size);
+    if (found.high) {
+        out += QString::fromUtf8(text).toCaseFolded().toUtf8();
+        return;
+    }
+    const qsizetype at = out.size();
+    out.resize(at + size);
+    lowerAscii(in, size, reinterpret_cast<unsigned char*>(out.data() + at));
+}
+
+QByteArray foldCaseUtf8(const QByteArray& text) {
+    const auto* in = reinterpret_cast<const unsigned char*>(text.constData());
+    const qsizetype size = text.size();
+    const Scan found = scan(in, size);
+    if (found.high) {
         // The encoder reserves three bytes a character; the book keeps this copy for good.
         QByteArray folded = QString::fromUtf8(text).toCaseFolded().toUtf8();
         folded.squeeze();
         return folded;
     }
-    if (!upper)
+    if (!found.upper)
         return text;
     QByteArray folded(size, Qt::Uninitialized);
-    auto* out = reinterpret_cast<unsigned char*>(folded.data());
-    for (qsizetype i = 0; i < size; ++i)
-        out[i] = in[i] + (unsigned(in[i]) - 'A' < 26u ? 0x20 : 0);
+    lowerAscii(in, size, reinterpret_cast<unsigned char*>(folded.data()));
     return folded;
 }
 

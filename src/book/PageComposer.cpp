@@ -15,7 +15,7 @@ void appendSection(QString& text, const Record& record) {
     const qsizetype wanted = PageTextLimit + 1 - text.size();
     if (wanted <= 0)
         return;
-    QByteArrayView body(record.body);
+    QByteArrayView body = record.body();
     // A UTF-16 unit takes at most three bytes; a character cut at the end lies past the limit.
     if (body.size() > wanted * 3 + 3)
         body = body.first(wanted * 3 + 3);
@@ -81,8 +81,8 @@ ComposedPage composePage(RecordCursor& cursor, int perPage) {
 QString pageCaption(const Record& current, int firstPage, const QString& lastPage,
                     bool queryActive) {
     QString caption = bookTitle();
-    if (!current.romanNull && !current.roman.isEmpty())
-        caption += QStringLiteral(" - Section: ") + current.roman;
+    if (!current.romanNull && !current.romanUtf8().isEmpty())
+        caption += QStringLiteral(" - Section: ") + current.roman();
     const QString first = QString::number(firstPage);
     if (first == lastPage || queryActive)
         return caption + QStringLiteral("  p.") + first;

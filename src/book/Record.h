@@ -1,31 +1,152 @@
 #pragma once
 
+#include <optional>
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
+#include <vector>
 
 namespace orv {
 
+class BookText;
+
 // One section of the book as it lies in tblMain. Null and empty are different values.
-// The texts are kept as UTF-8, as the file holds them: a page view shows a few sections at a
-// time, and most text of a book takes a byte a character that way.
+// The texts live in the BookText the record came from, kept as UTF-8 as the file holds them (a
+// page view shows a few sections at a time, and most text of a book takes a byte a character
+// that way); the record holds where they lie. A record is valid while its BookText is.
 struct Record {
+    const BookText* store = nullptr;
     qint64 id = 0; // SQLite's whole numbers are 64-bit; a narrower type would mix up sections
+    qint64 bodyAt = 0;
+    qint64 bodyFoldedAt = 0;
+    qint32 bodyLength = 0;
+    qint32 bodyFoldedLength = 0;
     int page = 0;
-    QByteArray body;
-    QByteArray note;
-    QString roman;
+    quint32 labelIndex = 0; // the label's place in the BookText's labels
+    quint32 noteIndex = 0;  // the note's place in the BookText's notes, when it has one
     bool bodyNull = false;
     bool noteNull = true;
     bool romanNull = true;
-    // Case-folded copies (UTF-8), so that LIKE tests do not fold the text again on every find.
-    QByteArray bodyFolded;
-    QByteArray noteFolded;
-    QByteArray romanFolded;
 
-    QString bodyText() const { return QString::fromUtf8(body); }
-    QString noteText() const { return QString::fromUtf8(note); }
+    // The texts as UTF-8; Null reads as empty.
+    QByteArrayView body() const;
+    QByteArrayView note() const;
+    QByteArrayView romanUtf8() const;
+    // Case-folded copies (UTF-8), so that LIKE tests do not fold the text again on every find.
+    QByteArrayView bodyFolded() const;
+    QByteArrayView noteFolded() const;
+    QByteArrayView romanFolded() const;
+
+    QString bodyText() const { return QString::fromUtf8(body()); }
+    QString noteText() const { return QString::fromUtf8(note()); }
+    QString roman() const { return QString::fromUtf8(romanUtf8()); }
 };
+
+// The texts of a book's records in one place: every text in one buffer, and every folded body in
+// another, in reading order, so that a find is one scan over it. A note written later goes to the
+// end of the buffers and leaves the rest where it lies. Records are appended in reading order.
+class BookText {
+public:
+    BookText() = default;
+    BookText(const BookText&) = delete;
+    BookText& operator=(const BookText&) = delete;
+
+    const std::vector<Record>& records() const { return m_records; }
+
+    // Appends a record with these texts (std::nullopt for Null) and returns it.
+    const Record& add(qint64 id, int page, const std::optional<QByteArray>& body,
+                      const std::optional<QByteArray>& note, const std::optional<QString>& roman);
+    // The same for a record whose ID and page are set: texts as UTF-8, with their Null marks.
+    // Consecutive records with the same label share its text.
+    void add(Record record, QByteArrayView body, bool bodyNull, QByteArrayView note, bool noteNull,
+             const QString& roman, bool romanNull);
+
+    // Sets the note of the record at index: the text is appended, the old one stays unused.
+    void setNote(size_t index, QByteArrayView note);
+
+    // Where the appending stands, to go back to when a reading fails halfway.
+    struct Mark {
+        size_t records = 0, labels = 0, notes = 0;
+        qsizetype text = 0, folded = 0, otherFolded = 0;
+        QString lastLabel;
+    };
+    Mark mark() const;
+    void rollback(const Mark& mark);
+    // Gives back the room kept for growing.
+    void squeeze();
+
+    // A body's place in the text: the index of a record and the byte offset in its folded body.
+    struct BodyHit {
+        int index = -1;
+        qsizetype offset = 0;
+    };
+    // The first place at or after the record at index from where the folded body of a record
+    // holds foldedNeedle (folded UTF-8, not empty). A match never runs from one record into the
+    // next. Null when none does.
+    std::optional<BodyHit> findInBodies(QByteArrayView foldedNeedle, int from) const;
+    // The record whose folded body holds the byte at this offset of the folded bodies.
+    int recordAtFolded(qsizetype offset) const;
+
+    // Bytes of text held, written notes included.
+    qsizetype textSize() const { return m_text.size(); }
+    // Bytes held for texts and records, for the benchmarks.
+    qsizetype bytesHeld() const;
+
+    // Ends each folded body: a byte no UTF-8 holds, so that no folded needle matches across it.
+    static constexpr char Separator = '\xff';
+
+private:
+    friend struct Record;
+    struct Span {
+        qint64 at = 0;
+        qint64 foldedAt = 0;
+        qint32 length = 0;
+        qint32 foldedLength = 0;
+    };
+    // Appends text to the buffer and its folding to folded.
+    Span append(QByteArrayView text, QByteArray& folded);
+
+    std::vector<Record> m_records;
+    QByteArray m_text;        // every text as UTF-8, bodies, labels and notes
+    QByteArray m_folded;      // the folded bodies in reading order, each followed by Separator
+    QByteArray m_otherFolded; // the folded labels and notes
+    std::vector<Span> m_labels;
+    std::vector<Span> m_notes;
+    QString m_lastLabel;
+};
+
+inline QByteArrayView Record::body() const {
+    return QByteArrayView(store->m_text.constData() + bodyAt, bodyLength);
+}
+
+inline QByteArrayView Record::bodyFolded() const {
+    return QByteArrayView(store->m_folded.constData() + bodyFoldedAt, bodyFoldedLength);
+}
+
+inline QByteArrayView Record::note() const {
+    if (noteNull)
+        return {};
+    const BookText::Span& s = store->m_notes[noteIndex];
+    return QByteArrayView(store->m_text.constData() + s.at, s.length);
+}
+
+inline QByteArrayView Record::noteFolded() const {
+    if (noteNull)
+        return {};
+    const BookText::Span& s = store->m_notes[noteIndex];
+    return QByteArrayView(store->m_otherFolded.constData() + s.foldedAt, s.foldedLength);
+}
+
+inline QByteArrayView Record::romanUtf8() const {
+    const BookText::Span& s = store->m_labels[labelIndex];
+    return QByteArrayView(store->m_text.constData() + s.at, s.length);
+}
+
+inline QByteArrayView Record::romanFolded() const {
+    const BookText::Span& s = store->m_labels[labelIndex];
+    return QByteArrayView(store->m_otherFolded.constData() + s.foldedAt, s.foldedLength);
+}
 
 // A row as written into a new book file (fixtures, the sample-book tool).
 struct NewRecord {

@@ -2,6 +2,8 @@
 
 #include "book/BookDatabase.h"
 
+#include <algorithm>
+
 namespace orv {
 
 RecordCursor::RecordCursor() = default;
@@ -31,10 +33,23 @@ bool RecordCursor::bof() const {
 void RecordCursor::buildRows() const {
     const auto& records = m_book->records();
     std::vector<int> rows;
-    rows.reserve(records.size());
-    for (size_t i = 0; i < records.size(); ++i)
-        if (!m_where || m_where->matches(records[i]))
-            rows.push_back(static_cast<int>(i));
+    const QByteArrayView needle = m_where ? m_where->bodyNeedle() : QByteArrayView();
+    if (!needle.isEmpty()) {
+        // One scan over all the folded bodies, from each hit on to the next record.
+        const int count = static_cast<int>(records.size());
+        for (int from = 0; from < count;) {
+            const auto hit = m_book->text().findInBodies(needle, from);
+            if (!hit)
+                break;
+            rows.push_back(hit->index);
+            from = hit->index + 1;
+        }
+    } else {
+        rows.reserve(records.size());
+        for (size_t i = 0; i < records.size(); ++i)
+            if (!m_where || m_where->matches(records[i]))
+                rows.push_back(static_cast<int>(i));
+    }
     m_rows = std::move(rows);
     m_openingOnly = !m_where && !m_book->isComplete();
     m_readingsSeen = m_book->readings();
@@ -102,7 +117,7 @@ QVariant RecordCursor::field(const QString& name) const {
     case FieldId::Note:
         return r->noteNull ? QVariant() : QVariant(r->noteText());
     case FieldId::Roman:
-        return r->romanNull ? QVariant() : QVariant(r->roman);
+        return r->romanNull ? QVariant() : QVariant(r->roman());
     }
     return {};
 }
@@ -318,10 +333,28 @@ bool RecordCursor::find(const Criteria& test, int start, Direction direction) {
         m_lastError = QStringLiteral("The record set is not open.");
         return false;
     }
-    const auto& records = m_book->records();
     const int count = recordCount();
+    const auto& records = m_book->records();
     int hit = -1;
-    if (direction == Direction::Forward) {
+    const QByteArrayView needle = test.bodyNeedle();
+    if (direction == Direction::Forward && !needle.isEmpty()) {
+        // One scan over all the folded bodies from the first row on; a hit in a record outside
+        // the set goes on from the set's next row.
+        const BookText& text = m_book->text();
+        for (int i = std::max(start, 0); i < count;) {
+            const auto found = text.findInBodies(needle, m_rows[static_cast<size_t>(i)]);
+            if (!found)
+                break;
+            const auto row = std::lower_bound(m_rows.begin() + i, m_rows.end(), found->index);
+            if (row == m_rows.end())
+                break;
+            i = static_cast<int>(row - m_rows.begin());
+            if (*row == found->index) {
+                hit = i;
+                break;
+            }
+        }
+    } else if (direction == Direction::Forward) {
         for (int i = std::max(start, 0); i < count; ++i)
             if (test.matches(records[static_cast<size_t>(m_rows[static_cast<size_t>(i)])])) {
                 hit = i;

@@ -50,7 +50,7 @@ Bookmarks::AddResult Bookmarks::add(const QString& description, const Record& re
     Bookmark& b = m_slots[static_cast<size_t>(slot)];
     b.text = text;
     b.page = QString::number(record.page);
-    b.section = record.romanNull ? QStringLiteral(" ") : trimBlanks(record.roman);
+    b.section = record.romanNull ? QStringLiteral(" ") : trimBlanks(record.roman());
     b.id = QString::number(record.id);
     if (filledSlot)
         *filledSlot = slot;
@@ -88,7 +88,7 @@ void Bookmarks::saveEdits(const EditorRows& rows) {
 }
 
 QString addBookmarkCaption(const Record& record) {
-    const QString section = record.romanNull ? QString() : trimBlanks(record.roman);
+    const QString section = record.romanNull ? QString() : trimBlanks(record.roman());
     return QStringLiteral("Add BookMark to Section: ") + section + QStringLiteral(", page ") +
            QString::number(record.page);
 }

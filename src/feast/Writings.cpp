@@ -35,8 +35,7 @@ QString writingsLimitCaption() {
 
 QString writingRow(const Record& record) {
     return QStringLiteral("Page: ") + QString::number(record.page) + QStringLiteral("    ") +
-           leftCharacters(leftOfUtf8(trimBlanks(QByteArrayView(record.body)), 2 * RowBodyLength),
-                          RowBodyLength) +
+           leftCharacters(leftOfUtf8(trimBlanks(record.body()), 2 * RowBodyLength), RowBodyLength) +
            QStringLiteral("...");
 }
 
@@ -56,7 +55,7 @@ WritingsList writingsList(const RecordCursor& feast) {
 
 QString writingText(const FeastHeading& heading, const Record& record) {
     return heading.communityName + QStringLiteral("  -  The Feast of ") + heading.feast + CrLf +
-           CrLf + trimBlanks(record.roman) + QStringLiteral("  ") + record.bodyText() + CrLf +
+           CrLf + trimBlanks(record.roman()) + QStringLiteral("  ") + record.bodyText() + CrLf +
            CrLf + bookTitle() + QStringLiteral(" p.") + QString::number(record.page);
 }
 

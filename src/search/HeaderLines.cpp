@@ -11,8 +11,7 @@ constexpr qsizetype OpeningLength = 70;
 
 QString headerLine(const Record& record) {
     return QStringLiteral(" Page: ") + QString::number(record.page) + QStringLiteral("  ") +
-           leftOfUtf8(trimBlanks(QByteArrayView(record.body)), OpeningLength) +
-           QStringLiteral("...");
+           leftOfUtf8(trimBlanks(record.body()), OpeningLength) + QStringLiteral("...");
 }
 
 } // namespace orv

@@ -864,7 +864,7 @@ private slots:
         QVERIFY2(book, qPrintable(error));
         QCOMPARE(book->records().size(), size_t(1));
         QCOMPARE(book->records()[0].bodyText(), QStringLiteral("Four"));
-        QCOMPARE(book->records()[0].roman, QStringLiteral("ii"));
+        QCOMPARE(book->records()[0].roman(), QStringLiteral("ii"));
     }
 
     void textInEitherEncoding_data() {

@@ -10,20 +10,18 @@ namespace {
 
 using Text = std::optional<QString>;
 
+// The store of every record made here; it outlives them all.
+BookText& store() {
+    static BookText text;
+    return text;
+}
+
+std::optional<QByteArray> utf8(const Text& text) {
+    return text ? std::optional<QByteArray>(text->toUtf8()) : std::nullopt;
+}
+
 Record makeRecord(qint64 id, int page, Text body, Text note, Text roman) {
-    Record r;
-    r.id = id;
-    r.page = page;
-    r.bodyNull = !body;
-    r.noteNull = !note;
-    r.romanNull = !roman;
-    r.body = body.value_or(QString()).toUtf8();
-    r.note = note.value_or(QString()).toUtf8();
-    r.roman = roman.value_or(QString());
-    r.bodyFolded = r.bodyText().toCaseFolded().toUtf8();
-    r.noteFolded = r.noteText().toCaseFolded().toUtf8();
-    r.romanFolded = r.roman.toCaseFolded().toUtf8();
-    return r;
+    return store().add(id, page, utf8(body), utf8(note), roman);
 }
 
 // A handful of sections, each named so that a test row can list the ones it expects.
@@ -182,9 +180,13 @@ private slots:
 
     // The find runs over the folded copies the book keeps; it must not fold the text again.
     void usesPrefoldedText() {
+        // A record whose folded copies are another record's.
+        const Record other = makeRecord(2, 1, "xyz", "uvw", std::nullopt);
         Record record = makeRecord(1, 1, "ABC", "DEF", std::nullopt);
-        record.bodyFolded = QByteArrayLiteral("xyz");
-        record.noteFolded = QByteArrayLiteral("uvw");
+        record.bodyFoldedAt = other.bodyFoldedAt;
+        record.bodyFoldedLength = other.bodyFoldedLength;
+        record.noteIndex = other.noteIndex;
+        QCOMPARE(record.bodyText(), QStringLiteral("ABC"));
         QString error;
         for (const char* text : {"body LIKE '*XYZ*'", "body = 'xyz'", "note LIKE 'uvw'"}) {
             const std::optional<Criteria> criteria = Criteria::parse(QLatin1String(text), error);

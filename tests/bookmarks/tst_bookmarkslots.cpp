@@ -22,12 +22,8 @@ namespace {
 using Slots = Bookmarks::Slots;
 
 Record record(int id, int page, std::optional<QString> roman) {
-    Record r;
-    r.id = id;
-    r.page = page;
-    r.romanNull = !roman;
-    r.roman = roman.value_or(QString());
-    return r;
+    static BookText store;
+    return store.add(id, page, QByteArray(), std::nullopt, roman);
 }
 
 // Slots from a pattern, one character a slot: 'x' a bookmark on record 100 + slot, '.' free.

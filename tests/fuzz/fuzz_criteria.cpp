@@ -48,20 +48,8 @@ bool referenceLike(const QString& pattern, const QString& text) {
 }
 
 // A section as the book store keeps it: UTF-8 texts with UTF-8 folded copies.
-Record section(qint64 id, int page, const QString& body, const QString& note) {
-    Record r;
-    r.id = id;
-    r.page = page;
-    r.body = body.toUtf8();
-    r.bodyNull = false;
-    r.bodyFolded = foldCaseUtf8(r.body);
-    r.note = note.toUtf8();
-    r.noteNull = false;
-    r.noteFolded = foldCaseUtf8(r.note);
-    r.roman = QStringLiteral("7");
-    r.romanNull = false;
-    r.romanFolded = foldCaseUtf8(r.roman.toUtf8());
-    return r;
+Record section(BookText& store, qint64 id, int page, const QString& body, const QString& note) {
+    return store.add(id, page, body.toUtf8(), note.toUtf8(), QStringLiteral("7"));
 }
 
 [[noreturn]] void differs(const char* what, const QString& pattern, const QString& text) {
@@ -81,9 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString input =
         QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
 
+    BookText store;
     const Record fixed[] = {
-        section(1, 40, QStringLiteral("The cat sat"), QString()),
-        section(1099511627783, -2, QStringLiteral("Élan 'vital'"), QStringLiteral("x*y"))};
+        section(store, 1, 40, QStringLiteral("The cat sat"), QString()),
+        section(store, 1099511627783, -2, QStringLiteral("Élan 'vital'"), QStringLiteral("x*y"))};
     QString error;
     if (const auto criteria = Criteria::parse(input, error)) {
         for (const Record& r : fixed)
@@ -99,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString text = cut < 0 ? QString() : input.mid(cut + 1);
     const QString foldedPattern = foldCase(pattern);
     const QString foldedText = foldCase(text);
-    const Record r = section(7, 1, text, text);
+    const Record r = section(store, 7, 1, text, text);
 
     const bool expected = referenceLike(foldedPattern, foldedText);
     if (LikePattern(pattern).matches(text) != expected)
@@ -126,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A chain of tests, the joiners taken from the input's bytes: AND binds tighter than OR.
     const Criteria inBody = Criteria::contains(FieldId::Body, text);
     const Criteria parts[] = {inNote, inBody, Criteria::contains(FieldId::Roman, pattern)};
-    const bool values[] = {contained, true, foldCase(r.roman).contains(foldedPattern)};
+    const bool values[] = {contained, true, foldCase(r.roman()).contains(foldedPattern)};
     std::vector<std::pair<Criteria::Join, Criteria>> chain;
     bool any = false;
     bool run = true;

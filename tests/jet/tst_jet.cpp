@@ -581,11 +581,11 @@ private slots:
         QVERIFY2(book, qPrintable(error));
         const auto& r = book->records();
         QCOMPARE(r.size(), size_t(4));
-        QCOMPARE(r[0].note, QStringLiteral("A note"));
+        QCOMPARE(r[0].noteText(), QStringLiteral("A note"));
         QVERIFY(r[1].bodyNull && r[1].noteNull && r[1].romanNull);
         QVERIFY(!r[2].bodyNull && !r[2].noteNull && !r[2].romanNull);
-        QVERIFY(r[2].body.isEmpty() && r[2].note.isEmpty() && r[2].roman.isEmpty());
-        QCOMPARE(r[3].body, longText);
+        QVERIFY(r[2].body().isEmpty() && r[2].note().isEmpty() && r[2].roman().isEmpty());
+        QCOMPARE(r[3].bodyText(), longText);
         QCOMPARE(r[3].page, 3);
         book.reset();
         QCOMPARE(storedNote(target, 3000000000LL), QVariant());
@@ -703,10 +703,10 @@ private slots:
             auto book = BookDatabase::open(target, error);
             QVERIFY2(book, qPrintable(error));
             const Record& five = book->records()[size_t(book->indexOfId(5))];
-            QCOMPARE(five.body, QStringLiteral("Five"));
+            QCOMPARE(five.bodyText(), QStringLiteral("Five"));
             QCOMPARE(five.page, 3);
-            QCOMPARE(five.roman, QStringLiteral("2"));
-            QCOMPARE(book->records()[size_t(book->indexOfId(6))].body,
+            QCOMPARE(five.roman(), QStringLiteral("2"));
+            QCOMPARE(book->records()[size_t(book->indexOfId(6))].bodyText(),
                      QStringLiteral("Six edited"));
         }
 
@@ -809,7 +809,7 @@ private slots:
             QVERIFY2(book, qPrintable(why));
             const Record& r = book->records()[2];
             QVERIFY(r.romanNull && !r.bodyNull && !r.noteNull);
-            QVERIFY(r.body.isEmpty() && r.note.isEmpty());
+            QVERIFY(r.body().isEmpty() && r.note().isEmpty());
             QVERIFY(book->records()[1].noteNull);
         }
         writeNoteAsReader(opening.bookPath, 2, QStringLiteral("mine 2"));
