@@ -1,0 +1,161 @@
+#!/usr/bin/env bash
+# Runs the program under a real X server with the openbox window manager and a screen reader's
+# view of it (AT-SPI): the main window's page text and note pane are found by their names, and
+# a note found by Enter in the note search leaves the main window active with the note pane in
+# the focus, round after round.
+#
+# usage: check_keyboard.sh <bramwick> <makebook> [rounds]
+# Exits 77 (skipped) when Xvfb, openbox, xprop, xdotool, dbus-run-session or the AT-SPI reader
+# (python3-pyatspi) is missing.
+set -uo pipefail
+
+program=$1
+makebook=$2
+rounds=${3:-10}
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+reader=(/usr/bin/python3 "$here/read_accessible.py")
+
+for tool in Xvfb openbox xprop xdotool dbus-run-session /usr/bin/python3; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "SKIPPED: $tool is not installed"
+        exit 77
+    fi
+done
+if ! /usr/bin/python3 -c 'import pyatspi' 2>/dev/null; then
+    echo "SKIPPED: python3-pyatspi is not installed"
+    exit 77
+fi
+# The accessibility bus is found through a session bus of the test's own.
+if [[ -z ${ORV_KEYBOARD_SESSION:-} ]]; then
+    ORV_KEYBOARD_SESSION=1 exec dbus-run-session -- bash "${BASH_SOURCE[0]}" "$@"
+fi
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    local pid
+    for pid in "${pids[@]}"; do
+        kill "$pid" 2>/dev/null
+    done
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# Waits up to thirty seconds for a command to succeed (a loaded machine starts a debug build
+# slowly).
+wait_for() {
+    local i
+    for i in $(seq 300); do
+        if "$@" >/dev/null 2>&1; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+mkfifo "$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+if ! read -r -t 10 display <"$work/display"; then
+    echo "FAIL: Xvfb did not start"
+    exit 1
+fi
+export DISPLAY=:$display
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+pids+=($!)
+if ! wait_for xprop -root -notype _NET_SUPPORTING_WM_CHECK; then
+    echo "FAIL: openbox did not start"
+    exit 1
+fi
+sleep 1
+
+export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/runtime
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+"$makebook" --sections 200 "$work/vardel.mdb" || exit 1
+# Notes to find: the search looks for a word that only these notes hold.
+/usr/bin/python3 - "$work/vardel.mdb" <<'PY' || exit 1
+import sqlite3, sys
+book = sqlite3.connect(sys.argv[1])
+book.execute("UPDATE tblMain SET note = 'a lantern by the door' WHERE ID IN (30, 90, 150)")
+book.commit()
+PY
+"$program" "$work/vardel.mdb" >"$work/program.log" 2>&1 &
+program_pid=$!
+pids+=("$program_pid")
+
+window_named() {
+    local id
+    id=$(xdotool search --all --onlyvisible --pid "$program_pid" --name "^$1" 2>/dev/null | head -1)
+    [[ -n $id ]] && printf '0x%x\n' "$id"
+}
+active_window() {
+    xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# //p' | sed 's/^0x0*/0x/'
+}
+is_active() {
+    [[ $(active_window) == "$1" ]]
+}
+focused() {
+    "${reader[@]}" "$program_pid" focused
+}
+focus_is() {
+    [[ $(focused) == "$1" ]]
+}
+
+if ! wait_for window_named Orvanel; then
+    echo "FAIL: the main window did not appear"
+    cat "$work/program.log"
+    exit 1
+fi
+main=$(window_named Orvanel)
+wait_for is_active "$main"
+
+# The screen reader tells the two boxes of the reading area apart by their names.
+if wait_for "${reader[@]}" "$program_pid" names; then
+    "${reader[@]}" "$program_pid" names >"$work/names"
+    for name in "Page text" "Your note for the section shown"; do
+        grep -qxF "text	$name" "$work/names" || fail "no text box named \"$name\" for the screen reader"
+    done
+else
+    fail "the program is not on the accessibility bus"
+fi
+
+# The note search: Enter finds the note, and the reader's next keys go to the note pane.
+xdotool windowactivate --sync "$main" key ctrl+y
+if wait_for window_named "Search Notes"; then
+    search=$(window_named "Search Notes")
+    wait_for is_active "$search"
+    xdotool type --delay 20 lantern
+    for round in $(seq "$rounds"); do
+        # As the reader goes on: Enter, read the note, Ctrl+Y for the search again.
+        if ((round > 1)); then
+            xdotool key ctrl+y
+            wait_for is_active "$search" || fail "round $round: Ctrl+Y did not bring the search back"
+        fi
+        xdotool key Return
+        if ! wait_for is_active "$main"; then
+            fail "round $round: the note search stayed active ($(active_window), main $main)"
+            xdotool windowactivate --sync "$main"
+            continue
+        fi
+        wait_for focus_is "text	Your note for the section shown" ||
+            fail "round $round: the focus is on \"$(focused)\", not on the note pane"
+    done
+else
+    fail "the note search did not open"
+fi
+
+if ((failures > 0)); then
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "all keyboard checks passed"
