@@ -11,7 +11,7 @@ set -uo pipefail
 
 program=$1
 makebook=$2
-rounds=${3:-10}
+rounds=${3:-15}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 reader=(/usr/bin/python3 "$here/read_accessible.py")
 
