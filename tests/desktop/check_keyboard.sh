@@ -2,7 +2,8 @@
 # Runs the program under a real X server with the openbox window manager and a screen reader's
 # view of it (AT-SPI): the main window's page text and note pane are found by their names, and
 # a note found by Enter in the note search leaves the main window active with the note pane in
-# the focus, round after round.
+# the focus, round after round; keys typed on the feast wizard's later steps leave the community
+# name of step 1 as it was.
 #
 # usage: check_keyboard.sh <bramwick> <makebook> [rounds]
 # Exits 77 (skipped) when Xvfb, openbox, xprop, xdotool, dbus-run-session or the AT-SPI reader
@@ -152,6 +153,34 @@ if wait_for window_named "Search Notes"; then
     done
 else
     fail "the note search did not open"
+fi
+
+# The feast wizard by the keyboard alone: a name typed on step 1, keys typed on steps 2 and 3,
+# then back to step 1 by Tab and Space. The name is what was typed on step 1.
+xdotool key ctrl+y
+wait_for is_active "$search" && xdotool key Escape
+xdotool windowactivate --sync "$main" key alt+t Up Return
+if wait_for window_named "19-Day Feast"; then
+    wizard=$(window_named "19-Day Feast")
+    wait_for is_active "$wizard"
+    wait_for focus_is "text	Community Name" || fail "the wizard opened with the focus on \"$(focused)\""
+    name="The Local Spiritual Assembly of the Sarethis of Tern"
+    xdotool type --delay 20 Tern
+    xdotool key alt+n
+    sleep 0.5
+    xdotool type --delay 20 p
+    xdotool key alt+p Up Down alt+n
+    sleep 0.5
+    xdotool type --delay 20 p
+    xdotool key alt+p Up Tab space
+    sleep 0.5
+    xdotool key Tab space
+    wait_for focus_is "text	Community Name" ||
+        fail "back on step 1, the focus is on \"$(focused)\", not on the community name"
+    typed=$("${reader[@]}" "$program_pid" text "Community Name" 2>&1)
+    [[ $typed == "$name" ]] || fail "the community name reads \"$typed\", not \"$name\""
+else
+    fail "the feast wizard did not open"
 fi
 
 if ((failures > 0)); then

@@ -3,6 +3,7 @@
 #
 # usage: read_accessible.py <pid> names    prints role and name of each control, one a line
 #        read_accessible.py <pid> focused  prints role and name of the control with the focus
+#        read_accessible.py <pid> text NAME  prints the text of the text box of that name in sight
 # Exits 2 when the program is not on the accessibility bus.
 import sys
 
@@ -48,10 +49,15 @@ def main():
         if what == "focused" and not window.getState().contains(pyatspi.STATE_ACTIVE):
             continue
         for node, states in walk(window):
-            if what == "names" or (states.contains(pyatspi.STATE_FOCUSED) and
-                                   node.getRole() != pyatspi.ROLE_FILLER):
+            if what == "text":
+                if node.name == sys.argv[3] and node.getRole() == pyatspi.ROLE_TEXT:
+                    text = node.queryText()
+                    print(text.getText(0, text.characterCount))
+                    return 0
+            elif what == "names" or (states.contains(pyatspi.STATE_FOCUSED) and
+                                     node.getRole() != pyatspi.ROLE_FILLER):
                 print(f"{node.getRoleName()}\t{node.name}")
-    return 0
+    return 1 if what == "text" else 0
 
 
 sys.exit(main())
