@@ -31,57 +31,9 @@ if [[ -z ${ORV_KEYBOARD_SESSION:-} ]]; then
     ORV_KEYBOARD_SESSION=1 exec dbus-run-session -- bash "${BASH_SOURCE[0]}" "$@"
 fi
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null
-    done
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
-# Waits up to thirty seconds for a command to succeed (a loaded machine starts a debug build
-# slowly).
-wait_for() {
-    local i
-    for i in $(seq 300); do
-        if "$@" >/dev/null 2>&1; then
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
-}
-
-mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-if ! read -r -t 10 display <"$work/display"; then
-    echo "FAIL: Xvfb did not start"
-    exit 1
-fi
-export DISPLAY=:$display
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-if ! wait_for xprop -root -notype _NET_SUPPORTING_WM_CHECK; then
-    echo "FAIL: openbox did not start"
-    exit 1
-fi
-sleep 1
-
-export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/runtime
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
+# shellcheck source=tests/desktop/openbox_session.sh
+source "$here/openbox_session.sh"
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 "$makebook" --sections 200 "$work/vardel.mdb" || exit 1
 # Notes to find: the search looks for a word that only these notes hold.
 /usr/bin/python3 - "$work/vardel.mdb" <<'PY' || exit 1
@@ -94,17 +46,6 @@ PY
 program_pid=$!
 pids+=("$program_pid")
 
-window_named() {
-    local id
-    id=$(xdotool search --all --onlyvisible --pid "$program_pid" --name "^$1" 2>/dev/null | head -1)
-    [[ -n $id ]] && printf '0x%x\n' "$id"
-}
-active_window() {
-    xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# //p' | sed 's/^0x0*/0x/'
-}
-is_active() {
-    [[ $(active_window) == "$1" ]]
-}
 focused() {
     "${reader[@]}" "$program_pid" focused
 }
