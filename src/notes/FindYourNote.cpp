@@ -4,6 +4,7 @@
 #include "book/DataControl.h"
 #include "notes/NoteSearch.h"
 #include "notes/NoteSearchWindow.h"
+#include "ui/Desktop.h"
 #include "ui/TextBox.h"
 
 namespace orv {
@@ -19,8 +20,9 @@ void MainWindow::openNoteSearch() {
 
 void MainWindow::markFoundNote(const QString& text) {
     // The note pane takes the keys, so the main window becomes the active one; the search
-    // window stays open in front of it.
-    activateWindow();
+    // window stays open in front of it. The window manager is asked as for the reader's own
+    // choice: the reader's Enter went to the search window, and a plain request may be refused.
+    activateForReader(this);
     txtNote->setFocus();
     const NoteSearch::Mark mark = NoteSearch::mark(txtNote->text(), text);
     txtNote->select(mark.start, mark.length);

@@ -157,6 +157,7 @@ constexpr const char* kSkipTaskbarSentProperty = "orvSkipTaskbarSent";
 struct NetWmAtoms {
     xcb_atom_t state = XCB_ATOM_NONE;
     xcb_atom_t skipTaskbar = XCB_ATOM_NONE;
+    xcb_atom_t activeWindow = XCB_ATOM_NONE;
 };
 
 const NetWmAtoms& netWmAtoms(xcb_connection_t* connection) {
@@ -177,19 +178,49 @@ const NetWmAtoms& netWmAtoms(xcb_connection_t* connection) {
     // Both questions go out before the first answer is awaited.
     const xcb_intern_atom_cookie_t state = ask("_NET_WM_STATE");
     const xcb_intern_atom_cookie_t skipTaskbar = ask("_NET_WM_STATE_SKIP_TASKBAR");
+    const xcb_intern_atom_cookie_t activeWindow = ask("_NET_ACTIVE_WINDOW");
     atoms.state = answer(state);
     atoms.skipTaskbar = answer(skipTaskbar);
+    atoms.activeWindow = answer(activeWindow);
     return atoms;
+}
+
+xcb_connection_t* x11Connection() {
+    // Other platforms (offscreen among them) may answer for X11 without a connection of their own.
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+// Asks for the window's activation with the source of a pager or task bar: the reader's own
+// choice, which the window manager does not weigh against the time of the last key.
+void requestActivationByReader(QWidget* window) {
+    xcb_connection_t* connection = x11Connection();
+    if (!connection || (window->windowFlags() & Qt::BypassWindowManagerHint))
+        return;
+    const auto id = static_cast<xcb_window_t>(window->effectiveWinId());
+    const xcb_atom_t activeWindow = netWmAtoms(connection).activeWindow;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (!id || activeWindow == XCB_ATOM_NONE || !screen)
+        return;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = id;
+    message.type = activeWindow;
+    message.data.data32[0] = 2; // source: a pager, acting for the reader
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection, 0, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
 }
 
 // Adds or removes one state in the _NET_WM_STATE of a window that is not mapped yet; Qt keeps
 // the states it finds there when it maps the window.
 void setNetWmState(QWidget* window, xcb_atom_t NetWmAtoms::*which, bool on) {
-    // Other platforms (offscreen among them) may answer for X11 without a connection of their own.
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = x11Connection();
     if (!connection)
         return;
     const auto id = static_cast<xcb_window_t>(window->effectiveWinId());
@@ -228,6 +259,15 @@ void setSkipTaskbar(QWidget* window, bool skip) {
 
 bool skipsTaskbar(const QWidget* window) {
     return window->property(kSkipTaskbarProperty).toBool();
+}
+
+void activateForReader(QWidget* window) {
+    window->raise();
+    window->activateWindow();
+#ifdef ORV_SETS_NET_WM_STATE
+    if (window->isVisible())
+        requestActivationByReader(window);
+#endif
 }
 
 void applyWindowStates(QWidget* window) {

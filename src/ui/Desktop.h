@@ -33,6 +33,11 @@ QMargins windowFrameMargins(const QWidget* window);
 void setSkipTaskbar(QWidget* window, bool skip);
 bool skipsTaskbar(const QWidget* window);
 
+// Makes the window the active one, in front, as the reader's own choice: a window manager that
+// keeps a program from taking the focus from its own window (openbox) may refuse a plain request
+// when the reader's last key went to another window of the program.
+void activateForReader(QWidget* window);
+
 // Called by Form on its show event, before the window reaches the screen: hands the window
 // manager the states that Qt's window flags do not carry.
 void applyWindowStates(QWidget* window);

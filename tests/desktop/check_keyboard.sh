@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# Runs the program under a real X server with the openbox window manager and a screen reader's
+# view of it (AT-SPI): the main window's page text and note pane are found by their names, and
+# a note found by Enter in the note search leaves the main window active with the note pane in
+# the focus, round after round; keys typed on the feast wizard's later steps leave the community
+# name of step 1 as it was.
+#
+# usage: check_keyboard.sh <bramwick> <makebook> [rounds]
+# Exits 77 (skipped) when Xvfb, openbox, xprop, xdotool, dbus-run-session or the AT-SPI reader
+# (python3-pyatspi) is missing.
+set -uo pipefail
+
+program=$1
+makebook=$2
+rounds=${3:-15}
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+reader=(/usr/bin/python3 "$here/read_accessible.py")
+
+for tool in Xvfb openbox xprop xdotool dbus-run-session /usr/bin/python3; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "SKIPPED: $tool is not installed"
+        exit 77
+    fi
+done
+if ! /usr/bin/python3 -c 'import pyatspi' 2>/dev/null; then
+    echo "SKIPPED: python3-pyatspi is not installed"
+    exit 77
+fi
+# The accessibility bus is found through a session bus of the test's own.
+if [[ -z ${ORV_KEYBOARD_SESSION:-} ]]; then
+    ORV_KEYBOARD_SESSION=1 exec dbus-run-session -- bash "${BASH_SOURCE[0]}" "$@"
+fi
+
+# shellcheck source=tests/desktop/openbox_session.sh
+source "$here/openbox_session.sh"
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+"$makebook" --sections 200 "$work/vardel.mdb" || exit 1
+# Notes to find: the search looks for a word that only these notes hold.
+/usr/bin/python3 - "$work/vardel.mdb" <<'PY' || exit 1
+import sqlite3, sys
+book = sqlite3.connect(sys.argv[1])
+book.execute("UPDATE tblMain SET note = 'a lantern by the door' WHERE ID IN (30, 90, 150)")
+book.commit()
+PY
+"$program" "$work/vardel.mdb" >"$work/program.log" 2>&1 &
+program_pid=$!
+pids+=("$program_pid")
+
+focused() {
+    "${reader[@]}" "$program_pid" focused
+}
+focus_is() {
+    [[ $(focused) == "$1" ]]
+}
+
+if ! wait_for window_named Orvanel; then
+    echo "FAIL: the main window did not appear"
+    cat "$work/program.log"
+    exit 1
+fi
+main=$(window_named Orvanel)
+wait_for is_active "$main"
+
+# The screen reader tells the two boxes of the reading area apart by their names.
+if wait_for "${reader[@]}" "$program_pid" names; then
+    "${reader[@]}" "$program_pid" names >"$work/names"
+    for name in "Page text" "Your note for the section shown"; do
+        grep -qxF "text	$name" "$work/names" || fail "no text box named \"$name\" for the screen reader"
+    done
+else
+    fail "the program is not on the accessibility bus"
+fi
+
+# The note search: Enter finds the note, and the reader's next keys go to the note pane.
+xdotool windowactivate --sync "$main" key ctrl+y
+if wait_for window_named "Search Notes"; then
+    search=$(window_named "Search Notes")
+    wait_for is_active "$search"
+    xdotool type --delay 20 lantern
+    for round in $(seq "$rounds"); do
+        # As the reader goes on: Enter, read the note, Ctrl+Y for the search again.
+        if ((round > 1)); then
+            xdotool key ctrl+y
+            wait_for is_active "$search" || fail "round $round: Ctrl+Y did not bring the search back"
+        fi
+        xdotool key Return
+        if ! wait_for is_active "$main"; then
+            fail "round $round: the note search stayed active ($(active_window), main $main)"
+            xdotool windowactivate --sync "$main"
+            continue
+        fi
+        wait_for focus_is "text	Your note for the section shown" ||
+            fail "round $round: the focus is on \"$(focused)\", not on the note pane"
+    done
+else
+    fail "the note search did not open"
+fi
+
+# The feast wizard by the keyboard alone: a name typed on step 1, keys typed on steps 2 and 3,
+# then back to step 1 by Tab and Space. The name is what was typed on step 1.
+xdotool key ctrl+y
+wait_for is_active "$search" && xdotool key Escape
+xdotool windowactivate --sync "$main" key alt+t Up Return
+if wait_for window_named "19-Day Feast"; then
+    wizard=$(window_named "19-Day Feast")
+    wait_for is_active "$wizard"
+    wait_for focus_is "text	Community Name" || fail "the wizard opened with the focus on \"$(focused)\""
+    name="The Local Spiritual Assembly of the Sarethis of Tern"
+    xdotool type --delay 20 Tern
+    xdotool key alt+n
+    sleep 0.5
+    xdotool type --delay 20 p
+    xdotool key alt+p Up Down alt+n
+    sleep 0.5
+    xdotool type --delay 20 p
+    xdotool key alt+p Up Tab space
+    sleep 0.5
+    xdotool key Tab space
+    wait_for focus_is "text	Community Name" ||
+        fail "back on step 1, the focus is on \"$(focused)\", not on the community name"
+    typed=$("${reader[@]}" "$program_pid" text "Community Name" 2>&1)
+    [[ $typed == "$name" ]] || fail "the community name reads \"$typed\", not \"$name\""
+else
+    fail "the feast wizard did not open"
+fi
+
+if ((failures > 0)); then
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "all keyboard checks passed"
