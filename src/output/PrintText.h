@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class QPaintDevice;
 class QPainter;
 
 namespace orv {
@@ -24,5 +25,14 @@ bool printText(CommonDialog& cdlPrint, const QString& text, QString* error = nul
 // Prints each text as a page of its own, in order, all in one job: printed into a file, a job
 // of its own for each text would leave only the last one in the file.
 bool printTexts(CommonDialog& cdlPrint, const QStringList& texts, QString* error = nullptr);
+
+// Lays blocks of text out on pages of the fixed layout for the given device: as many blocks as
+// fit on a page, an empty line between two; a block that does not fit where the page is left
+// starts a new page, and one longer than a whole page runs on over as many as it needs. Each
+// page's text is what printTexts() prints as that page.
+QStringList pagesOfBlocks(QPaintDevice* device, const QStringList& blocks);
+
+// Prints the blocks on as many pages as they fill (see pagesOfBlocks()), in one job.
+bool printBlocks(CommonDialog& cdlPrint, const QStringList& blocks, QString* error = nullptr);
 
 } // namespace orv
