@@ -10,6 +10,8 @@
 #include "feast/Writings.h"
 #include "notes/NotesBackup.h"
 #include "notes/NoteSearch.h"
+#include "output/NotesJournal.h"
+#include "output/TextFile.h"
 #include "SampleBook.h"
 #include "search/QueryStatement.h"
 
@@ -359,6 +361,44 @@ void BM_NotesBackupWritten(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_NotesBackupWritten)->Unit(benchmark::kMillisecond);
+
+// File, Export Notes on the book with a note on every section: the journal's text, and the
+// same written to a file as the export writes it.
+void BM_NotesJournal(benchmark::State& state) {
+    const auto book = notedBook(state);
+    if (!book)
+        return;
+    QString error;
+    if (!book->complete(error))
+        return state.SkipWithError(qPrintable(error));
+    qsizetype size = 0;
+    for (auto _ : state) {
+        const QString text = notesJournalText(notesJournalBlocks(book->records()));
+        size = text.size();
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.SetLabel(QStringLiteral("%1 sections, %2 characters")
+                       .arg(book->records().size())
+                       .arg(size)
+                       .toStdString());
+}
+BENCHMARK(BM_NotesJournal)->Unit(benchmark::kMillisecond);
+
+void BM_NotesJournalWritten(benchmark::State& state) {
+    const auto book = notedBook(state);
+    QTemporaryDir folder;
+    QString error;
+    if (!book || !book->complete(error))
+        return state.SkipWithError(qPrintable(error));
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("notes.txt"));
+    for (auto _ : state) {
+        if (!writeTextFile(path, notesJournalText(notesJournalBlocks(book->records())), error)) {
+            state.SkipWithError(qPrintable(error));
+            break;
+        }
+    }
+}
+BENCHMARK(BM_NotesJournalWritten)->Unit(benchmark::kMillisecond);
 
 // A query of seven terms over the whole book: three AND-runs joined by OR, the common words of
 // the sample book, so that every term is looked for in many sections.

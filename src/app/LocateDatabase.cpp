@@ -130,10 +130,32 @@ LocatedBook locateBook(const LocateContext& context) {
         if (isNonFile(path))
             return {QString(), openStop(path, notAFileReason(path, bookFile))};
     }
-    return {QString(),
-            QStringLiteral("Unable to find: ") + databaseFileName() +
-                QStringLiteral("\r\n\r\nPlease make sure it is in the same directory as this "
-                               "program.")};
+    return {QString(), notFoundStop(context)};
+}
+
+QString bookFolder(const LocateContext& context) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(context);
+    return QStringLiteral("c:\\vardel");
+#else
+    if (context.userDataDir.isEmpty())
+        return QString();
+    const QChar slash = QLatin1Char('/');
+    return (context.userDataDir.endsWith(slash) ? context.userDataDir
+                                                : context.userDataDir + slash) +
+           QStringLiteral("vardel");
+#endif
+}
+
+QString notFoundStop(const LocateContext& context) {
+    const QString crlf = QStringLiteral("\r\n");
+    QString text = QStringLiteral("Unable to find: ") + databaseFileName() + crlf + crlf;
+    const QString folder = bookFolder(context);
+    if (!folder.isEmpty())
+        text += QStringLiteral("Please put it in the folder ") + folder + QLatin1Char('.') + crlf +
+                crlf;
+    return text + QStringLiteral("A book elsewhere can be opened by its path (bramwick "
+                                 "/path/to/vardel.mdb) or from the file manager.");
 }
 
 } // namespace orv

@@ -26,6 +26,12 @@ QStringList databaseCandidates(const LocateContext& context);
 QString locateDatabase(const LocateContext& context,
                        const std::function<bool(const QString&)>& exists = fileExists);
 
+// The folder where a reader puts the book: vardel in the user's data folder.
+QString bookFolder(const LocateContext& context);
+
+// The message of a start that finds no book anywhere: it names the folder to put it in.
+QString notFoundStop(const LocateContext& context);
+
 // The message of a start that cannot open the book at path, for the given reason.
 QString openStop(const QString& path, const QString& reason);
 

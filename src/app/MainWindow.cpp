@@ -19,6 +19,7 @@
 #include "ui/TextBox.h"
 #include "ui/Twips.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -36,6 +37,8 @@
 namespace orv {
 
 namespace {
+
+constexpr int PublishedLastPage = 116;
 
 QGroupBox* frame(const QString& name, const QString& title, QWidget* parent) {
     return new Frame(name, title, parent);
@@ -80,8 +83,10 @@ MainWindow::MainWindow(SettingsStore& settings, const LocateContext& locate)
     // A book refused there (a repeated ID, a page out of range further on) ends the program as a
     // refusal at open does, without writing the settings.
     AfterFirstPaint::run(txtMain->viewport(), [this] {
-        if (datMain->cursor().readWholeBook())
+        if (datMain->cursor().readWholeBook()) {
+            fitPageScrollBar();
             return;
+        }
         reportUnreadableBook();
         m_unloaded = true;
         QCoreApplication::exit(1);
@@ -202,9 +207,25 @@ void MainWindow::createMenus() {
     mnuFile[1] = entry(mnuMain[0], "mnuFile", 1, QStringLiteral("-"));
     mnuFile[2] = entry(mnuMain[0], "mnuFile", 2, QStringLiteral("&Export to Text File"),
                        QKeySequence(Qt::CTRL | Qt::Key_T));
+    // The notes of the whole book, as one journal: saved beside the page's own export, and
+    // printed from an entry of its own, since it runs to many pages where Print gives one.
+    mnuExportNotes = mnuMain[0]->addAction(QStringLiteral("Export &Notes..."));
+    mnuExportNotes->setObjectName(QStringLiteral("mnuExportNotes"));
+    mnuExportNotes->setParent(this);
+    mnuPrintNotes = mnuMain[0]->addAction(QStringLiteral("Print N&otes..."));
+    mnuPrintNotes->setObjectName(QStringLiteral("mnuPrintNotes"));
+    mnuPrintNotes->setParent(this);
     mnuFile[3] = entry(mnuMain[0], "mnuFile", 3, QStringLiteral("-"));
     mnuFile[4] = entry(mnuMain[0], "mnuFile", 4, QStringLiteral("E&xit"),
                        QKeySequence(Qt::CTRL | Qt::Key_X));
+    // Ctrl+Q ends a program on this desktop too. A menu shows only an entry's first key unless
+    // the entry's text names its keys itself.
+    const QList<QKeySequence> exitKeys{QKeySequence(Qt::CTRL | Qt::Key_X),
+                                       QKeySequence(Qt::CTRL | Qt::Key_Q)};
+    mnuFile[4]->setShortcuts(exitKeys);
+    mnuFile[4]->setText(QStringLiteral("E&xit\t") +
+                        QKeySequence::listToString(exitKeys, QKeySequence::NativeText)
+                            .replace(QLatin1Char(';'), QLatin1Char(',')));
 
     mnuEdit[0] = entry(mnuMain[1], "mnuEdit", 0, QStringLiteral("&Copy"),
                        QKeySequence(Qt::CTRL | Qt::Key_C));
@@ -294,11 +315,20 @@ bool MainWindow::load() {
     m.display.noteHeight = 700;
     mnuView[2]->setChecked(m.display.viewNote);
     refreshBookmarkMenu();
-    hsbMain->setRange(1, 116);
+    hsbMain->setRange(1, PublishedLastPage);
     checkParagraphsEntry();
     placeTwips(this, 0, 0, screenWidthTwips() * 98 / 100, screenHeightTwips() * 95 / 100);
     applyFontAndColors();
     return true;
+}
+
+void MainWindow::fitPageScrollBar() {
+    // The book as published ends on page 116; a longer one is reached to its last page.
+    int last = PublishedLastPage;
+    if (const auto book = datMain->cursor().book())
+        for (const Record& record : book->records())
+            last = std::max(last, record.page);
+    hsbMain->setMaximum(last);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -307,9 +337,30 @@ void MainWindow::showEvent(QShowEvent* event) {
         return;
     m_opened = true;
     // The data control opens its record source when the window first shows.
-    if (!datMain->refresh())
+    if (!openAtLastSection())
         reportUnreadableBook();
     m_book.reset();
+}
+
+bool MainWindow::openAtLastSection() {
+    Module& m = mod();
+    if (!m.lastSectionId)
+        return datMain->refresh();
+    {
+        // One page is shown: the one that begins with the section, or the first when the book
+        // no longer holds it (a miss is silent, as when a page is sought).
+        FlagGuard rendering(m.rendering);
+        if (!datMain->refresh())
+            return false;
+        QString error;
+        const auto criteria =
+            Criteria::parse(QStringLiteral("ID = ") + QString::number(*m.lastSectionId), error);
+        FlagGuard seeking(m.seekingPage);
+        if (criteria)
+            datMain->cursor().findFirst(*criteria);
+    }
+    showPage();
+    return true;
 }
 
 void MainWindow::reportUnreadableBook() {
@@ -340,6 +391,9 @@ bool MainWindow::unload() {
                                                "so that you can keep it?")))
         return false;
     m_unloaded = true;
+    // The next start opens where the reader is now: the section the page begins with.
+    const Record* first = datMain->cursor().current();
+    mod().lastSectionId = first ? std::optional<qint64>(first->id) : std::nullopt;
     // The reader is told once that the settings are lost; the program still ends.
     QString error;
     if (!saveSettings(mod(), m_settings, error))

@@ -25,6 +25,7 @@ class MouseButton;
 class SettingsStore;
 class TextBox;
 struct LocateContext;
+enum class Zoom;
 
 // The reading window: the page text, the note pane, the find row, the page movement, the query
 // buttons and the section list, and the menu bar.
@@ -139,6 +140,12 @@ public:
     // window (output/PageOutput.cpp). cdlPrint's print and save dialogs serve the feast output too.
     void printCurrentPage();
     void exportPage();
+    // File, Export Notes and Print Notes: every note of the book as one journal.
+    void exportNotes();
+    void printNotes();
+    QStringList journalBlocks();
+    QAction* mnuExportNotes = nullptr;
+    QAction* mnuPrintNotes = nullptr;
     void copyPageSelection();
     void openTextWindow();
     std::unique_ptr<CommonDialog> cdlPrint;
@@ -148,6 +155,12 @@ public:
     // (output/DisplayMenus.cpp).
     void mnuParaClick(int index);
     void mnuFontClick(int index);
+    // Ctrl with =, +, - or 0, and Ctrl with the wheel: the same path as a Font Size entry.
+    void zoom(Zoom step);
+    void setFontSize(int points);
+    QAction* actZoomIn = nullptr;
+    QAction* actZoomOut = nullptr;
+    QAction* actZoomNormal = nullptr;
     void openOptionsDialog();
     // Checks the Sections per page entry of the current number, and only that one.
     void checkParagraphsEntry();
@@ -166,6 +179,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The page scroll bar reaches the book's last page, once the whole book is read.
+    void fitPageScrollBar();
+    // Opens the book on the section the reader left off at, or on its first page.
+    bool openAtLastSection();
     void createControls();
     void createMenus();
     void applyFontAndColors();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <QString>
 #include <QStringList>
 
@@ -57,6 +58,9 @@ struct Module {
     DisplaySettings display;
     std::array<Bookmark, BookmarkSlots> bookmarks;
     QString communityName = defaultCommunityName();
+    // The section the page on the screen began with at the last exit; the next start opens the
+    // whole book on it when the book still holds it.
+    std::optional<qint64> lastSectionId;
     std::array<QString, QueryTermCount> queryTerms;
     // The texts of the writings chosen for a feast: element 0 always empty, then one a writing.
     // Replaced by the next press of a button of the selection window; outlives the wizard.

@@ -76,6 +76,15 @@ QString readFontName(const SettingsStore& store, const QString& fallback) {
                                                                                     : fallback;
 }
 
+const QString LastSectionKey = QStringLiteral("LastSectionID");
+
+// A section ID is any whole number SQLite holds; anything else is no section.
+std::optional<qint64> readSectionId(const SettingsStore& store, const QString& key) {
+    bool ok = false;
+    const qint64 id = store.value(key).trimmed().toLongLong(&ok, 10);
+    return ok ? std::optional<qint64>(id) : std::nullopt;
+}
+
 QString slotKey(const char* word, int slot) {
     return QLatin1String(word) + QString::number(slot);
 }
@@ -110,6 +119,7 @@ void loadSettings(Module& module, const SettingsStore& store) {
     d.viewNote = readBool(store, QStringLiteral("ViewNote"), defaults.viewNote);
     module.communityName =
         store.value(QStringLiteral("CommunityName"), Module::defaultCommunityName());
+    module.lastSectionId = readSectionId(store, LastSectionKey);
 
     for (int slot = 0; slot < BookmarkSlots; ++slot) {
         Bookmark& b = module.bookmarks[slot];
@@ -135,6 +145,8 @@ bool saveSettings(const Module& module, SettingsStore& store, QString& error) {
                    d.viewNote ? QStringLiteral("True") : QStringLiteral("False"));
     store.setValue(QStringLiteral("Communityname"), module.communityName);
 
+    store.setValue(LastSectionKey,
+                   module.lastSectionId ? QString::number(*module.lastSectionId) : QString());
     setBookmarkKeys(module.bookmarks, store);
     QString why;
     if (store.sync(why))

@@ -7,8 +7,45 @@
 #include "output/OptionsDialog.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QWheelEvent>
 
 namespace orv {
+
+namespace {
+
+// One notch of a mouse wheel; a touchpad sends its scroll in smaller parts.
+constexpr int WheelNotch = 120;
+
+// Ctrl with the wheel over any part of the main window zooms the text, once a notch.
+class WheelZoom : public QObject {
+public:
+    WheelZoom(MainWindow* window) : QObject(window), m_window(window) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Wheel)
+            return false;
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!(wheel->modifiers() & Qt::ControlModifier) || !widget || widget->window() != m_window)
+            return false;
+        m_turned += wheel->angleDelta().y();
+        for (; m_turned >= WheelNotch; m_turned -= WheelNotch)
+            m_window->zoom(Zoom::In);
+        for (; m_turned <= -WheelNotch; m_turned += WheelNotch)
+            m_window->zoom(Zoom::Out);
+        return true;
+    }
+
+private:
+    MainWindow* m_window;
+    int m_turned = 0;
+};
+
+} // namespace
 
 void MainWindow::wireDisplayOptions() {
     for (int n = MinParagraphsPerPage; n <= MaxParagraphsPerPage; ++n)
@@ -16,6 +53,38 @@ void MainWindow::wireDisplayOptions() {
     for (int i = 0; i < FontPresetCount; ++i)
         connect(mnuFont[i], &QAction::triggered, this, [this, i] { mnuFontClick(i); });
     connect(mnuTools[1], &QAction::triggered, this, &MainWindow::openOptionsDialog);
+
+    // The zoom keys belong to the window, not to a menu entry.
+    const auto zoomKey = [this](const char* name, Zoom step, const QList<QKeySequence>& keys) {
+        auto* action = new QAction(this);
+        action->setObjectName(QLatin1String(name));
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        connect(action, &QAction::triggered, this, [this, step] { zoom(step); });
+        return action;
+    };
+    actZoomIn =
+        zoomKey("actZoomIn", Zoom::In,
+                {QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus)});
+    actZoomOut = zoomKey("actZoomOut", Zoom::Out, {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
+    actZoomNormal = zoomKey("actZoomNormal", Zoom::Normal, {QKeySequence(Qt::CTRL | Qt::Key_0)});
+    new WheelZoom(this);
+}
+
+void MainWindow::setFontSize(int points) {
+    mod().display.fontSize = static_cast<qint16>(points);
+    // The preset of the size is checked, and only that one.
+    const int preset = fontPresetOf(points);
+    for (int i = 0; i < FontPresetCount; ++i)
+        mnuFont[i]->setChecked(i == preset);
+    applyDisplaySettings();
+}
+
+void MainWindow::zoom(Zoom step) {
+    const qint16 size = zoomedFontSize(mod().display.fontSize, step);
+    if (size != mod().display.fontSize)
+        setFontSize(size);
 }
 
 void MainWindow::checkParagraphsEntry() {
@@ -33,11 +102,9 @@ void MainWindow::mnuParaClick(int index) {
 }
 
 void MainWindow::mnuFontClick(int index) {
-    if (!applyFontPreset(mod().display, index))
-        return;
-    for (int i = 0; i < FontPresetCount; ++i)
-        mnuFont[i]->setChecked(i == index);
-    applyDisplaySettings();
+    DisplaySettings preset = mod().display;
+    if (applyFontPreset(preset, index))
+        setFontSize(preset.fontSize);
 }
 
 void MainWindow::openOptionsDialog() {

@@ -26,6 +26,28 @@ bool applyFontPreset(DisplaySettings& display, int index) {
     return true;
 }
 
+qint16 zoomedFontSize(int current, Zoom zoom) {
+    switch (zoom) {
+    case Zoom::In:
+        if (current >= MaxZoomSize)
+            return static_cast<qint16>(current);
+        return static_cast<qint16>(std::clamp(current + ZoomStep, MinZoomSize, MaxZoomSize));
+    case Zoom::Out:
+        if (current <= MinZoomSize)
+            return static_cast<qint16>(current);
+        return static_cast<qint16>(std::clamp(current - ZoomStep, MinZoomSize, MaxZoomSize));
+    case Zoom::Normal:
+        break;
+    }
+    return NormalFontSize;
+}
+
+int fontPresetOf(int size) {
+    const auto at = std::find_if(fontPresets.begin(), fontPresets.end(),
+                                 [size](const FontPreset& preset) { return preset.size == size; });
+    return at == fontPresets.end() ? -1 : static_cast<int>(at - fontPresets.begin());
+}
+
 void WorkingSettings::selectListPosition(int position) {
     if (const auto n = paragraphsAtListPosition(position))
         m_values.paragraphsPerPage = *n;

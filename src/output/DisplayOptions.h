@@ -36,6 +36,19 @@ extern const std::array<FontPreset, FontPresetCount> fontPresets;
 // for an index that has no preset.
 bool applyFontPreset(DisplaySettings& display, int index);
 
+// Zooming the page and note text from the keyboard or the wheel: steps of two points within
+// MinZoomSize to MaxZoomSize, and back to the default size. A size set elsewhere outside that
+// range is never moved further out by a step.
+constexpr int ZoomStep = 2;
+constexpr int MinZoomSize = 6;
+constexpr int MaxZoomSize = 72;
+constexpr int NormalFontSize = 12;
+enum class Zoom { In, Out, Normal };
+qint16 zoomedFontSize(int current, Zoom zoom);
+
+// The preset entry of a size, or -1 when no preset has it.
+int fontPresetOf(int size);
+
 // The settings the options dialog works on: a whole copy taken when it opens, given back whole
 // only when the reader presses Ok. Every other way of closing simply drops it.
 class WorkingSettings {

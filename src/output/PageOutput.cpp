@@ -1,11 +1,14 @@
 // The page taken out of the main window: File, Print and Exit, File, Export to Text File,
-// Edit, Copy, and View, This text in new window.
+// Edit, Copy, and View, This text in new window; and the notes of the whole book, saved or
+// printed as one journal.
 #include "app/MainWindow.h"
 
 #include "app/Module.h"
+#include "book/BookDatabase.h"
 #include "book/DataControl.h"
 #include "output/CommonDialog.h"
 #include "output/ExportText.h"
+#include "output/NotesJournal.h"
 #include "output/PrintLayout.h"
 #include "output/PrintText.h"
 #include "output/SaveText.h"
@@ -20,6 +23,8 @@ namespace orv {
 void MainWindow::wireOutput() {
     connect(mnuFile[0], &QAction::triggered, this, &MainWindow::printCurrentPage);
     connect(mnuFile[2], &QAction::triggered, this, &MainWindow::exportPage);
+    connect(mnuExportNotes, &QAction::triggered, this, &MainWindow::exportNotes);
+    connect(mnuPrintNotes, &QAction::triggered, this, &MainWindow::printNotes);
     connect(mnuFile[4], &QAction::triggered, this, [this] { close(); });
     connect(mnuEdit[0], &QAction::triggered, this, &MainWindow::copyPageSelection);
     connect(mnuView[0], &QAction::triggered, this, &MainWindow::openTextWindow);
@@ -43,6 +48,47 @@ void MainWindow::exportPage() {
     if (saved.outcome == SaveResult::Failed)
         Messages::current().show(Messages::Icon::Exclamation,
                                  QStringLiteral("The page was not saved.\r\n\r\n") + saved.reason);
+}
+
+QStringList MainWindow::journalBlocks() {
+    RecordCursor& cursor = datMain->cursor();
+    if (!cursor.readWholeBook() || !cursor.book()) {
+        reportUnreadableBook();
+        return {};
+    }
+    // A note still being typed goes in as it stands, stored or not.
+    std::optional<TypedNote> typed;
+    if (cursor.hasPendingNote() && cursor.current())
+        typed = TypedNote{cursor.current()->id, txtNote->text()};
+    return notesJournalBlocks(cursor.book()->records(), typed);
+}
+
+void MainWindow::exportNotes() {
+    const QStringList blocks = journalBlocks();
+    if (blocks.isEmpty()) {
+        inform(QStringLiteral("There are no notes in this book yet, so there is nothing to save."));
+        return;
+    }
+    const SaveResult saved = saveTextAs(*cdlPrint, this, QStringLiteral("Save your notes as text"),
+                                        notesJournalText(blocks));
+    if (saved.outcome == SaveResult::Failed)
+        Messages::current().show(Messages::Icon::Exclamation,
+                                 QStringLiteral("Your notes were not saved.\r\n\r\n") +
+                                     saved.reason);
+}
+
+void MainWindow::printNotes() {
+    const QStringList blocks = journalBlocks();
+    if (blocks.isEmpty()) {
+        inform(
+            QStringLiteral("There are no notes in this book yet, so there is nothing to print."));
+        return;
+    }
+    CancelErrorGuard cancelError(*cdlPrint);
+    if (!cdlPrint->showPrinter(this))
+        return;
+    // A printer fault ends the command as File, Print does.
+    printBlocks(*cdlPrint, blocks);
 }
 
 void MainWindow::copyPageSelection() {

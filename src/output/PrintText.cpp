@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QTextLayout>
+#include <vector>
 
 namespace orv {
 
@@ -56,6 +57,82 @@ void drawPrintLayout(QPainter& painter, const QString& text) {
             break;
     }
     painter.restore();
+}
+
+namespace {
+
+// A line of the text as the box wraps it.
+struct PrintedLine {
+    QString text;
+    double height = 0;
+};
+
+// The lines a line of the text wraps into in the box, with their heights.
+std::vector<PrintedLine> wrappedLines(const QString& line, const QFont& font, QPaintDevice* device,
+                                      double width) {
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QTextLayout layout(line, font, device);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    std::vector<PrintedLine> lines;
+    for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+        l.setLineWidth(width);
+        lines.push_back({line.mid(l.textStart(), l.textLength()), l.height()});
+    }
+    layout.endLayout();
+    return lines;
+}
+
+} // namespace
+
+QStringList pagesOfBlocks(QPaintDevice* device, const QStringList& blocks) {
+    const double perTwipX = device->logicalDpiX() / 1440.0;
+    const double perTwipY = device->logicalDpiY() / 1440.0;
+    const double width = PrintLayout::BoxWidth * perTwipX;
+    const double height = PrintLayout::BoxHeight * perTwipY;
+    const QFont font(programFont(PrintLayout::fontName(), PrintLayout::FontPoints, true), device);
+    const double emptyLine = wrappedLines(QString(), font, device, width).front().height;
+
+    QStringList pages;
+    QStringList page;
+    double used = 0;
+    const auto endPage = [&] {
+        if (!page.isEmpty())
+            pages << page.join(QStringLiteral("\r\n"));
+        page.clear();
+        used = 0;
+    };
+    for (const QString& block : blocks) {
+        std::vector<PrintedLine> lines;
+        double blockHeight = 0;
+        for (const QString& line : printLines(block))
+            for (PrintedLine& wrapped : wrappedLines(line, font, device, width)) {
+                blockHeight += wrapped.height;
+                lines.push_back(std::move(wrapped));
+            }
+        // A block starts a page of its own unless it fits, with the empty line before it, in
+        // what is left of this one.
+        if (!page.isEmpty() && used + emptyLine + blockHeight > height)
+            endPage();
+        if (!page.isEmpty()) {
+            page << QString();
+            used += emptyLine;
+        }
+        for (const PrintedLine& line : lines) {
+            if (!page.isEmpty() && used + line.height > height)
+                endPage();
+            page << line.text;
+            used += line.height;
+        }
+    }
+    endPage();
+    return pages;
+}
+
+bool printBlocks(CommonDialog& cdlPrint, const QStringList& blocks, QString* error) {
+    setUpPrinter(cdlPrint);
+    return printTexts(cdlPrint, pagesOfBlocks(&cdlPrint.printer(), blocks), error);
 }
 
 void setUpPrinter(CommonDialog& cdlPrint) {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class QPaintDevice;
 class QPainter;
 
 namespace orv {
@@ -29,5 +30,14 @@ bool printTexts(CommonDialog& cdlPrint, const QStringList& texts, QString* error
 // ("The page was not printed."), an empty line and the reason, with the exclamation icon. Every
 // print command goes through here, so that none fails without a word. False on a failure.
 bool printTextsOrSay(CommonDialog& cdlPrint, const QStringList& texts, const QString& notPrinted);
+
+// Lays blocks of text out on pages of the fixed layout for the given device: as many blocks as
+// fit on a page, an empty line between two; a block that does not fit where the page is left
+// starts a new page, and one longer than a whole page runs on over as many as it needs. Each
+// page's text is what printTexts() prints as that page.
+QStringList pagesOfBlocks(QPaintDevice* device, const QStringList& blocks);
+
+// Prints the blocks on as many pages as they fill (see pagesOfBlocks()), in one job.
+bool printBlocks(CommonDialog& cdlPrint, const QStringList& blocks, QString* error = nullptr);
 
 } // namespace orv

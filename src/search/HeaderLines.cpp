@@ -11,7 +11,11 @@ constexpr qsizetype OpeningLength = 70;
 
 QString headerLine(const Record& record) {
     return QStringLiteral(" Page: ") + QString::number(record.page) + QStringLiteral("  ") +
-           leftOfUtf8(trimBlanks(record.body()), OpeningLength) + QStringLiteral("...");
+           openingWords(record);
+}
+
+QString openingWords(const Record& record) {
+    return leftOfUtf8(trimBlanks(record.body()), OpeningLength) + QStringLiteral("...");
 }
 
 } // namespace orv

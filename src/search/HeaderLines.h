@@ -13,4 +13,8 @@ constexpr int MaxHeaderLines = 500;
 // trimmed body and "...".
 QString headerLine(const Record& record);
 
+// The opening words of a section as its line shows them: the first 70 characters of the trimmed
+// body and "...".
+QString openingWords(const Record& record);
+
 } // namespace orv

@@ -14,8 +14,11 @@ bool menuOwnsShortcut(QWidget* box, QKeyEvent* event) {
     const QWidget* window = box->window();
     const auto actions = window->findChildren<QAction*>();
     return std::any_of(actions.begin(), actions.end(), [&](const QAction* action) {
-        return action->isEnabled() && !action->shortcut().isEmpty() &&
-               action->shortcut().matches(pressed) == QKeySequence::ExactMatch;
+        const auto keys = action->shortcuts();
+        return action->isEnabled() &&
+               std::any_of(keys.begin(), keys.end(), [&](const QKeySequence& key) {
+                   return !key.isEmpty() && key.matches(pressed) == QKeySequence::ExactMatch;
+               });
     });
 }
 

@@ -178,9 +178,13 @@ private slots:
                                             "mnuMain(2)|&View|",     "mnuMain(3)|&Tools|",
                                             "mnuMain(4)|&BookMark|", "mnuMain(5)|&Help|"};
         QTest::newRow("File") << "mnuMain(0)"
-                              << QStringList{"mnuFile(0)|&Print|Ctrl+P", "mnuFile(1)|-|",
+                              << QStringList{"mnuFile(0)|&Print|Ctrl+P",
+                                             "mnuFile(1)|-|",
                                              "mnuFile(2)|&Export to Text File|Ctrl+T",
-                                             "mnuFile(3)|-|", "mnuFile(4)|E&xit|Ctrl+X"};
+                                             "mnuExportNotes|Export &Notes...|",
+                                             "mnuPrintNotes|Print N&otes...|",
+                                             "mnuFile(3)|-|",
+                                             "mnuFile(4)|E&xit\tCtrl+X, Ctrl+Q|Ctrl+X"};
         QTest::newRow("Edit") << "mnuMain(1)" << QStringList{"mnuEdit(0)|&Copy|Ctrl+C"};
         QTest::newRow("View") << "mnuMain(2)"
                               << QStringList{"mnuView(0)|&This text in new window...|Ctrl+N",

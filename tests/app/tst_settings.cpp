@@ -83,6 +83,7 @@ Module unusualModule() {
     m.display.noteHeight = 1234;
     m.display.viewNote = false;
     m.communityName = QStringLiteral("  Assembly of Tern, Vale = \"North\"; ");
+    m.lastSectionId = qint64(1) << 40;
     for (int slot = 0; slot < BookmarkSlots; ++slot) {
         const QString n = QString::number(slot);
         m.bookmarks[slot] = Bookmark{"Text " + n + ", with comma", "S" + n, "P" + n, "ID" + n};
@@ -126,6 +127,7 @@ private slots:
         loadSettings(m, SettingsStore());
         QCOMPARE(m.display, DisplaySettings());
         QCOMPARE(m.communityName, Module::defaultCommunityName());
+        QCOMPARE(m.lastSectionId, std::nullopt);
         for (const Bookmark& b : m.bookmarks)
             QCOMPARE(b, Bookmark());
     }
@@ -140,6 +142,7 @@ private slots:
         loadSettings(loaded, SettingsStore());
         QCOMPARE(loaded.display, saved.display);
         QCOMPARE(loaded.communityName, saved.communityName);
+        QCOMPARE(loaded.lastSectionId, saved.lastSectionId);
         for (int slot = 0; slot < BookmarkSlots; ++slot)
             QCOMPARE(loaded.bookmarks[slot], saved.bookmarks[slot]);
     }
@@ -149,7 +152,8 @@ private slots:
         save(unusualModule(), store);
 
         RawStore raw;
-        QCOMPARE(raw.keys().size(), 10 + 4 * BookmarkSlots);
+        QCOMPARE(raw.keys().size(), 11 + 4 * BookmarkSlots);
+        QCOMPARE(raw.value("LastSectionID"), QStringLiteral("1099511627776"));
         QVERIFY(raw.keys().contains("ForeColor"));
         QVERIFY(raw.keys().contains("Communityname"));
         QVERIFY(raw.keys().contains("BookMarkID9"));
@@ -611,6 +615,70 @@ private slots:
         });
         QCOMPARE(found, expectedIndex < 0 ? QString() : all.at(expectedIndex));
         QCOMPARE(asked, expectedIndex < 0 ? all : all.mid(0, expectedIndex + 1));
+    }
+
+    // The places on disk, as the environment names them: XDG_DATA_HOME for the user's data
+    // folder, XDG_DATA_DIRS for the system's. With none holding a book, the stop names the
+    // user's folder to put it in.
+    void placesOnDisk_data() {
+        QTest::addColumn<QStringList>("books"); // relative to a temporary root
+        QTest::addColumn<QString>("opened");    // empty when none is found
+        QTest::newRow("user's data folder alone")
+            << QStringList{"home/vardel/vardel.mdb"} << "home/vardel/vardel.mdb";
+        QTest::newRow("first system folder alone")
+            << QStringList{"sys1/vardel/vardel.mdb"} << "sys1/vardel/vardel.mdb";
+        QTest::newRow("second system folder alone")
+            << QStringList{"sys2/vardel/vardel.mdb"} << "sys2/vardel/vardel.mdb";
+        QTest::newRow("current folder alone")
+            << QStringList{"work/vardel.mdb"} << "work/vardel.mdb";
+        QTest::newRow("user's folder before the system's")
+            << QStringList{"sys1/vardel/vardel.mdb", "home/vardel/vardel.mdb"}
+            << "home/vardel/vardel.mdb";
+        QTest::newRow("system folder before the current one")
+            << QStringList{"work/vardel.mdb", "sys2/vardel/vardel.mdb"} << "sys2/vardel/vardel.mdb";
+        QTest::newRow("current folder before a peer's folder")
+            << QStringList{"home/kelvra/vardel/vardel.mdb", "work/vardel.mdb"} << "work/vardel.mdb";
+        QTest::newRow("none") << QStringList{} << QString();
+    }
+
+    void placesOnDisk() {
+        QFETCH(QStringList, books);
+        QFETCH(QString, opened);
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        for (const QString& book : books) {
+            const QString path = root.filePath(book);
+            QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(QDir().mkpath(root.filePath("work")));
+        const QByteArray home = qgetenv("XDG_DATA_HOME");
+        const QByteArray dirs = qgetenv("XDG_DATA_DIRS");
+        const QString cwd = QDir::currentPath();
+        qputenv("XDG_DATA_HOME", root.filePath("home").toLocal8Bit());
+        qputenv("XDG_DATA_DIRS",
+                (root.filePath("sys1") + ':' + root.filePath("sys2")).toLocal8Bit());
+        QVERIFY(QDir::setCurrent(root.filePath("work")));
+        const LocatedBook located = locateBook(LocateContext::fromEnvironment());
+        QDir::setCurrent(cwd);
+        qputenv("XDG_DATA_HOME", home);
+        qputenv("XDG_DATA_DIRS", dirs);
+
+        if (opened.isEmpty()) {
+            QCOMPARE(located.path, QString());
+            QCOMPARE(located.stop,
+                     QStringLiteral("Unable to find: vardel.mdb\r\n\r\nPlease put it in the "
+                                    "folder %1/home/vardel.\r\n\r\nA book elsewhere can be opened "
+                                    "by its path (bramwick /path/to/vardel.mdb) or from the file "
+                                    "manager.")
+                         .arg(root.path()));
+        } else {
+            QCOMPARE(located.stop, QString());
+            // The current folder is tried by the relative name first.
+            QCOMPARE(QFileInfo(QDir(root.filePath("work")), located.path).canonicalFilePath(),
+                     QFileInfo(root.filePath(opened)).canonicalFilePath());
+        }
     }
 
     void fileExistsOnDisk() {

@@ -7,6 +7,7 @@
 #include "app/Startup.h"
 #include "book/BookDatabase.h"
 #include "book/DataControl.h"
+#include "search/QueryDialog.h"
 #include "support/MainHarness.h"
 #include "support/TestMain.h"
 #include "support/WriteLock.h"
@@ -25,6 +26,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -144,6 +146,31 @@ private slots:
         QVERIFY(messages.shown.isEmpty());
     }
 
+    // The page scroll bar runs to the book's last page once the book is read whole, and never
+    // ends before page 116.
+    void scrollBarReachesTheLastPage_data() {
+        QTest::addColumn<int>("lastPage");
+        QTest::addColumn<int>("maximum");
+        QTest::newRow("a short book") << 20 << 116;
+        QTest::newRow("a longer book") << 300 << 300;
+    }
+    void scrollBarReachesTheLastPage() {
+        QFETCH(int, lastPage);
+        QFETCH(int, maximum);
+        FakeMessages messages;
+        std::vector<Row> rows = BookFixture::simpleRows(40);
+        rows.back().page = lastPage;
+        BookFixture book(rows);
+        Start start(settingsFile(), onlyPath(book.path()));
+        QVERIFY(start.loaded);
+        QCOMPARE(start.window.hsbMain->maximum(), 116);
+        QTRY_COMPARE(start.window.hsbMain->maximum(), maximum);
+        start.window.hsbMain->setValue(maximum);
+        if (lastPage == maximum)
+            QCOMPARE(start.window.datMain->cursor().current()->id, qint64(40));
+        QVERIFY(messages.shown.isEmpty());
+    }
+
     // Where no book can be opened the start stops with one message naming the place and what is
     // there, and writes no settings.
     void startStops_data() {
@@ -152,8 +179,9 @@ private slots:
         QTest::addColumn<QString>("said"); // %1 is the temporary folder
         QTest::newRow("nothing anywhere")
             << "" << false
-            << "Unable to find: vardel.mdb\r\n\r\nPlease make sure it is in the same directory "
-               "as this program.";
+            << "Unable to find: vardel.mdb\r\n\r\nPlease put it in the folder "
+               "%1/data/vardel.\r\n\r\nA book elsewhere can be opened by its path (bramwick "
+               "/path/to/vardel.mdb) or from the file manager.";
         QTest::newRow("a folder in the book's place")
             << "folder" << false
             << "Unable to open the book: %1/vardel.mdb\r\n\r\nIt is a folder, not a book file.";
@@ -189,8 +217,10 @@ private slots:
         LocateContext locate;
         if (onCommandLine)
             locate.commandLinePath = path;
-        else
+        else {
             locate.currentDir = place.path();
+            locate.userDataDir = place.filePath(QStringLiteral("data"));
+        }
         FakeMessages messages;
         Start start(settingsFile(), locate);
         QVERIFY(!start.loaded);
@@ -316,6 +346,80 @@ private slots:
         QCOMPARE(mod().display.paragraphsPerPage, qint16(6));
         QCOMPARE(mod().communityName, QStringLiteral("The Assembly of Tessaly"));
         QCOMPARE(again.window.txtMain->text().count(QStringLiteral("\r\n\r\n")), 6);
+    }
+
+    // The next start opens the whole book on the section the page began with at exit; a key
+    // that names no section of the book opens the first page, without a word.
+    void reopensWhereTheReaderLeftOff_data() {
+        QTest::addColumn<QString>("stored");  // the key before the first start; "-" for none
+        QTest::addColumn<QString>("move");    // how the first run leaves the book
+        QTest::addColumn<bool>("removeLast"); // the last section leaves the book between runs
+        QTest::addColumn<int>("firstShown");
+        QTest::newRow("kept") << "-"
+                              << "section 13" << false << 13;
+        QTest::newRow("missing") << "-"
+                                 << "" << false << 1;
+        QTest::newRow("bad") << "thirteen"
+                             << "" << false << 1;
+        QTest::newRow("an ID the book lacks") << "4000"
+                                              << "" << false << 1;
+        QTest::newRow("under a query") << "-"
+                                       << "query" << false << 17;
+        QTest::newRow("last section removed") << "-"
+                                              << "last" << true << 1;
+    }
+    void reopensWhereTheReaderLeftOff() {
+        QFETCH(QString, stored);
+        QFETCH(QString, move);
+        QFETCH(bool, removeLast);
+        QFETCH(int, firstShown);
+        FakeMessages messages;
+        BookFixture book(BookFixture::simpleRows(30));
+        if (stored != QLatin1String("-")) {
+            QSettings s(settingsFile(), QSettings::IniFormat);
+            s.setValue(QStringLiteral("Settings/LastSectionID"), stored);
+        }
+        {
+            Start start(settingsFile(), onlyPath(book.path()));
+            QVERIFY(start.loaded);
+            MainWindow& w = start.window;
+            RecordCursor& cursor = w.datMain->cursor();
+            if (move == QLatin1String("section 13")) {
+                QVERIFY(cursor.findFirst(QStringLiteral("ID = 13")));
+            } else if (move == QLatin1String("last")) {
+                QVERIFY(cursor.moveLast());
+            } else if (move == QLatin1String("query")) {
+                w.cmdQuery[0]->click();
+                auto* dialog = qobject_cast<QueryDialog*>(w.frmQuery.data());
+                QVERIFY(dialog);
+                dialog->txtQuery[0]->setText(QStringLiteral("Section 17 text"));
+                dialog->cmdQuery[0]->click();
+                QVERIFY(mod().queryActive);
+                QCOMPARE(cursor.recordCount(), 1);
+            }
+            w.close();
+        }
+        if (removeLast) {
+            const QString error = BookFixture::writeRaw(
+                book.path(), {{QStringLiteral("DELETE FROM tblMain WHERE ID = 30"), {}}});
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+        }
+        messages.clear();
+
+        Start again(settingsFile(), onlyPath(book.path()));
+        QVERIFY(again.loaded);
+        RecordCursor& cursor = again.window.datMain->cursor();
+        QVERIFY(cursor.current());
+        QCOMPARE(cursor.current()->id, qint64(firstShown));
+        QVERIFY2(again.window.txtMain->text().startsWith(
+                     QStringLiteral("Section %1 text.").arg(firstShown)),
+                 qPrintable(again.window.txtMain->text()));
+        // A query is never brought back: the whole book, from that section.
+        QVERIFY(!mod().queryActive);
+        QVERIFY(cursor.isWholeTable());
+        QCOMPARE(cursor.recordCount(), removeLast ? 29 : 30);
+        QVERIFY(messages.shown.isEmpty());
+        QVERIFY(again.window.windowTitle().startsWith(QStringLiteral("Orvanel")));
     }
 
     // A face this machine lacks is shown in an installed one and written back as it was stored.

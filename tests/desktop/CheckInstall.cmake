@@ -22,6 +22,7 @@ set(orv_icons "${PREFIX}/share/icons/hicolor")
 foreach(orv_file
         "${PREFIX}/bin/bramwick" "${orv_desktop}" "${orv_metainfo}"
         "${PREFIX}/share/mime/packages/bramwick.xml" "${PREFIX}/share/man/man1/bramwick.1.gz"
+        "${PREFIX}/share/doc/bramwick/copyright"
         "${orv_icons}/scalable/apps/bramwick.svg")
     if(NOT EXISTS "${orv_file}")
         orv_fail("missing: ${orv_file}")
@@ -63,7 +64,7 @@ endif()
 # description points at the entry.
 file(READ "${orv_desktop}" orv_entry)
 foreach(orv_line "Exec=bramwick %f" "Icon=bramwick" "Categories=Education;Literature;"
-                 "MimeType=application/x-orvanel-book;")
+                 "MimeType=application/x-orvanel-book;\n")
     string(FIND "${orv_entry}" "\n${orv_line}" orv_at)
     if(orv_at LESS 0)
         orv_fail("the desktop entry lacks ${orv_line}")

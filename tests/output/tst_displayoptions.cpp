@@ -150,6 +150,37 @@ private slots:
         QCOMPARE(d, expected);
     }
 
+    void zoomSteps_data() {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("in");
+        QTest::addColumn<int>("out");
+        QTest::newRow("the default") << 12 << 14 << 10;
+        QTest::newRow("an odd size") << 13 << 15 << 11;
+        QTest::newRow("at the top") << 72 << 72 << 70;
+        QTest::newRow("one below the top") << 71 << 72 << 69;
+        QTest::newRow("at the bottom") << 6 << 8 << 6;
+        QTest::newRow("one above the bottom") << 7 << 9 << 6;
+        // Sizes the options dialog allows outside the zoom's range are not pushed further out.
+        QTest::newRow("above the range") << 100 << 100 << 72;
+        QTest::newRow("below the range") << 4 << 6 << 4;
+    }
+    void zoomSteps() {
+        QFETCH(int, from);
+        QFETCH(int, in);
+        QFETCH(int, out);
+        QCOMPARE(int(zoomedFontSize(from, Zoom::In)), in);
+        QCOMPARE(int(zoomedFontSize(from, Zoom::Out)), out);
+        QCOMPARE(int(zoomedFontSize(from, Zoom::Normal)), 12);
+        // Steps stop at the limits: far enough in either direction ends there.
+        int size = from;
+        for (int i = 0; i < 40; ++i)
+            size = zoomedFontSize(size, Zoom::In);
+        QCOMPARE(size, std::max(from, 72));
+        for (int i = 0; i < 40; ++i)
+            size = zoomedFontSize(size, Zoom::Out);
+        QCOMPARE(size, 6);
+    }
+
     void nearest_data() {
         QTest::addColumn<QString>("wanted");
         QTest::addColumn<QStringList>("installed");

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <QWheelEvent>
 
 using namespace orv;
 using namespace orv::test;
@@ -372,6 +373,61 @@ private slots:
         QTRY_VERIFY(!dialog);
         QCOMPARE(d.fontSize, qint16(20));
         QCOMPARE(checkedPresets(w), QList<int>{3});
+    }
+
+    // The zoom keys and Ctrl with the wheel change the size as a preset does: both text boxes,
+    // the preset marks, and the size written at exit. The note pane's focus does not stop them.
+    void zoomByKeysAndWheel() {
+        MainHarness h(book());
+        MainWindow& w = h.window();
+        mod().display.fontBold = -1;
+        w.applyDisplaySettings();
+        w.txtNote->setFocus();
+        const auto sizeIs = [&](int points, QList<int> presets) {
+            QCOMPARE(int(mod().display.fontSize), points);
+            for (TextBox* box : {w.txtMain, w.txtNote}) {
+                QCOMPARE(box->font().pointSize(), points);
+                QVERIFY(box->font().bold());
+            }
+            QCOMPARE(checkedPresets(w), presets);
+        };
+        QTest::keySequence(w.txtNote, QKeySequence(Qt::CTRL | Qt::Key_Equal));
+        sizeIs(14, {1});
+        QTest::keySequence(w.txtNote, QKeySequence(Qt::CTRL | Qt::Key_Plus));
+        sizeIs(16, {});
+        QTest::keySequence(w.txtNote, QKeySequence(Qt::CTRL | Qt::Key_Minus));
+        QTest::keySequence(w.txtNote, QKeySequence(Qt::CTRL | Qt::Key_Minus));
+        sizeIs(12, {});
+        QTest::keySequence(w.txtFind, QKeySequence(Qt::CTRL | Qt::Key_Minus));
+        sizeIs(10, {0});
+        QTest::keySequence(w.txtMain, QKeySequence(Qt::CTRL | Qt::Key_0));
+        sizeIs(12, {});
+        QVERIFY(w.txtNote->text().isEmpty()); // the keys typed nothing
+
+        const auto wheel = [&](QWidget* over, int delta, Qt::KeyboardModifiers modifiers) {
+            const QPointF at(over->width() / 2.0, over->height() / 2.0);
+            QWheelEvent event(at, over->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                              modifiers, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(over, &event);
+        };
+        wheel(w.txtMain->viewport(), 120, Qt::ControlModifier);
+        sizeIs(14, {1});
+        wheel(w.txtNote->viewport(), -240, Qt::ControlModifier);
+        sizeIs(10, {0});
+        // A touchpad's small steps add up to a notch.
+        wheel(w.txtMain->viewport(), 60, Qt::ControlModifier);
+        sizeIs(10, {0});
+        wheel(w.txtMain->viewport(), 60, Qt::ControlModifier);
+        sizeIs(12, {});
+        // Without Ctrl the wheel scrolls, as ever.
+        wheel(w.txtMain->viewport(), 120, Qt::NoModifier);
+        sizeIs(12, {});
+
+        wheel(w.famMove, 120, Qt::ControlModifier);
+        sizeIs(14, {1});
+        w.close();
+        QCOMPARE(SettingsStore(h.settingsPath()).value(QStringLiteral("FontSize")),
+                 QStringLiteral("14"));
     }
 
     void dialogControls() {

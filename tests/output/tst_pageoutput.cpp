@@ -216,11 +216,17 @@ private slots:
         QVERIFY(!h.window().cdlPrint->cancelError);
     }
 
+    void exitClosesAndWritesTheSettingsWithoutAQuestion_data() {
+        QTest::addColumn<QKeySequence>("key");
+        QTest::newRow("Ctrl+X") << QKeySequence(Qt::CTRL | Qt::Key_X);
+        QTest::newRow("Ctrl+Q") << QKeySequence(Qt::CTRL | Qt::Key_Q);
+    }
     void exitClosesAndWritesTheSettingsWithoutAQuestion() {
+        QFETCH(QKeySequence, key);
         MainHarness h(book());
         MainWindow& w = h.window();
         mod().display.paragraphsPerPage = 7;
-        QTest::keySequence(w.txtNote, QKeySequence(Qt::CTRL | Qt::Key_X));
+        QTest::keySequence(w.txtNote, key);
         QVERIFY(!w.isVisible());
         QVERIFY(h.messages().shown.isEmpty());
         SettingsStore written(h.settingsPath());
@@ -255,6 +261,58 @@ private slots:
         QCOMPARE(dialogs.shown[1].save.directory, dialogs.folder());
         QVERIFY(h.messages().shown.isEmpty());
         QVERIFY(!w.cdlPrint->cancelError);
+    }
+
+    // Every note of the book, in reading order, the one in the pane as typed; then the same
+    // journal printed, a page as full as its blocks allow.
+    void notesJournalSavedAndPrinted() {
+        std::vector<Row> rows = book();
+        rows[4].note = QStringLiteral("Fifth note\nover two lines");
+        rows[5].note = QStringLiteral(" ");
+        MainHarness h(rows);
+        FakeDialogs dialogs;
+        MainWindow& w = h.window();
+        QVERIFY(h.cursor().findFirst(QStringLiteral("ID = 3")));
+        w.txtNote->setFocus();
+        QTest::keyClicks(w.txtNote, QStringLiteral("Typed"));
+
+        const QString path = dialogs.folder() + QStringLiteral("/notes.txt");
+        dialogs.chooseFile(path);
+        w.mnuExportNotes->trigger();
+        QCOMPARE(dialogs.shown[0].save.title, QStringLiteral("Save your notes as text"));
+        QCOMPARE(fileContents(path),
+                 QByteArray("Section: 3  p.40\r\nFirst section of the page....\r\nStored note"
+                            "\r\n\r\nSection: 3  p.41\r\nThird one....\r\nTyped\r\n\r\n"
+                            "Section: 4  p.42\r\nFifth one....\r\nFifth note\r\nover two "
+                            "lines\r\n\r\n"));
+        QVERIFY(h.messages().shown.isEmpty());
+
+        dialogs.choosePrinter();
+        w.mnuPrintNotes->trigger();
+        QCOMPARE(dialogs.jobs.size(), 1);
+        QCOMPARE(pdfPages(dialogs.jobs[0]), 1);
+        QCOMPARE(pdfWordTexts(dialogs.jobs[0]).join(QLatin1Char(' ')),
+                 QStringLiteral("Section: 3 p.40 First section of the page.... Stored note "
+                                "Section: 3 p.41 Third one.... Typed Section: 4 p.42 Fifth "
+                                "one.... Fifth note over two lines"));
+        QVERIFY(!w.cdlPrint->cancelError);
+    }
+
+    // A book without notes says so and asks for no file or printer.
+    void noNotesNoJournal() {
+        std::vector<Row> rows = book();
+        rows[0].note = QStringLiteral("  ");
+        MainHarness h(rows);
+        FakeDialogs dialogs;
+        h.window().mnuExportNotes->trigger();
+        h.window().mnuPrintNotes->trigger();
+        QCOMPARE(
+            h.messages().texts(),
+            (QStringList{"There are no notes in this book yet, so there is nothing to save.",
+                         "There are no notes in this book yet, so there is nothing to print."}));
+        QCOMPARE(h.messages().shown[0].icon, Messages::Icon::Information);
+        QVERIFY(dialogs.shown.isEmpty());
+        QVERIFY(dialogs.jobs.isEmpty());
     }
 
     void exportOutcomes_data() {

@@ -168,6 +168,54 @@ private slots:
         QCOMPARE(pdfText(dialogs.jobs[0]).count(QStringLiteral("Twice")), 2);
     }
 
+    // Blocks fill pages whole, one after another; a block longer than a page runs on over the
+    // next ones. Every word comes out, in order: nothing is cut at a page's foot.
+    void blocksFillPagesAndRunOn_data() {
+        QTest::addColumn<int>("blocks");
+        QTest::addColumn<int>("linesEach");
+        QTest::newRow("many short blocks") << 60 << 3;
+        QTest::newRow("one block of three pages") << 1 << 80;
+        QTest::newRow("long blocks between short ones") << 5 << 40;
+    }
+    void blocksFillPagesAndRunOn() {
+        QFETCH(int, blocks);
+        QFETCH(int, linesEach);
+        QStringList texts;
+        QStringList words;
+        for (int b = 0; b < blocks; ++b) {
+            QStringList lines;
+            for (int l = 0; l < (b % 2 ? 2 : linesEach); ++l) {
+                lines << QStringLiteral("b%1l%2").arg(b).arg(l);
+                words << lines.last();
+            }
+            texts << lines.join(QStringLiteral("\r\n"));
+        }
+        FakeDialogs dialogs;
+        CommonDialog cdl;
+        dialogs.choosePrinter();
+        QVERIFY(cdl.showPrinter(nullptr));
+        setUpPrinter(cdl);
+        const QStringList pages = pagesOfBlocks(&cdl.printer(), texts);
+        QVERIFY(pages.size() > 1);
+        // A block that fits on a page is never split between two.
+        for (const QString& block : texts) {
+            if (block.count(QStringLiteral("\r\n")) >= 30)
+                continue;
+            QCOMPARE(std::count_if(pages.begin(), pages.end(),
+                                   [&](const QString& page) {
+                                       return page.contains(
+                                           block.section(QStringLiteral("\r\n"), 0, 0));
+                                   }),
+                     1);
+            QVERIFY(std::any_of(pages.begin(), pages.end(),
+                                [&](const QString& page) { return page.contains(block); }));
+        }
+        QVERIFY(printBlocks(cdl, texts));
+        QCOMPARE(dialogs.jobs.size(), 1);
+        QCOMPARE(pdfPages(dialogs.jobs[0]), int(pages.size()));
+        QCOMPARE(pdfWordTexts(dialogs.jobs[0]), words);
+    }
+
     void printerFaultPrintsNothing() {
         FakeDialogs dialogs;
         CommonDialog cdl;
