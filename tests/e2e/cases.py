@@ -204,15 +204,22 @@ def session_keeps_notes(t):
     expect(t.settings_written(), "the settings were not written")
 
 
-def sigterm_keeps_note(t):
-    book = t.book()
-    before = notes(book)
-    run = t.run([book], [MAIN_WINDOW, {"type": "txtNote", "text": "Typed at logout"},
-                         {"wait": 200}, {"signal": "TERM"}])
-    added = new_notes(book, before)
-    expect(list(added.values()) == ["Typed at logout"], f"the book holds these new notes: {added}")
-    expect(run.status == 0, f"the program ended with status {run.status}")
-    expect(t.settings_written(), "the settings were not written")
+def end_signals_keep_note(t):
+    """Logout, a closed terminal and Ctrl+C end the program as Exit does."""
+    def check(name, _):
+        book = t.book(name=f"{name}/vardel.mdb")
+        before = notes(book)
+        if t.settings.exists():
+            t.settings.unlink()
+        run = t.run([book], [MAIN_WINDOW, {"type": "txtNote", "text": f"Typed before {name}"},
+                             {"wait": 200}, {"signal": name}])
+        added = new_notes(book, before)
+        expect(list(added.values()) == [f"Typed before {name}"],
+               f"the book holds these new notes: {added}")
+        expect(run.status == 0, f"the program ended with status {run.status}")
+        expect(t.settings_written(), "the settings were not written")
+
+    t.each({"TERM": None, "HUP": None, "INT": None}, check)
 
 
 # --- Windows over windows ---
@@ -225,6 +232,24 @@ def options_colour_dialog(t):
                          {"activate": "frmMain"}, {"wait": 500},
                          {"reject": "QColorDialog", "optional": True}, {"wait": 300},
                          {"reject": "frmoptions", "optional": True}, {"wait": 300}, EXIT])
+    expect(run.finished_script(), "the script did not run to its end")
+    expect(run.status == 0, f"the program ended with status {run.status}")
+
+
+def query_box_with_main_window_activated(t):
+    """The query's own message over it, and the reader clicks the main window meanwhile: the
+    query comes back to the front but stays the window the box stands over."""
+    book = t.book(sections=20)
+    run = t.run([book], [MAIN_WINDOW, {"click": "frmMain/cmdQuery(0)"}, {"window": "frmQuery"},
+                         {"click": "frmQuery/cmdQuery(1)"}, {"click": "frmQuery/cmdQuery(0)"},
+                         {"window": "QMessageBox"}, {"activate": "frmMain"}, {"wait": 500},
+                         {"box": "Ok"}, {"wait": 300},
+                         {"click": "frmQuery/cmdQuery(2)", "optional": True}, {"wait": 300},
+                         EXIT])
+    boxes = run.boxes()
+    expect([b["text"] for b in boxes] ==
+           ["Please enter some text to look for in at least the first text box."],
+           f"the query showed {boxes}")
     expect(run.finished_script(), "the script did not run to its end")
     expect(run.status == 0, f"the program ended with status {run.status}")
 
