@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <QAction>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -47,6 +48,13 @@ namespace {
 // megabyte took most of a minute to lay out).
 constexpr qsizetype LongestWrappedWord = 4096;
 
+// A paragraph longer than this is shown in parts of about PartChars characters, each a block of
+// its own, broken after a blank where there is one: Qt lays out a paragraph whole, and one of
+// ten megabytes took seconds. The parts are marked, so that the text never holds their breaks.
+constexpr qsizetype LongParagraph = 65536;
+constexpr qsizetype PartChars = 16384;
+constexpr int PartBlock = 0x50415254; // the user state of a block that continues a paragraph
+
 bool hasLongWord(const QString& text) {
     qsizetype run = 0;
     for (const QChar c : text) {
@@ -62,11 +70,32 @@ bool hasLongWord(const QString& text) {
 void TextBox::setDisplayText(const QString& text) {
     m_text = text;
     m_crlf.clear();
+    m_softQt.clear();
+    m_softClassic.clear();
     QString display;
     display.reserve(text.size());
     const qsizetype n = text.size();
+    qsizetype paragraphEnd = -1; // where the paragraph being copied ends
+    bool longParagraph = false;
+    qsizetype part = 0; // characters of the current part so far
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text.at(i);
+        if (i > paragraphEnd) {
+            paragraphEnd = i;
+            while (paragraphEnd < n && text.at(paragraphEnd) != QLatin1Char('\r') &&
+                   text.at(paragraphEnd) != QLatin1Char('\n'))
+                ++paragraphEnd;
+            longParagraph = paragraphEnd - i > LongParagraph;
+            part = 0;
+        }
+        if (longParagraph && i < paragraphEnd && part >= PartChars && !c.isLowSurrogate() &&
+            (text.at(i - 1).isSpace() || part >= PartChars + 1024)) {
+            m_softQt.push_back(static_cast<int>(display.size()));
+            m_softClassic.push_back(static_cast<int>(i));
+            display += QLatin1Char('\n');
+            part = 0;
+        }
+        ++part;
         if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n')) {
             m_crlf.push_back(static_cast<int>(i));
             display += QLatin1Char('\n');
@@ -89,6 +118,11 @@ void TextBox::setDisplayText(const QString& text) {
         setWordWrapMode(wrap);
     }
     setPlainText(display);
+    for (const int at : m_softQt)
+        document()->findBlock(at + 1).setUserState(PartBlock);
+    // Undoing the removal of a break between parts would bring it back as a line break of the
+    // text: a text shown in parts keeps no undo steps.
+    setUndoRedoEnabled(m_softQt.empty());
     m_settingText = wasSetting;
 }
 
@@ -115,17 +149,21 @@ void TextBox::showValue(const QString& value) {
 void TextBox::rebuildFromDocument() const {
     if (!m_stale)
         return;
-    const QString plain = toPlainText();
     m_text.clear();
-    m_text.reserve(plain.size());
     m_crlf.clear();
-    for (const QChar c : plain) {
-        if (c == QLatin1Char('\n')) {
-            m_crlf.push_back(static_cast<int>(m_text.size()));
-            m_text += QStringLiteral("\r\n");
-        } else {
-            m_text += c;
+    m_softQt.clear();
+    m_softClassic.clear();
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        if (block != document()->begin()) {
+            if (block.userState() == PartBlock) {
+                m_softQt.push_back(block.position() - 1);
+                m_softClassic.push_back(static_cast<int>(m_text.size()));
+            } else {
+                m_crlf.push_back(static_cast<int>(m_text.size()));
+                m_text += QStringLiteral("\r\n");
+            }
         }
+        m_text += block.text();
     }
     m_stale = false;
 }
@@ -137,13 +175,19 @@ QString TextBox::text() const {
 
 int TextBox::toQt(int classic) const {
     rebuildFromDocument();
-    // Pairs that lie wholly before the position each count one character less in Qt.
+    // Pairs that lie wholly before the position each count one character less in Qt; a break
+    // between parts at or before it one more (the position then lies after the break).
     const auto before = std::upper_bound(m_crlf.begin(), m_crlf.end(), classic - 2);
-    return classic - static_cast<int>(before - m_crlf.begin());
+    const auto parts = std::upper_bound(m_softClassic.begin(), m_softClassic.end(), classic);
+    return classic - static_cast<int>(before - m_crlf.begin()) +
+           static_cast<int>(parts - m_softClassic.begin());
 }
 
 int TextBox::toClassic(int qt) const {
     rebuildFromDocument();
+    // The breaks between parts before qt hold no character of the text.
+    qt -=
+        static_cast<int>(std::lower_bound(m_softQt.begin(), m_softQt.end(), qt) - m_softQt.begin());
     // Pair j stands at Qt position m_crlf[j] - j; count those before qt.
     int lo = 0;
     int hi = static_cast<int>(m_crlf.size());
@@ -201,7 +245,36 @@ void TextBox::mouseMoveEvent(QMouseEvent* event) {
 
 void TextBox::keyPressEvent(QKeyEvent* event) {
     emit keyDown(event->key());
+    // Between two parts of a long paragraph, Backspace and Delete remove the letter beside the
+    // break, as they would with no break there.
+    QTextCursor caret = textCursor();
+    if (!caret.hasSelection() && event->modifiers() == Qt::NoModifier) {
+        const QTextBlock block = caret.block();
+        if (event->key() == Qt::Key_Backspace && caret.atBlockStart() &&
+            block.userState() == PartBlock) {
+            caret.movePosition(QTextCursor::PreviousCharacter);
+            setTextCursor(caret);
+        } else if (event->key() == Qt::Key_Delete && caret.atBlockEnd() && block.next().isValid() &&
+                   block.next().userState() == PartBlock) {
+            caret.movePosition(QTextCursor::NextCharacter);
+            setTextCursor(caret);
+        }
+    }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+QMimeData* TextBox::createMimeDataFromSelection() const {
+    rebuildFromDocument();
+    if (m_softQt.empty())
+        return QPlainTextEdit::createMimeDataFromSelection();
+    // The selection as the text holds it, line breaks as Qt gives them, without the breaks
+    // between parts.
+    QString selected = selText();
+    selected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    selected.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    auto* data = new QMimeData;
+    data->setText(selected);
+    return data;
 }
 
 bool TextBox::event(QEvent* event) {

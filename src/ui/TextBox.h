@@ -44,6 +44,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
+    QMimeData* createMimeDataFromSelection() const override;
 
 private:
     void setDisplayText(const QString& text);
@@ -53,7 +54,12 @@ private:
 
     mutable QString m_text;          // the classic text
     mutable std::vector<int> m_crlf; // classic positions of the CR of each CR LF pair
-    mutable bool m_stale = false;    // typed edits not yet folded into m_text
+    // A very long paragraph is shown in parts of its own (Qt lays out only the parts in view):
+    // the Qt positions of the breaks between the parts, which the text does not hold, and the
+    // classic positions they stand before.
+    mutable std::vector<int> m_softQt;
+    mutable std::vector<int> m_softClassic;
+    mutable bool m_stale = false; // typed edits not yet folded into m_text
     bool m_settingText = false;
     bool m_changed = false;
 };

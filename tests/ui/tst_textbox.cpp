@@ -5,8 +5,10 @@
 #include "ui/Form.h"
 #include "ui/TextBox.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QPushButton>
+#include <QTextBlock>
 #include <QWindow>
 
 using namespace orv;
@@ -65,6 +67,87 @@ private slots:
         QCOMPARE(box.text(), QStringLiteral("ab\r\ncd"));
         box.select(4, 2);
         QCOMPARE(box.selText(), QStringLiteral("cd"));
+    }
+
+    // A very long paragraph is shown in parts (a pasted blob of megabytes): what the reader
+    // selects, copies and types is still counted in the text as it is, and no break between
+    // parts gets into it.
+    void longParagraphsKeepTheirText_data() {
+        QTest::addColumn<QString>("text");
+        QString blob;
+        for (int i = 0; i < 200000; ++i)
+            blob += QChar(char16_t(u'a' + i % 26));
+        QString words;
+        for (int i = 0; i < 200000; ++i)
+            words += i % 8 == 7 ? QChar(u' ') : QChar(char16_t(u'a' + i % 26));
+        QString faces;
+        for (int i = 0; i < 60000; ++i)
+            faces += QStringLiteral("\U0001F600");
+        QTest::newRow("one unbroken word") << blob;
+        QTest::newRow("words") << words;
+        QTest::newRow("letters of two units") << faces;
+        QTest::newRow("among short lines")
+            << QStringLiteral("First line\r\n") + blob + QStringLiteral("\r\nlast line\r\n");
+    }
+    void longParagraphsKeepTheirText() {
+        QFETCH(QString, text);
+        TextBox box(QStringLiteral("box"));
+        box.showValue(text);
+        QVERIFY(box.document()->blockCount() > 6);
+        QCOMPARE(box.text(), text);
+        QCOMPARE(box.textLength(), int(text.size()));
+
+        // The first block that begins with no line break of the text before it.
+        QTextBlock second = box.document()->firstBlock().next();
+        int firstBreak = -1;
+        for (; second.isValid(); second = second.next()) {
+            box.setTextCursor(QTextCursor(second));
+            firstBreak = box.selStart();
+            if (text.at(firstBreak - 1) != QLatin1Char('\n') &&
+                text.at(firstBreak - 1) != QLatin1Char('\r'))
+                break;
+        }
+        QVERIFY(second.isValid());
+        for (int at : {0, firstBreak - 3, firstBreak, firstBreak + 1, int(text.size()) - 20}) {
+            box.select(at, 6);
+            QCOMPARE(box.selStart(), at);
+            QCOMPARE(box.selText(), text.mid(at, 6));
+        }
+        box.select(firstBreak - 5, 10);
+        box.copy();
+        QString copied = text.mid(firstBreak - 5, 10);
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 copied.replace(QStringLiteral("\r\n"), "\n"));
+
+        // Typing at a break, a line break inside a part, and Backspace and Delete beside a
+        // break each change the text as they would with no break there.
+        QString expected = text;
+        box.setFocus();
+        box.setSelStart(firstBreak);
+        QTest::keyClicks(&box, QStringLiteral("XY"));
+        expected.insert(firstBreak, QStringLiteral("XY"));
+        QCOMPARE(box.text(), expected);
+        box.setSelStart(firstBreak + 100);
+        QTest::keyClick(&box, Qt::Key_Return);
+        expected.insert(firstBreak + 100, QStringLiteral("\r\n"));
+        QCOMPARE(box.text(), expected);
+
+        QTextCursor caret(box.document()->findBlockByNumber(second.blockNumber() + 2));
+        box.setTextCursor(caret);
+        // A letter of two units goes whole.
+        const auto width = [&](int at) { return expected.at(at).isSurrogate() ? 2 : 1; };
+        const int start = box.selStart();
+        QTest::keyClick(&box, Qt::Key_Backspace);
+        expected.remove(start - width(start - 1), width(start - 1));
+        QCOMPARE(box.text(), expected);
+        caret = QTextCursor(box.document()->findBlockByNumber(second.blockNumber() + 2));
+        caret.movePosition(QTextCursor::EndOfBlock);
+        box.setTextCursor(caret);
+        const int end = box.selStart();
+        QTest::keyClick(&box, Qt::Key_Delete);
+        expected.remove(end, width(end));
+        QCOMPARE(box.text(), expected);
+        QVERIFY(box.isChanged());
     }
 
     void changedMark() {
