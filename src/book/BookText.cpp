@@ -94,6 +94,12 @@ void BookText::rollback(const Mark& mark) {
     m_lastLabel = mark.lastLabel;
 }
 
+void BookText::reserve(size_t records, qsizetype textBytes) {
+    m_records.reserve(m_records.size() + records);
+    m_text.reserve(m_text.size() + textBytes);
+    m_folded.reserve(m_folded.size() + textBytes + qsizetype(records));
+}
+
 void BookText::squeeze() {
     m_records.shrink_to_fit();
     m_labels.shrink_to_fit();

@@ -73,6 +73,9 @@ public:
     };
     Mark mark() const;
     void rollback(const Mark& mark);
+    // Makes room for about this many more records and bytes of text, so that the buffers do not
+    // move as they grow: each move would leave the old copy's memory behind in the heap.
+    void reserve(size_t records, qsizetype textBytes);
     // Gives back the room kept for growing.
     void squeeze();
 
