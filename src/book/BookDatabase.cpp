@@ -285,7 +285,7 @@ bool BookDatabase::readRecords(BookText& store, const QVariant* after, int limit
 
     if (limit < 0) {
         // Room for the rest at once. The file holds every text once, so its size bounds them
-        // (room not written to costs no memory); the count reads no text.
+        // (room not written to costs no memory); the count decodes no text.
         QSqlQuery count(db);
         count.prepare(after ? QStringLiteral("SELECT count(*) FROM tblMain WHERE ID >= ?")
                             : QStringLiteral("SELECT count(*) FROM tblMain"));

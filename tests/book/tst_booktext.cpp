@@ -96,7 +96,7 @@ private slots:
     }
 
     // A note written goes to the end of the store: the note reads back, finds see it and not the
-    // note it replaced, and every other text stays where it was.
+    // note it replaced, and every other text stays where it was, the bodies in memory too.
     void noteWrittenGoesToTheEnd() {
         BookText store;
         store.add(1, 1, QByteArray("First body"), std::nullopt, QStringLiteral("i"));
@@ -115,6 +115,8 @@ private slots:
         QCOMPARE(r[1].noteText(), QStringLiteral("New note"));
         QVERIFY(!r[2].noteNull && r[2].note().isEmpty());
         for (size_t i = 0; i < r.size(); ++i) {
+            // The bodies have not moved.
+            QCOMPARE(r[i].body().data(), before[i].body().data());
             QCOMPARE(r[i].body(), before[i].body());
             QCOMPARE(r[i].bodyAt, before[i].bodyAt);
             QCOMPARE(r[i].roman(), before[i].roman());
