@@ -287,6 +287,18 @@ bool BookDatabase::readRecords(BookText& store, const QVariant* after, int limit
     };
     const std::vector<Record>& records = store.records();
 
+    if (limit < 0) {
+        // Room for the rest at once. The file holds every text once, so its size bounds them
+        // (room not written to costs no memory); the count decodes no text.
+        QSqlQuery count(db);
+        count.prepare(after ? QStringLiteral("SELECT count(*) FROM tblMain WHERE ID >= ?")
+                            : QStringLiteral("SELECT count(*) FROM tblMain"));
+        if (after)
+            count.addBindValue(*after);
+        if (count.exec() && count.next())
+            store.reserve(size_t(std::max<qint64>(0, count.value(0).toLongLong())),
+                          QFileInfo(m_path).size());
+    }
     QSqlQuery query(db);
     query.setForwardOnly(true);
     query.prepare(select);

@@ -19,11 +19,11 @@ qint32 lengthOf(qsizetype size) {
 
 } // namespace
 
-BookText::Span BookText::append(QByteArrayView text, QByteArray& folded) {
+BookText::Span BookText::append(QByteArrayView text, QByteArray& into, QByteArray& folded) {
     Span span;
-    span.at = m_text.size();
+    span.at = into.size();
     span.length = lengthOf(text.size());
-    m_text.append(text);
+    into.append(text);
     span.foldedAt = folded.size();
     appendFoldedUtf8(folded, text);
     span.foldedLength = lengthOf(folded.size() - span.foldedAt);
@@ -34,7 +34,7 @@ void BookText::add(Record record, QByteArrayView body, bool bodyNull, QByteArray
                    bool noteNull, const QString& roman, bool romanNull) {
     record.store = this;
     record.bodyNull = bodyNull;
-    const Span span = append(body, m_folded);
+    const Span span = append(body, m_text, m_folded);
     m_folded.append(Separator);
     record.bodyAt = span.at;
     record.bodyLength = span.length;
@@ -44,13 +44,13 @@ void BookText::add(Record record, QByteArrayView body, bool bodyNull, QByteArray
     record.noteNull = noteNull;
     if (!noteNull) {
         record.noteIndex = static_cast<quint32>(m_notes.size());
-        m_notes.push_back(append(note, m_otherFolded));
+        m_notes.push_back(append(note, m_otherText, m_otherFolded));
     }
 
     // Sections in a row mostly share their label: they share its text too.
     if (m_labels.empty() || roman != m_lastLabel) {
         m_lastLabel = roman;
-        m_labels.push_back(append(roman.toUtf8(), m_otherFolded));
+        m_labels.push_back(append(roman.toUtf8(), m_otherText, m_otherFolded));
     }
     record.labelIndex = static_cast<quint32>(m_labels.size() - 1);
     record.romanNull = romanNull;
@@ -72,16 +72,24 @@ void BookText::setNote(size_t index, QByteArrayView note) {
     Record& record = m_records[index];
     if (record.noteNull) {
         record.noteIndex = static_cast<quint32>(m_notes.size());
-        m_notes.push_back(append(note, m_otherFolded));
+        m_notes.push_back(append(note, m_otherText, m_otherFolded));
         record.noteNull = false;
     } else {
-        m_notes[record.noteIndex] = append(note, m_otherFolded);
+        m_notes[record.noteIndex] = append(note, m_otherText, m_otherFolded);
     }
 }
 
 BookText::Mark BookText::mark() const {
-    return {m_records.size(), m_labels.size(),      m_notes.size(), m_text.size(),
-            m_folded.size(),  m_otherFolded.size(), m_lastLabel};
+    Mark mark;
+    mark.records = m_records.size();
+    mark.labels = m_labels.size();
+    mark.notes = m_notes.size();
+    mark.text = m_text.size();
+    mark.folded = m_folded.size();
+    mark.otherText = m_otherText.size();
+    mark.otherFolded = m_otherFolded.size();
+    mark.lastLabel = m_lastLabel;
+    return mark;
 }
 
 void BookText::rollback(const Mark& mark) {
@@ -90,8 +98,15 @@ void BookText::rollback(const Mark& mark) {
     m_notes.resize(mark.notes);
     m_text.truncate(mark.text);
     m_folded.truncate(mark.folded);
+    m_otherText.truncate(mark.otherText);
     m_otherFolded.truncate(mark.otherFolded);
     m_lastLabel = mark.lastLabel;
+}
+
+void BookText::reserve(size_t records, qsizetype textBytes) {
+    m_records.reserve(m_records.size() + records);
+    m_text.reserve(m_text.size() + textBytes);
+    m_folded.reserve(m_folded.size() + textBytes + qsizetype(records));
 }
 
 void BookText::squeeze() {
@@ -99,6 +114,7 @@ void BookText::squeeze() {
     m_labels.shrink_to_fit();
     m_text.squeeze();
     m_folded.squeeze();
+    m_otherText.squeeze();
     m_otherFolded.squeeze();
 }
 
@@ -132,8 +148,8 @@ std::optional<BookText::BodyHit> BookText::findInBodies(QByteArrayView needle, i
 }
 
 qsizetype BookText::bytesHeld() const {
-    return m_text.capacity() + m_folded.capacity() + m_otherFolded.capacity() +
-           qsizetype(m_records.capacity() * sizeof(Record)) +
+    return m_text.capacity() + m_folded.capacity() + m_otherText.capacity() +
+           m_otherFolded.capacity() + qsizetype(m_records.capacity() * sizeof(Record)) +
            qsizetype((m_labels.capacity() + m_notes.capacity()) * sizeof(Span));
 }
 

@@ -518,6 +518,43 @@ QByteArrayView Criteria::bodyNeedle() const {
     return comparison.like->containedText();
 }
 
+std::vector<std::vector<QByteArrayView>> Criteria::bodyNeedleRuns() const {
+    if (!d)
+        return {};
+    const auto needle = [this](const Expr& e) {
+        if (e.kind != Expr::Compare)
+            return QByteArrayView();
+        const Comparison& comparison = d->comparisons[size_t(e.comparison)];
+        return comparison.field == FieldId::Body && comparison.like
+                   ? comparison.like->containedText()
+                   : QByteArrayView();
+    };
+    // One run: a single test, or tests joined by AND.
+    const auto run = [&needle](const Expr& e, std::vector<QByteArrayView>& out) {
+        if (e.kind == Expr::Compare) {
+            out.push_back(needle(e));
+            return !out.back().isEmpty();
+        }
+        if (e.kind != Expr::All)
+            return false;
+        for (const Expr& term : e.terms) {
+            out.push_back(needle(term));
+            if (out.back().isEmpty())
+                return false;
+        }
+        return !out.empty();
+    };
+    std::vector<std::vector<QByteArrayView>> runs;
+    const std::vector<Expr> single{d->root};
+    const std::vector<Expr>& terms = d->root.kind == Expr::Any ? d->root.terms : single;
+    for (const Expr& term : terms) {
+        runs.emplace_back();
+        if (!run(term, runs.back()))
+            return {};
+    }
+    return runs;
+}
+
 Criteria Criteria::contains(FieldId field, const QString& text) {
     auto impl = std::make_shared<Impl>();
     Comparison comparison;

@@ -51,6 +51,9 @@ public:
     // When the criterion is a body that holds one text anywhere, that text folded (UTF-8), so
     // that a find can look for it in all the folded bodies at once; else empty.
     QByteArrayView bodyNeedle() const;
+    // When the criterion is runs of such body tests joined by AND, the runs joined by OR, the
+    // folded texts of each run; else none.
+    std::vector<std::vector<QByteArrayView>> bodyNeedleRuns() const;
 
     // A LIKE test of a text field for the given text anywhere in it, every character taken
     // literally. Built without text, so nothing the reader typed is ever parsed.

@@ -43,9 +43,10 @@ struct Record {
     QString roman() const { return QString::fromUtf8(romanUtf8()); }
 };
 
-// The texts of a book's records in one place: every text in one buffer, and every folded body in
-// another, in reading order, so that a find is one scan over it. A note written later goes to the
-// end of the buffers and leaves the rest where it lies. Records are appended in reading order.
+// The texts of a book's records in one place: the bodies in one buffer, and their folded copies in
+// another, in reading order, so that a find is one scan over it; labels and notes, with their
+// folded copies, in a smaller pair after which a note written later is appended, leaving the
+// bodies where they lie. Records are appended in reading order.
 class BookText {
 public:
     BookText() = default;
@@ -68,11 +69,14 @@ public:
     // Where the appending stands, to go back to when a reading fails halfway.
     struct Mark {
         size_t records = 0, labels = 0, notes = 0;
-        qsizetype text = 0, folded = 0, otherFolded = 0;
+        qsizetype text = 0, folded = 0, otherText = 0, otherFolded = 0;
         QString lastLabel;
     };
     Mark mark() const;
     void rollback(const Mark& mark);
+    // Makes room for about this many more records and bytes of text, so that the buffers do not
+    // move as they grow: each move would leave the old copy's memory behind in the heap.
+    void reserve(size_t records, qsizetype textBytes);
     // Gives back the room kept for growing.
     void squeeze();
 
@@ -89,7 +93,7 @@ public:
     int recordAtFolded(qsizetype offset) const;
 
     // Bytes of text held, written notes included.
-    qsizetype textSize() const { return m_text.size(); }
+    qsizetype textSize() const { return m_text.size() + m_otherText.size(); }
     // Bytes held for texts and records, for the benchmarks.
     qsizetype bytesHeld() const;
 
@@ -104,12 +108,13 @@ private:
         qint32 length = 0;
         qint32 foldedLength = 0;
     };
-    // Appends text to the buffer and its folding to folded.
-    Span append(QByteArrayView text, QByteArray& folded);
+    // Appends text to into and its folding to folded.
+    static Span append(QByteArrayView text, QByteArray& into, QByteArray& folded);
 
     std::vector<Record> m_records;
-    QByteArray m_text;        // every text as UTF-8, bodies, labels and notes
+    QByteArray m_text;        // the bodies as UTF-8, in reading order
     QByteArray m_folded;      // the folded bodies in reading order, each followed by Separator
+    QByteArray m_otherText;   // the labels and notes, notes written at the end
     QByteArray m_otherFolded; // the folded labels and notes
     std::vector<Span> m_labels;
     std::vector<Span> m_notes;
@@ -128,7 +133,7 @@ inline QByteArrayView Record::note() const {
     if (noteNull)
         return {};
     const BookText::Span& s = store->m_notes[noteIndex];
-    return QByteArrayView(store->m_text.constData() + s.at, s.length);
+    return QByteArrayView(store->m_otherText.constData() + s.at, s.length);
 }
 
 inline QByteArrayView Record::noteFolded() const {
@@ -140,7 +145,7 @@ inline QByteArrayView Record::noteFolded() const {
 
 inline QByteArrayView Record::romanUtf8() const {
     const BookText::Span& s = store->m_labels[labelIndex];
-    return QByteArrayView(store->m_text.constData() + s.at, s.length);
+    return QByteArrayView(store->m_otherText.constData() + s.at, s.length);
 }
 
 inline QByteArrayView Record::romanFolded() const {

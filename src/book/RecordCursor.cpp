@@ -33,17 +33,29 @@ bool RecordCursor::bof() const {
 void RecordCursor::buildRows() const {
     const auto& records = m_book->records();
     std::vector<int> rows;
-    const QByteArrayView needle = m_where ? m_where->bodyNeedle() : QByteArrayView();
-    if (!needle.isEmpty()) {
-        // One scan over all the folded bodies, from each hit on to the next record.
+    const std::vector<std::vector<QByteArrayView>> runs =
+        m_where ? m_where->bodyNeedleRuns() : std::vector<std::vector<QByteArrayView>>();
+    if (!runs.empty()) {
+        // Each run is one scan over all the folded bodies for its first text, from each hit on
+        // to the next record; a record found is tested for the run's other texts alone.
         const int count = static_cast<int>(records.size());
-        for (int from = 0; from < count;) {
-            const auto hit = m_book->text().findInBodies(needle, from);
-            if (!hit)
-                break;
-            rows.push_back(hit->index);
-            from = hit->index + 1;
+        std::vector<bool> selected(records.size(), false);
+        for (const auto& run : runs) {
+            for (int from = 0; from < count;) {
+                const auto hit = m_book->text().findInBodies(run.front(), from);
+                if (!hit)
+                    break;
+                const QByteArrayView body = records[size_t(hit->index)].bodyFolded();
+                selected[size_t(hit->index)] =
+                    selected[size_t(hit->index)] ||
+                    std::all_of(run.begin() + 1, run.end(),
+                                [body](QByteArrayView text) { return body.contains(text); });
+                from = hit->index + 1;
+            }
         }
+        for (int i = 0; i < count; ++i)
+            if (selected[size_t(i)])
+                rows.push_back(i);
     } else {
         rows.reserve(records.size());
         for (size_t i = 0; i < records.size(); ++i)

@@ -96,7 +96,7 @@ private slots:
     }
 
     // A note written goes to the end of the store: the note reads back, finds see it and not the
-    // note it replaced, and every other text stays where it was.
+    // note it replaced, and every other text stays where it was, the bodies in memory too.
     void noteWrittenGoesToTheEnd() {
         BookText store;
         store.add(1, 1, QByteArray("First body"), std::nullopt, QStringLiteral("i"));
@@ -115,6 +115,8 @@ private slots:
         QCOMPARE(r[1].noteText(), QStringLiteral("New note"));
         QVERIFY(!r[2].noteNull && r[2].note().isEmpty());
         for (size_t i = 0; i < r.size(); ++i) {
+            // The bodies have not moved.
+            QCOMPARE(r[i].body().data(), before[i].body().data());
             QCOMPARE(r[i].body(), before[i].body());
             QCOMPARE(r[i].bodyAt, before[i].bodyAt);
             QCOMPARE(r[i].roman(), before[i].roman());
@@ -147,6 +149,47 @@ private slots:
         QVERIFY(r[2].romanNull && !r[3].romanNull);
         QVERIFY(r[3].roman().isEmpty());
         QCOMPARE(r[4].roman(), QStringLiteral("IV"));
+    }
+
+    // A selection of body tests made from scans of all the bodies holds the same sections as the
+    // test itself, run section by section, finds.
+    void selectionsAgreeWithTheTest_data() {
+        QTest::addColumn<QString>("criteria");
+        QTest::newRow("one text") << "body LIKE '*ab*'";
+        QTest::newRow("AND") << "body LIKE '*ab*' AND body LIKE '*CD*'";
+        QTest::newRow("AND before OR") << "body LIKE '*zz*' OR body LIKE '*é*' AND body LIKE '*x*'";
+        QTest::newRow("OR of runs") << "body LIKE '*cd*' AND body LIKE '*ab*' OR body LIKE '*ß*'";
+        QTest::newRow("a star alone") << "body LIKE '*' AND body LIKE '*ab*'";
+        QTest::newRow("another field") << "body LIKE '*ab*' OR note LIKE '*n*'";
+    }
+
+    void selectionsAgreeWithTheTest() {
+        QFETCH(QString, criteria);
+        const QVariant null;
+        BookFixture book({{1, 1, "1", QStringLiteral("ab cd")},
+                          {2, 1, "1", null, QStringLiteral("n")},
+                          {3, 1, "1", QStringLiteral("")},
+                          {4, 1, "1", QStringLiteral("AB only")},
+                          {5, 1, "1", QStringLiteral("Éx and CD, ab")},
+                          {6, 1, "1", QStringLiteral("Straße zz")},
+                          {7, 1, "1", QStringLiteral("a b c d")}});
+        RecordCursor cursor;
+        cursor.setDatabaseName(book.path());
+        cursor.setRecordSource(QStringLiteral("SELECT * FROM tblMain WHERE ") + criteria);
+        QVERIFY2(cursor.refresh(), qPrintable(cursor.lastError()));
+        QList<qint64> selected;
+        for (int i = 0; i < cursor.recordCount(); ++i)
+            selected << cursor.recordAt(i)->id;
+
+        QString error;
+        const auto test = Criteria::parse(criteria, error);
+        QVERIFY2(test, qPrintable(error));
+        QList<qint64> expected;
+        for (const Record& r : cursor.book()->records())
+            if (test->matches(r))
+                expected << r.id;
+        QCOMPARE(selected, expected);
+        QVERIFY(!expected.isEmpty());
     }
 
     // A find over a selection walks the one scan through sections the selection leaves out.
