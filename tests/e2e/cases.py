@@ -84,7 +84,7 @@ def start_stops(t):
 
     def empty(path):
         path.write_bytes(b"")
-        return open_stop(path, "The file holds no table tblMain.")
+        return open_stop(path, "The file is empty (0 bytes), so it cannot be a book file.")
 
     def repeated_id(path):
         unkeyed_book(path, [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 12, 16])
@@ -134,8 +134,9 @@ def start_stops(t):
         if (Path(t.program).parent / "vardel.mdb").exists():
             raise Skip("a vardel.mdb lies beside the program")
         run = t.run([], [{"box": "Ok"}])
-        stopped(t, run, "Unable to find: vardel.mdb\r\n\r\nPlease make sure it is in the same "
-                        "directory as this program.")
+        stopped(t, run, f"Unable to find: vardel.mdb\r\n\r\nPlease put it in the folder "
+                        f"{t.data / 'vardel'}.\r\n\r\nA book elsewhere can be opened by its "
+                        f"path (bramwick /path/to/vardel.mdb) or from the file manager.")
 
     t.each({"no book anywhere": None}, nowhere)
 
