@@ -6,6 +6,7 @@
 #include "ui/Messages.h"
 
 #include <algorithm>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
 #include <QTextLayout>
@@ -92,7 +93,9 @@ QStringList pagesOfBlocks(QPaintDevice* device, const QStringList& blocks) {
     const double width = PrintLayout::BoxWidth * perTwipX;
     const double height = PrintLayout::BoxHeight * perTwipY;
     const QFont font(programFont(PrintLayout::fontName(), PrintLayout::FontPoints, true), device);
-    const double emptyLine = wrappedLines(QString(), font, device, width).front().height;
+    const std::vector<PrintedLine> empty = wrappedLines(QString(), font, device, width);
+    const double emptyLine =
+        empty.empty() ? QFontMetricsF(font, device).height() : empty.front().height;
 
     QStringList pages;
     QStringList page;

@@ -6,6 +6,7 @@ import os
 import random
 import shutil
 import sqlite3
+import subprocess
 import time
 from pathlib import Path
 
@@ -221,6 +222,35 @@ def end_signals_keep_note(t):
         expect(t.settings_written(), "the settings were not written")
 
     t.each({"TERM": None, "HUP": None, "INT": None}, check)
+
+
+def installed_finds_book_in_data_folder(t):
+    """The program installed with cmake --install, started without a book as the desktop's menu
+    starts it, finds the reader's copy in the user's data folder and opens it."""
+    cmake = shutil.which("cmake")
+    if not cmake:
+        raise Skip("cmake is not installed")
+    build = Path(t.program).parent
+    prefix = t.dir / "prefix"
+    installed = subprocess.run([cmake, "--install", str(build), "--prefix", str(prefix)],
+                               capture_output=True, text=True)
+    expect(installed.returncode == 0, f"cmake --install failed: {installed.stderr}")
+    program = prefix / "bin" / "bramwick"
+    expect(program.is_file(), f"nothing installed at {program}")
+    book = t.data / "vardel" / "vardel.mdb"
+    book.parent.mkdir(parents=True)
+    shutil.copyfile(t.book(sections=60), book)
+    built, t.program = t.program, str(program)
+    try:
+        run = t.run([], [{"window": "frmMain", "settle": 500}, EXIT])
+    finally:
+        t.program = built
+    expect(run.status == 0, f"the program ended with status {run.status}")
+    expect(not run.boxes(), f"the start showed {run.boxes()}")
+    title = run.window("frmMain")["title"]
+    expect(title.startswith("Orvanel ") and "p." in title, f"the window's caption is {title!r}")
+    expect(t.settings_written(), "the settings were not written")
+    expect("LastSectionID=1" in t.settings.read_text(), "the section read last was not kept")
 
 
 # --- Windows over windows ---
