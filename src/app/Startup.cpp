@@ -65,7 +65,12 @@ int runProgram(SettingsStore& settings, const QString& bookPath) {
         stopTheStart();
         return true;
     });
-    const auto stoppedNow = [&] { return stopped || ends.takePending(); };
+    // A signal still waiting in the socket counts as well (the start may not have let the event
+    // loop run since it came).
+    const auto stoppedNow = [&] {
+        stopped = stopped || ends.takePending();
+        return stopped;
+    };
 
     QPointer<Splash> splash = new Splash;
     splash->show();

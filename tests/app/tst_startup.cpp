@@ -447,19 +447,36 @@ private slots:
     }
 
     // A signal while the start is stopped on its message ends the program quietly: the box goes
-    // and nothing is written.
+    // and nothing is written. So it does when no event loop has run since the signal came.
+    void aSignalDuringAStopEndsQuietly_data() {
+        QTest::addColumn<bool>("realBox");
+        QTest::newRow("the box is up") << true;
+        QTest::newRow("no event loop ran since") << false;
+    }
     void aSignalDuringAStopEndsQuietly() {
+        QFETCH(bool, realBox);
+        // Records the message and raises the signal meanwhile, without an event loop.
+        struct SignalOnMessage : FakeMessages {
+            void show(Icon icon, const QString& text) override {
+                FakeMessages::show(icon, text);
+                std::raise(SIGTERM);
+            }
+        };
+        std::optional<SignalOnMessage> messages;
+        if (!realBox)
+            messages.emplace();
         clearEndOfLoops();
         QTemporaryDir place;
         SettingsStore store(settingsFile());
         bool boxSeen = false;
-        onceThere([] { return QApplication::activeModalWidget() != nullptr; },
-                  [&] {
-                      boxSeen = true;
-                      std::raise(SIGTERM);
-                  });
+        if (realBox)
+            onceThere([] { return QApplication::activeModalWidget() != nullptr; },
+                      [&] {
+                          boxSeen = true;
+                          std::raise(SIGTERM);
+                      });
         QCOMPARE(runProgram(store, place.filePath(QStringLiteral("vardel.mdb"))), 0);
-        QVERIFY(boxSeen);
+        QVERIFY(realBox ? boxSeen : messages->shown.size() == 1);
         QVERIFY(!QFile::exists(settingsFile()));
     }
 
