@@ -289,3 +289,12 @@ def no_display(t):
         run = t.run([option], display=False, driven=False)
         expect(run.status == 0 and run.stdout.strip(),
                f"{option} ended with status {run.status} and printed {run.stdout!r}")
+
+    # Notes come back from a backup without a display too.
+    note = "Kept in the backup"
+    backup = t.dir / "notes.txt"
+    backup.write_bytes((f"Orvanel notes backup\nBook: {book}\nWritten: 2026-12-20T06:35:01.123Z\n"
+                        f"Notes: 1\n\nID 3, {len(note.encode())} bytes\n{note}\n").encode())
+    run = t.run(["--restore-notes", backup, book], display=False, driven=False)
+    expect(run.status == 0, f"--restore-notes ended with status {run.status}: {run.stderr!r}")
+    expect(notes(book).get(3) == note, f"the book's note 3 is {notes(book).get(3)!r}")
