@@ -145,17 +145,26 @@ def start_stops(t):
 # --- A book kept in the Jet format ---
 
 def jet_book(t):
-    jet = t.dir / "vardel.mdb"
-    shutil.copyfile(jet_sample("bookshapedV2000.mdb"), jet)
+    """The first open tells where the notes are kept, the second says nothing, and a file
+    changed since into one that cannot be read opens the copy with a warning."""
+    t.each({"Jet 3": "bookshapedV1997.mdb", "Jet 4": "bookshapedV2000.mdb"},
+           lambda name, sample: jet_book_opens(t, name.replace(" ", "-"), jet_sample(sample)))
+
+
+def jet_book_opens(t, folder, sample):
+    jet = t.dir / folder / "vardel.mdb"
+    jet.parent.mkdir()
+    shutil.copyfile(sample, jet)
     original = jet.read_bytes()
     converted = t.data / "vardel" / "vardel" / "converted"
+    made_before = set(converted.glob("*")) if converted.is_dir() else set()
 
     first = t.run([jet], [{"box": "Ok"}, MAIN_WINDOW, EXIT])
     boxes = first.boxes()
     expect(len(boxes) == 1 and boxes[0]["icon"] == "Information",
            f"the first open showed {boxes}, not one notice")
-    copies = list(converted.glob("*")) if converted.is_dir() else []
-    expect(len(copies) == 1, f"the converted folder holds {copies}")
+    copies = list(set(converted.glob("*")) - made_before) if converted.is_dir() else []
+    expect(len(copies) == 1, f"the first open made these copies: {copies}")
     notice = (f"The book {jet} is kept in a database format that this program reads but does "
               f"not write. It has been copied for this program to:\r\n\r\n{copies[0]}\r\n\r\n"
               f"Your notes are kept in that copy from now on; the book {jet} itself is left as "
@@ -311,3 +320,12 @@ def no_display(t):
         run = t.run([option], display=False, driven=False)
         expect(run.status == 0 and run.stdout.strip(),
                f"{option} ended with status {run.status} and printed {run.stdout!r}")
+
+    # Notes come back from a backup without a display too.
+    note = "Kept in the backup"
+    backup = t.dir / "notes.txt"
+    backup.write_bytes((f"Orvanel notes backup\nBook: {book}\nWritten: 2026-12-20T06:35:01.123Z\n"
+                        f"Notes: 1\n\nID 3, {len(note.encode())} bytes\n{note}\n").encode())
+    run = t.run(["--restore-notes", backup, book], display=False, driven=False)
+    expect(run.status == 0, f"--restore-notes ended with status {run.status}: {run.stderr!r}")
+    expect(notes(book).get(3) == note, f"the book's note 3 is {notes(book).get(3)!r}")

@@ -298,3 +298,10 @@ void startDriver() {
 } // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(startDriver)
+
+// Libraries stay loaded to the end: the leak check at exit then names the module of each block
+// it finds (a graphics driver unloaded before it shows as an unknown module, which the
+// suppressions cannot name).
+extern "C" int dlclose(void*) {
+    return 0;
+}

@@ -15,7 +15,7 @@ import contextlib
 import glob
 import json
 import os
-import select
+import random
 import shutil
 import signal
 import subprocess
@@ -102,29 +102,29 @@ def start_x_server(work, attempt, started):
     """Xvfb with openbox on a free display; the variables that reach it, or None when the
     server or the window manager could not start."""
     log = open(work / f"xvfb{attempt}.log", "wb")
-    # The server picks a free display number itself and writes it to the pipe.
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten",
-         "tcp"], pass_fds=[write_end], stdout=log, stderr=subprocess.STDOUT)
-    started.append(server)
-    os.close(write_end)
-    ready, _, _ = select.select([read_end], [], [], 30)
-    number = os.read(read_end, 64).decode().strip() if ready else ""
-    os.close(read_end)
-    if not number:
-        return None
+    # A display number of its own, at random among many: Xvfb refuses one that is taken. (Its
+    # own choice with -displayfd races with other servers started at the same moment.)
+    number = str(random.randrange(100, 30000))
     env = {"DISPLAY": ":" + number, "QT_QPA_PLATFORM": "xcb"}
+    server = subprocess.Popen(["Xvfb", env["DISPLAY"], "-screen", "0", "1280x1024x24",
+                               "-nolisten", "tcp"], stdout=log, stderr=subprocess.STDOUT)
+    started.append(server)
     wm_env = clean_environment() | env | {"XDG_CONFIG_HOME": str(work / "wm-config")}
+
+    def root_has(name):
+        out = subprocess.run(["xprop", "-root", "-notype", name], env=wm_env,
+                             capture_output=True, text=True).stdout
+        return out.startswith(name) and "not found" not in out
+
+    wait_until(lambda: server.poll() is not None or xprop_answers(wm_env), 30,
+               "Xvfb did not start")
+    if server.poll() is not None:
+        return None
     wm = subprocess.Popen(["openbox", "--sm-disable"], env=wm_env, stdout=log,
                           stderr=subprocess.STDOUT)
     started.append(wm)
-
-    def managed():
-        out = subprocess.run(["xprop", "-root", "-notype", "_NET_SUPPORTING_WM_CHECK"],
-                             env=wm_env, capture_output=True, text=True).stdout
-        return "window id" in out or wm.poll() is not None or server.poll() is not None
-    wait_until(managed, 30, "openbox did not start")
+    wait_until(lambda: root_has("_NET_SUPPORTING_WM_CHECK") or wm.poll() is not None or
+               server.poll() is not None, 30, "openbox did not start")
     if wm.poll() is not None or server.poll() is not None:
         return None
     # openbox names itself on the root window a moment before it manages new windows; a
@@ -133,17 +133,24 @@ def start_x_server(work, attempt, started):
     return env
 
 
+def xprop_answers(env):
+    """Whether the X server of the display answers."""
+    return subprocess.run(["xprop", "-root", "-notype", "_NET_SUPPORTED"], env=env,
+                          capture_output=True).returncode == 0
+
+
 @contextlib.contextmanager
 def xvfb_display(work):
     need("Xvfb", "openbox", "xprop")
     with servers() as started:
         # Another server on the machine that goes away at the wrong moment can take the
         # display number from under this one: then it starts again on another.
-        for attempt in range(3):
+        for attempt in range(5):
             env = start_x_server(work, attempt, started)
             if env:
                 yield env
                 return
+            time.sleep(random.uniform(0.2, 1.0))
         logs = "".join(p.read_text(errors="replace") for p in sorted(work.glob("xvfb*.log")))
         raise Failure("Xvfb with openbox did not start: " + logs)
 
@@ -245,6 +252,7 @@ class Case:
             parts = line.split()
             if len(parts) >= 3 and parts[0].startswith(("libasan.", "libubsan.")):
                 libs.append(parts[2])
+        self.sanitized = bool(libs)
         return ":".join(libs + [self.drive])
 
     def environment(self, display=True):
@@ -256,6 +264,11 @@ class Case:
         }
         if display:
             env |= self.display_env
+        if self.sanitized:
+            suppressions = Path(__file__).resolve().parent / "lsan.supp"
+            env["LSAN_OPTIONS"] = ":".join(
+                o for o in (os.environ.get("LSAN_OPTIONS"), f"suppressions={suppressions}",
+                            "print_suppressions=0") if o)
         return env
 
     def run(self, args=(), steps=(), display=True, limit_s=RUN_LIMIT_S, driven=True):
