@@ -6,10 +6,23 @@ caller_dir=$PWD
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 cd "$root"
 
-# A window needs a display; without one the program would only fail or hang.
-if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} && -z ${QT_QPA_PLATFORM:-} ]]; then
-    echo "run.sh: no display found (DISPLAY/WAYLAND_DISPLAY unset); run it from a desktop session." >&2
-    exit 2
+# A window needs a display. The program says so itself, as here, but only after the build;
+# what it runs without a window (--help, --version, --restore-notes) and a platform or display
+# chosen on the command line go on.
+needs_display=1
+for arg in "$@"; do
+    case $arg in
+    --) break ;;
+    -h | --help | -v | --version | --restore-notes | --restore-notes=* | \
+        -platform | --platform | -platform=* | --platform=* | \
+        -display | --display | -display=* | --display=*)
+        needs_display=0
+        ;;
+    esac
+done
+if ((needs_display)) && [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} && -z ${QT_QPA_PLATFORM:-} ]]; then
+    echo "run.sh: no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set); start the program from a desktop session" >&2
+    exit 1
 fi
 
 # shellcheck source=scripts/setup.sh

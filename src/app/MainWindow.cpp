@@ -328,6 +328,11 @@ void MainWindow::reportNoteNotSaved(const QString& reason) {
 bool MainWindow::unload() {
     if (m_unloaded)
         return true;
+    // Asked again while the reader answers the question below (a signal came meanwhile): that
+    // answer decides.
+    if (m_unloading)
+        return false;
+    const FlagGuard unloading(m_unloading);
     // A note still being typed is stored before anything else; if it cannot be, the reader
     // decides whether to stay and keep it.
     if (!datMain->cursor().savePending() &&

@@ -188,6 +188,7 @@ private:
     std::shared_ptr<BookDatabase> m_book; // held from Load until the first refresh
     bool m_opened = false;
     bool m_unloaded = false;
+    bool m_unloading = false;
 };
 
 } // namespace orv

@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/Emblem.h"
+#include "app/EndRequests.h"
 #include "app/FixedTables.h"
 #include "app/LocateDatabase.h"
 #include "app/MainWindow.h"
@@ -26,6 +27,15 @@ namespace {
 // The longest the start waits for the splash to come on the screen and paint.
 constexpr int SplashPaintLimitMs = 250;
 
+// Ends the start before the main window shows: every box or dialog open now (a stop, the
+// conversion of a Jet file) closes, and so does every one that would come.
+void stopTheStart() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->isModal())
+            window->close();
+    QCoreApplication::exit(0);
+}
+
 // The book the window read, now whole: its snapshot gives the notes.
 void backupNotesAtStart(BookDatabase& book) {
     const QString error =
@@ -44,15 +54,30 @@ int runProgram(SettingsStore& settings, const QString& bookPath) {
     buildFixedTables(m);
     loadSettings(m, settings);
 
+    // Asked to end (a signal, the session's end) while it starts, the program ends quietly and
+    // writes nothing; once the main window is up, as File, Exit ends it.
+    MainWindow* shown = nullptr;
+    bool stopped = false;
+    EndRequests ends([&shown, &stopped] {
+        if (shown)
+            return shown->close();
+        stopped = true;
+        stopTheStart();
+        return true;
+    });
+    const auto stoppedNow = [&] { return stopped || ends.takePending(); };
+
     QPointer<Splash> splash = new Splash;
     splash->show();
     splash->raise();
     letWindowPaint(splash, SplashPaintLimitMs);
 
     MainWindow window(settings, LocateContext::fromEnvironment(bookPath));
-    const bool loaded = window.load();
+    const bool loaded = !stoppedNow() && window.load();
     if (splash)
         splash->close();
+    if (stoppedNow())
+        return 0;
     if (!loaded)
         return 1;
     // The notes are copied once the whole book is read, right after the first page shows (this
@@ -68,6 +93,9 @@ int runProgram(SettingsStore& settings, const QString& bookPath) {
     exitAfterFirstPaintIfAsked(window.txtMain->viewport(),
                                [&window] { window.datMain->cursor().readWholeBook(); });
     window.show();
+    if (stoppedNow())
+        return 0;
+    shown = &window;
     return QApplication::exec();
 }
 

@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/DisplayCheck.h"
 #include "app/RestoreCommand.h"
 #include "app/SettingsStore.h"
 #include "app/Startup.h"
@@ -48,7 +49,12 @@ int main(int argc, char** argv) {
                                       commandLine.bookPath);
     }
     // Modes that run without windows are answered above this line: the GUI application needs
-    // a display.
+    // a display, and without one the toolkit would abort with lines about its plugins.
+    const QString noDisplay = orv::noDisplayMessage(orv::DisplayEnvironment::of(commandLine));
+    if (!noDisplay.isEmpty()) {
+        printLine(noDisplay, stderr);
+        return 1;
+    }
 
     QApplication app(argc, argv);
     orv::installProgramStyle();

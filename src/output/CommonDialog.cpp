@@ -1,6 +1,7 @@
 #include "output/CommonDialog.h"
 
 #include "ui/Fonts.h"
+#include "ui/Form.h"
 
 #include <QColorDialog>
 #include <QDir>
@@ -96,6 +97,7 @@ QPrinter& CommonDialog::printer() {
 }
 
 bool CommonDialog::showPrinter(QWidget* parent) {
+    const ModalScope scope(parent);
     const std::optional<int> chosen = DialogService::current().print(parent, printer());
     if (!chosen)
         return false;
@@ -124,6 +126,7 @@ bool CommonDialog::showSave(QWidget* parent) {
     request.nameFilters = nameFiltersFromFilter(filter);
     request.directory = saveDirectory();
     request.fileName = fileName.isEmpty() ? QString() : QFileInfo(fileName).fileName();
+    const ModalScope scope(parent);
     const std::optional<QString> chosen = DialogService::current().save(parent, request);
     if (!chosen || chosen->isEmpty())
         return false;
@@ -133,6 +136,7 @@ bool CommonDialog::showSave(QWidget* parent) {
 
 bool CommonDialog::showFont(QWidget* parent) {
     const QFont initial = programFont(fontName, fontSize, fontBold, fontItalic);
+    const ModalScope scope(parent);
     const std::optional<QFont> chosen = DialogService::current().font(parent, initial);
     if (!chosen)
         return false;
@@ -144,6 +148,7 @@ bool CommonDialog::showFont(QWidget* parent) {
 }
 
 bool CommonDialog::showColor(QWidget* parent) {
+    const ModalScope scope(parent);
     const std::optional<QColor> chosen =
         DialogService::current().color(parent, colorFromValue(color));
     if (!chosen)

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace orv {
 
@@ -136,10 +137,21 @@ bool Form::event(QEvent* event) {
         applyWindowStates(this);
         settleWindowPlace(this);
         nameControls(this);
+        // Where the toolkit draws the frame itself (Wayland), the frame is there once the show
+        // is done, and no move or resize says so: the place is settled again then.
+        QMetaObject::invokeMethod(
+            this, [this] { settleWindowPlace(this); }, Qt::QueuedConnection);
         break;
     case QEvent::Move:
     case QEvent::Resize:
         settleWindowPlace(this);
+        break;
+    case QEvent::DeferredDelete:
+        // A box's event loop still runs over the window: deleted once it has returned.
+        if (m_modalRuns > 0) {
+            m_deleteHeld = true;
+            return true;
+        }
         break;
     default:
         break;
@@ -159,6 +171,59 @@ void Form::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
         emit resized();
+}
+
+void Form::holdForModal() {
+    ++m_modalRuns;
+}
+
+void Form::releaseFromModal() {
+    if (--m_modalRuns > 0)
+        return;
+    if (std::exchange(m_deleteHeld, false)) {
+        m_deactivationHeld = false;
+        // Posted from here, after the loop returned: deleted by the loop below it.
+        QCoreApplication::postEvent(this, new QDeferredDeleteEvent);
+        return;
+    }
+    // The deactivation still holds when another window of the program is the active one now;
+    // it is told from the event loop, not in the middle of the code that ran the box.
+    if (std::exchange(m_deactivationHeld, false)) {
+        const Form* active = ActivationTracker::instance().activeForm();
+        if (active && active != this)
+            QMetaObject::invokeMethod(this, &Form::tellDeactivated, Qt::QueuedConnection);
+    }
+}
+
+void Form::tellDeactivated() {
+    if (m_modalRuns > 0) {
+        m_deactivationHeld = true;
+        return;
+    }
+    deactivated();
+}
+
+ModalScope::ModalScope(QWidget* over) {
+    for (QWidget* window = over ? over->window() : nullptr; window;
+         window = window->parentWidget() ? window->parentWidget()->window() : nullptr) {
+        if (auto* form = qobject_cast<Form*>(window)) {
+            form->holdForModal();
+            m_held.append(form);
+        }
+    }
+}
+
+ModalScope::~ModalScope() {
+    for (const QPointer<Form>& form : std::as_const(m_held))
+        if (form)
+            form->releaseFromModal();
+}
+
+QWidget* boxParent() {
+    QWidget* window = QApplication::activeWindow();
+    while (window && (!window->isVisible() || window->windowType() == Qt::SplashScreen))
+        window = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    return window;
 }
 
 ActivationTracker& ActivationTracker::instance() {
@@ -188,7 +253,7 @@ bool ActivationTracker::eventFilter(QObject* watched, QEvent* event) {
             QPointer<Form> previous = qobject_cast<Form*>(m_active);
             m_active = form;
             if (previous)
-                previous->deactivated();
+                previous->tellDeactivated();
         }
     } else if (event->type() == QEvent::Close || event->type() == QEvent::Hide) {
         auto* form = qobject_cast<Form*>(watched);

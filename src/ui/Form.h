@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPointer>
 #include <QWidget>
 
 class QMenuBar;
@@ -11,6 +13,10 @@ namespace orv {
 // Base of every window of the program. The window carries its name as object name, is placed
 // in twips, can centre itself, and hears deactivated() when another window of the program
 // becomes active (message boxes and the common dialogs do not count).
+//
+// While a box or dialog runs its own event loop over the window (see ModalScope), the window
+// stays: closing it then hides it at once but deletes it only once that loop has returned, and a
+// deactivation that comes meanwhile reaches it only then, when it still holds.
 class Form : public QWidget {
     Q_OBJECT
 public:
@@ -83,11 +89,40 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    friend class ModalScope;
+    friend class ActivationTracker;
+    void holdForModal();
+    void releaseFromModal();
+    // Calls deactivated(), or keeps it for later while a modal loop runs over the window.
+    void tellDeactivated();
+
     QVBoxLayout* m_layout = nullptr;
     QWidget* m_client = nullptr;
     QPushButton* m_default = nullptr;
     QPushButton* m_cancel = nullptr;
+    int m_modalRuns = 0;
+    bool m_deleteHeld = false;
+    bool m_deactivationHeld = false;
 };
+
+// Held around every box and dialog that runs its own event loop (exec) over a window: while it
+// lives, that window and every window it belongs to are not deleted (see Form). The message
+// boxes and the common dialogs open inside one; a new kind of modal dialog does the same.
+class ModalScope {
+public:
+    explicit ModalScope(QWidget* over);
+    ~ModalScope();
+    ModalScope(const ModalScope&) = delete;
+    ModalScope& operator=(const ModalScope&) = delete;
+
+private:
+    QList<QPointer<Form>> m_held;
+};
+
+// The window a box opening now stands over: the active window, or the nearest window on the
+// screen it belongs to. Null when there is none, or when only the splash is there: the splash
+// makes way for the box and goes.
+QWidget* boxParent();
 
 // Decides which window of the program is the active one and tells the window that lost
 // activation. Installed once on the application.

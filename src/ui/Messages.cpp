@@ -1,6 +1,7 @@
 #include "ui/Messages.h"
 
 #include "app/Module.h"
+#include "ui/Form.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -12,14 +13,17 @@ namespace {
 class BoxMessages final : public Messages {
 public:
     void show(Icon icon, const QString& text) override {
-        QMessageBox box(toQt(icon), bookTitle(), text, QMessageBox::Ok,
-                        QApplication::activeWindow());
+        QWidget* parent = boxParent();
+        const ModalScope scope(parent);
+        QMessageBox box(toQt(icon), bookTitle(), text, QMessageBox::Ok, parent);
         aboveSplash(box);
         box.exec();
     }
     bool ask(const QString& text) override {
+        QWidget* parent = boxParent();
+        const ModalScope scope(parent);
         QMessageBox box(QMessageBox::Question, bookTitle(), text,
-                        QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+                        QMessageBox::Yes | QMessageBox::No, parent);
         box.setDefaultButton(QMessageBox::Yes);
         aboveSplash(box);
         return box.exec() == QMessageBox::Yes;

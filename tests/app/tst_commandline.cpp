@@ -1,8 +1,10 @@
 // The command line: the one optional book, --help and --version, and the one-line errors that
 // end the program with status 2 before any window opens.
 #include "app/CommandLine.h"
+#include "app/DisplayCheck.h"
 #include "support/CoreTestMain.h"
 
+#include <optional>
 #include <QtTest>
 
 using namespace orv;
@@ -105,6 +107,73 @@ private slots:
         QCOMPARE(restore.bookPath, QStringLiteral("/books/vardel.mdb"));
         QCOMPARE(parseCommandLine({"bramwick", "--restore-notes"}).action,
                  CommandLine::Action::Error);
+    }
+
+    // The window needs a display named in the environment, or a platform or display chosen; the
+    // modes without a window do not get here.
+    void displayNeeded_data() {
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<QString>("wayland");
+        QTest::addColumn<QString>("platform"); // QT_QPA_PLATFORM
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("nothing") << ""
+                                 << ""
+                                 << "" << QStringList{} << true;
+        QTest::newRow("nothing, with a book") << ""
+                                              << ""
+                                              << "" << QStringList{"b.mdb"} << true;
+        QTest::newRow("X11") << ":0"
+                             << ""
+                             << "" << QStringList{} << false;
+        QTest::newRow("Wayland") << ""
+                                 << "wayland-0"
+                                 << "" << QStringList{} << false;
+        QTest::newRow("both") << ":1"
+                              << "wl"
+                              << "" << QStringList{} << false;
+        QTest::newRow("a platform chosen") << ""
+                                           << ""
+                                           << "offscreen" << QStringList{} << false;
+        QTest::newRow("-platform") << ""
+                                   << ""
+                                   << "" << QStringList{"-platform", "offscreen"} << false;
+        QTest::newRow("--platform=") << ""
+                                     << ""
+                                     << "" << QStringList{"--platform=vnc", "b.mdb"} << false;
+        QTest::newRow("-display") << ""
+                                  << ""
+                                  << "" << QStringList{"-display", ":3"} << false;
+    }
+    void displayNeeded() {
+        QFETCH(QString, display);
+        QFETCH(QString, wayland);
+        QFETCH(QString, platform);
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, refused);
+        const QByteArray names[] = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+        const QString values[] = {display, wayland, platform};
+        QList<QPair<QByteArray, std::optional<QByteArray>>> before;
+        for (int i = 0; i < 3; ++i) {
+            before.append({names[i], qEnvironmentVariableIsSet(names[i].constData())
+                                         ? std::optional(qgetenv(names[i].constData()))
+                                         : std::nullopt});
+            if (values[i].isEmpty())
+                qunsetenv(names[i].constData());
+            else
+                qputenv(names[i].constData(), values[i].toUtf8());
+        }
+        const auto restore = qScopeGuard([&] {
+            for (const auto& [name, value] : before)
+                value ? qputenv(name.constData(), *value) : qunsetenv(name.constData());
+        });
+        const QString message = noDisplayMessage(
+            DisplayEnvironment::of(parseCommandLine(QStringList{"bramwick"} + arguments)));
+        QCOMPARE(!message.isEmpty(), refused);
+        if (refused) {
+            QVERIFY(message.startsWith(QLatin1String("bramwick: no display")));
+            QVERIFY(!message.contains(QLatin1Char('\n')));
+        }
     }
 };
 

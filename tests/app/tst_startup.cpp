@@ -4,6 +4,7 @@
 #include "app/Module.h"
 #include "app/Settings.h"
 #include "app/Splash.h"
+#include "app/Startup.h"
 #include "book/BookDatabase.h"
 #include "book/DataControl.h"
 #include "support/MainHarness.h"
@@ -13,6 +14,9 @@
 #include "ui/TextBox.h"
 #include "ui/Twips.h"
 
+#include <csignal>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <QComboBox>
 #include <QFontDatabase>
@@ -20,9 +24,11 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTimer>
 
 using namespace orv;
 using namespace orv::test;
@@ -30,6 +36,34 @@ using namespace orv::test;
 namespace {
 
 using Start = ProgramStart;
+
+// The Exit of earlier tests asked every event loop to end, a box's among them; an application
+// loop run once clears that.
+void clearEndOfLoops() {
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
+
+// Runs step from the event loop as soon as ready() holds.
+void onceThere(std::function<bool()> ready, std::function<void()> step) {
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [poll, ready = std::move(ready), step = std::move(step)] {
+        if (!ready()) {
+            QTimer::singleShot(10, *poll);
+            return;
+        }
+        step();
+        *poll = nullptr;
+    };
+    QTimer::singleShot(0, *poll);
+}
+
+MainWindow* shownMainWindow() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* main = qobject_cast<MainWindow*>(window); main && main->isVisible())
+            return main;
+    return nullptr;
+}
 
 QByteArray fileBytes(const QString& path) {
     QFile file(path);
@@ -363,6 +397,72 @@ private slots:
         QVERIFY(!storedSettingKeys(settingsFile()).isEmpty());
     }
 
+    // A signal to end (logout and shutdown send SIGTERM) ends the program as Exit does: the note
+    // being typed is stored and the settings are written; so it does while a box is up.
+    void aSignalEndsTheProgramAsExitDoes_data() {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<bool>("boxUp");
+        QTest::newRow("SIGTERM") << SIGTERM << false;
+        QTest::newRow("SIGHUP") << SIGHUP << false;
+        QTest::newRow("SIGINT") << SIGINT << false;
+        QTest::newRow("SIGTERM while a box is up") << SIGTERM << true;
+    }
+    void aSignalEndsTheProgramAsExitDoes() {
+        QFETCH(int, signal);
+        QFETCH(bool, boxUp);
+        clearEndOfLoops();
+        std::optional<FakeMessages> messages; // the real boxes where one is to be up
+        if (!boxUp)
+            messages.emplace();
+        BookFixture book(BookFixture::simpleRows(10));
+        QTemporaryDir data;
+        const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+        const auto restore = qScopeGuard([&] { qputenv("XDG_DATA_HOME", dataHome); });
+        SettingsStore store(settingsFile());
+        bool typed = false;
+        bool boxSeen = false;
+        onceThere([] { return shownMainWindow() != nullptr; },
+                  [&] {
+                      shownMainWindow()->txtNote->setPlainText(QStringLiteral("Kept at logout"));
+                      typed = true;
+                      if (!boxUp) {
+                          std::raise(signal);
+                          return;
+                      }
+                      onceThere([] { return QApplication::activeModalWidget() != nullptr; },
+                                [&] {
+                                    boxSeen = true;
+                                    std::raise(signal);
+                                });
+                      inform(QStringLiteral("A word"));
+                  });
+        QCOMPARE(runProgram(store, book.path()), 0);
+        QVERIFY(typed);
+        QCOMPARE(boxSeen, boxUp);
+        QCOMPARE(book.storedNote(1).toString(), QStringLiteral("Kept at logout"));
+        QVERIFY(!storedSettingKeys(settingsFile()).isEmpty());
+        if (messages)
+            QVERIFY(messages->shown.isEmpty());
+    }
+
+    // A signal while the start is stopped on its message ends the program quietly: the box goes
+    // and nothing is written.
+    void aSignalDuringAStopEndsQuietly() {
+        clearEndOfLoops();
+        QTemporaryDir place;
+        SettingsStore store(settingsFile());
+        bool boxSeen = false;
+        onceThere([] { return QApplication::activeModalWidget() != nullptr; },
+                  [&] {
+                      boxSeen = true;
+                      std::raise(SIGTERM);
+                  });
+        QCOMPARE(runProgram(store, place.filePath(QStringLiteral("vardel.mdb"))), 0);
+        QVERIFY(boxSeen);
+        QVERIFY(!QFile::exists(settingsFile()));
+    }
+
     void splash() {
         Splash splash;
         QCOMPARE(splash.objectName(), QStringLiteral("frmSplash"));
@@ -384,6 +484,30 @@ private slots:
         box.open();
         QVERIFY(QTest::qWaitFor([&] { return !splash || !splash->isVisible(); }, 2000));
         box.close();
+    }
+
+    // The message of a stop comes while the splash is the active window (as it is headless): it
+    // stands over no window of the program, above the others, and lives on as the splash goes.
+    void aStopShownOverTheSplash() {
+        clearEndOfLoops();
+        QPointer<Splash> splash = new Splash;
+        splash->show();
+        splash->activateWindow();
+        QVERIFY(QTest::qWaitFor([&] { return splash->isActiveWindow(); }, 2000));
+        bool parentless = false;
+        bool onTop = false;
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY(QApplication::activeModalWidget());
+            QWidget* box = QApplication::activeModalWidget();
+            parentless = !box->parentWidget();
+            onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            QTest::qWait(20); // the splash goes meanwhile
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        Messages::current().show(Messages::Icon::Critical, QStringLiteral("stop"));
+        QVERIFY(parentless);
+        QVERIFY(onTop);
+        QTRY_VERIFY(!splash);
     }
 };
 

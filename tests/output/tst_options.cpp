@@ -220,26 +220,41 @@ private slots:
     }
 
     // The real font and colour dialogs are modal over the options dialog and do not close it.
+    // A click into the main window meanwhile drops the options dialog only once the font or
+    // colour dialog has returned.
     void commonDialogsKeepTheDialogOpen_data() {
         QTest::addColumn<QString>("button");
-        QTest::newRow("font") << "cmdChangeFont";
-        QTest::newRow("text colour") << "cmdColor";
-        QTest::newRow("back colour") << "cmdBackColor";
+        QTest::addColumn<bool>("mainActivated");
+        for (const char* button : {"cmdChangeFont", "cmdColor", "cmdBackColor"}) {
+            QTest::addRow("%s", button) << button << false;
+            QTest::addRow("%s, main window activated meanwhile", button) << button << true;
+        }
     }
     void commonDialogsKeepTheDialogOpen() {
         QFETCH(QString, button);
+        QFETCH(bool, mainActivated);
         MainHarness h(book());
-        DisplaySettings expected = mod().display;
+        const DisplaySettings before = mod().display;
+        DisplaySettings expected = before;
         expected.paragraphsPerPage = 2;
         QPointer<OptionsDialog> d = openOptions(h);
         QVERIFY(d);
         d->cboParagraphsPerPage->setCurrentIndex(1);
         bool seen = false;
+        bool keptWhileUp = false;
         // Cancel the common dialog as soon as it is the active window.
         std::function<void()> cancelWhenShown = [&] {
             QWidget* modal = QApplication::activeModalWidget();
             if (modal && modal != d && modal->isActiveWindow()) {
                 seen = true;
+                if (mainActivated) {
+                    h.window().activateWindow();
+                    keptWhileUp = QTest::qWaitFor(
+                        [&] { return ActivationTracker::instance().activeForm() == &h.window(); },
+                        2000);
+                    QTest::qWait(20);
+                    keptWhileUp = keptWhileUp && d && d->isVisible();
+                }
                 QTest::keyClick(modal, Qt::Key_Escape);
                 return;
             }
@@ -248,6 +263,12 @@ private slots:
         QTimer::singleShot(0, cancelWhenShown);
         d->findChild<QPushButton*>(button)->click();
         QVERIFY(seen);
+        if (mainActivated) {
+            QVERIFY(keptWhileUp);
+            QTRY_VERIFY(!d);
+            QCOMPARE(mod().display, before);
+            return;
+        }
         QCoreApplication::processEvents();
         QVERIFY(d);
         d->cmdOptions[0]->click();

@@ -1,19 +1,70 @@
 // Pieces of the forms layer that meet the desktop: the hourglass pointer of long steps (shown
 // while a window of the program is on the screen, restored on every way out, not set while no
-// window is shown), the wait for a shown window's first paint, and the program's style.
+// window is shown), the wait for a shown window's first paint, the program's style, and the
+// windows that must stay while a message box runs over them.
 #include "support/TestMain.h"
 #include "ui/FirstPaint.h"
+#include "ui/Form.h"
 #include "ui/Hourglass.h"
+#include "ui/Messages.h"
 #include "ui/ProgramStyle.h"
 
+#include <functional>
 #include <memory>
 #include <QElapsedTimer>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QTimer>
 #include <QWidget>
 
 using namespace orv;
+
+namespace {
+
+// Runs `during` inside the event loop of the next box or dialog that opens modal, then closes it
+// with Esc.
+void whileModal(std::function<void(QWidget*)> during) {
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [poll, during = std::move(during)] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) {
+            QTimer::singleShot(10, *poll);
+            return;
+        }
+        during(modal);
+        // Whatever was posted meanwhile (a deletion among it) is delivered inside the loop.
+        QTest::qWait(20);
+        if (QApplication::activeModalWidget() == modal)
+            QTest::keyClick(modal, Qt::Key_Escape);
+        *poll = nullptr;
+    };
+    QTimer::singleShot(0, *poll);
+}
+
+bool becomesActive(QWidget* window) {
+    window->show();
+    window->activateWindow();
+    return QTest::qWaitFor([window] { return window->isActiveWindow(); }, 2000);
+}
+
+// A window that closes itself when another window of the program becomes active.
+class SelfClosing : public Form {
+public:
+    SelfClosing() : Form(QStringLiteral("frmSelfClosing")) {
+        setAttribute(Qt::WA_DeleteOnClose);
+        resize(200, 100);
+    }
+    int deactivations = 0;
+    void deactivated() override {
+        ++deactivations;
+        close();
+    }
+};
+
+} // namespace
 
 class TestForms : public QObject {
     Q_OBJECT
@@ -80,6 +131,68 @@ private slots:
         QVERIFY(!letWindowPaint(&window, 50));
         QVERIFY(clock.elapsed() >= 50);
         QVERIFY2(clock.elapsed() < 2000, "the wait went on past its limit");
+    }
+
+    // A box stands over the active window; that window closed meanwhile goes only once the box
+    // has returned.
+    void aWindowClosedUnderItsBoxStaysUntilTheBoxReturns() {
+        QPointer<Form> window = new Form(QStringLiteral("frmTest"));
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->resize(200, 100);
+        QVERIFY(becomesActive(window));
+        bool over = false;
+        bool kept = false;
+        whileModal([&](QWidget* box) {
+            over = box->parentWidget() == window;
+            window->close();
+            QTest::qWait(20);
+            kept = window && !window->isVisible();
+        });
+        inform(QStringLiteral("A word"));
+        QVERIFY(over);
+        QVERIFY(kept);
+        QTRY_VERIFY(!window);
+    }
+
+    // A window that closes itself on deactivation hears of a deactivation during its box only when
+    // the box has returned, and not at all when it is the active window again by then.
+    void aDeactivationDuringABoxWaitsForTheBox_data() {
+        QTest::addColumn<bool>("backInFront");
+        QTest::newRow("another window stays in front") << false;
+        QTest::newRow("the window is in front again") << true;
+    }
+    void aDeactivationDuringABoxWaitsForTheBox() {
+        QFETCH(bool, backInFront);
+        Form other(QStringLiteral("frmOther"));
+        other.resize(200, 100);
+        other.show();
+        QPointer<SelfClosing> window = new SelfClosing;
+        const auto cleanup = qScopeGuard([&] { delete window.data(); });
+        QVERIFY(becomesActive(window));
+        const auto activates = [](Form* form) {
+            form->activateWindow();
+            return QTest::qWaitFor(
+                [form] { return ActivationTracker::instance().activeForm() == form; }, 2000);
+        };
+        bool keptWhileUp = false;
+        bool activated = false;
+        whileModal([&](QWidget*) {
+            activated = activates(&other);
+            keptWhileUp = window && window->isVisible() && window->deactivations == 0;
+            if (backInFront)
+                activated = activated && activates(window);
+        });
+        Messages::current().show(Messages::Icon::Information, QStringLiteral("A word"));
+        QVERIFY(activated);
+        QVERIFY(keptWhileUp);
+        QVERIFY(window);
+        if (backInFront) {
+            QTest::qWait(50);
+            QVERIFY(window && window->isVisible());
+            QCOMPARE(window->deactivations, 0);
+        } else {
+            QTRY_VERIFY(!window);
+        }
     }
 
     // The menu bar's arrow, read without asking the image plugins, is the style's own: the same

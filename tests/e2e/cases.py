@@ -1,0 +1,282 @@
+"""The end-to-end cases: each function takes the Case (e2e.py) and raises Failure through
+expect() when the program did not do what a reader expects. Add one here and one line in
+CMakeLists.txt (see README.md)."""
+
+import os
+import random
+import shutil
+import sqlite3
+import time
+from pathlib import Path
+
+from e2e import Skip, expect
+
+EXIT = {"trigger": "mnuFile(4)"}
+MAIN_WINDOW = {"window": "frmMain"}
+
+
+def jet_sample(name):
+    """A public Jet sample from shared/jet-samples beside the project or a folder above it."""
+    for folder in Path(__file__).resolve().parents:
+        path = folder / "shared" / "jet-samples" / name
+        if path.is_file():
+            return path
+    raise Skip("the Jet sample files are not in shared/jet-samples beside the project")
+
+
+def open_stop(path, reason):
+    return f"Unable to open the book: {path}\r\n\r\n{reason}"
+
+
+def notes(book):
+    db = sqlite3.connect(f"file:{book}?mode=ro", uri=True)
+    try:
+        return {i: n for i, n in db.execute("SELECT ID, note FROM tblMain") if n}
+    finally:
+        db.close()
+
+
+def unkeyed_book(path, ids):
+    """A book whose tblMain has no key, so that it can hold an ID twice."""
+    db = sqlite3.connect(path)
+    with db:
+        db.execute("CREATE TABLE tblMain (ID INTEGER, body TEXT, note TEXT, page INTEGER, "
+                   "roman TEXT)")
+        db.executemany("INSERT INTO tblMain VALUES (?, 'Text.', NULL, 1, '1')",
+                       [(i,) for i in ids])
+    db.close()
+
+
+def nothing_written(t, book_bytes=None, book=None):
+    expect(not t.settings_written(), "the settings were written")
+    written = [str(p) for p in t.data.rglob("*")]
+    expect(not written, f"files were written into the data folder: {written}")
+    if book_bytes is not None:
+        expect(book.read_bytes() == book_bytes, "the book was changed")
+
+
+def stopped(t, run, said, book_bytes=None, book=None):
+    boxes = run.boxes()
+    expect(len(boxes) == 1, f"{len(boxes)} message boxes, not one")
+    expect(boxes[0]["icon"] == "Critical", f"the box has the {boxes[0]['icon']} icon")
+    text = boxes[0]["text"]
+    expect(said(text) if callable(said) else text == said, f"the box said {text!r}")
+    expect(run.status == 1, f"the program ended with status {run.status}, not 1")
+    nothing_written(t, book_bytes, book)
+
+
+# --- Every stop at start: its one message, answered, and the program ends by itself ---
+
+def start_stops(t):
+    def missing(path):
+        return open_stop(path, "The file does not exist.")
+
+    def folder(path):
+        path.mkdir()
+        return open_stop(path, "It is a folder, not a book file.")
+
+    not_sqlite = "The file is not a book database (it is not an SQLite database, or it cannot " \
+                 "be read)."
+
+    def random_bytes(path):
+        path.write_bytes(random.Random(20).randbytes(8192))
+        return open_stop(path, not_sqlite)
+
+    def empty(path):
+        path.write_bytes(b"")
+        return open_stop(path, "The file holds no table tblMain.")
+
+    def repeated_id(path):
+        unkeyed_book(path, [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 12, 16])
+        return open_stop(path, "The table tblMain holds the ID 12 more than once; each section "
+                               "needs an ID of its own.")
+
+    def jet_without_table(path):
+        shutil.copyfile(jet_sample("testV1997.mdb"), path)
+        return open_stop(path, "The file holds no table tblMain (its tables: Table1, Table2, "
+                               "Table3, Table4).")
+
+    def jet_truncated(path):
+        path.write_bytes(jet_sample("bookshapedV2000.mdb").read_bytes()[:16384])
+        return open_stop(path, "The list of tables in the file cannot be read (it may be "
+                               "damaged).")
+
+    read_before = {}
+
+    def locked(path):
+        shutil.copyfile(t.book(sections=20), path)
+        # Read before the lock is taken: closing any handle on the file in this process would
+        # let the lock go.
+        read_before[path] = path.read_bytes()
+        holder = sqlite3.connect(path, isolation_level=None)
+        holder.execute("BEGIN EXCLUSIVE")
+        holder.execute("UPDATE tblMain SET page = page")
+        t.on_end(holder.close)
+        return open_stop(path, "The book is locked by another program (database is locked).")
+
+    rows = {"missing book": missing, "a folder in its place": folder,
+            "random bytes": random_bytes, "a 0-byte file": empty, "a locked book": locked,
+            "a repeated ID in the first 16 rows": repeated_id,
+            "a Jet file without tblMain": jet_without_table, "a truncated Jet file": jet_truncated}
+
+    def check(name, make):
+        path = t.dir / name.replace(" ", "-") / "vardel.mdb"
+        path.parent.mkdir()
+        said = make(path)
+        before = read_before.get(path) or (path.read_bytes() if path.is_file() else None)
+        run = t.run([path], [{"box": "Ok"}])
+        t.end()  # the lock, before the book is compared
+        stopped(t, run, said, before, path)
+
+    t.each(rows, check)
+
+    def nowhere(name, _):
+        if (Path(t.program).parent / "vardel.mdb").exists():
+            raise Skip("a vardel.mdb lies beside the program")
+        run = t.run([], [{"box": "Ok"}])
+        stopped(t, run, "Unable to find: vardel.mdb\r\n\r\nPlease make sure it is in the same "
+                        "directory as this program.")
+
+    t.each({"no book anywhere": None}, nowhere)
+
+
+# --- A book kept in the Jet format ---
+
+def jet_book(t):
+    jet = t.dir / "vardel.mdb"
+    shutil.copyfile(jet_sample("bookshapedV2000.mdb"), jet)
+    original = jet.read_bytes()
+    converted = t.data / "vardel" / "vardel" / "converted"
+
+    first = t.run([jet], [{"box": "Ok"}, MAIN_WINDOW, EXIT])
+    boxes = first.boxes()
+    expect(len(boxes) == 1 and boxes[0]["icon"] == "Information",
+           f"the first open showed {boxes}, not one notice")
+    copies = list(converted.glob("*")) if converted.is_dir() else []
+    expect(len(copies) == 1, f"the converted folder holds {copies}")
+    notice = (f"The book {jet} is kept in a database format that this program reads but does "
+              f"not write. It has been copied for this program to:\r\n\r\n{copies[0]}\r\n\r\n"
+              f"Your notes are kept in that copy from now on; the book {jet} itself is left as "
+              f"it is.")
+    expect(boxes[0]["text"] == notice, f"the notice said {boxes[0]['text']!r}")
+    first.window("frmMain")
+    expect(first.status == 0, f"the program ended with status {first.status}")
+    expect(jet.read_bytes() == original, "the Jet file was changed")
+
+    again = t.run([jet], [MAIN_WINDOW, EXIT])
+    expect(not again.boxes(), f"the second open showed {again.boxes()}")
+    again.window("frmMain")
+
+    # Changed elsewhere into a file that can no longer be read: the copy opens, with a warning.
+    jet.write_bytes(original[:16384])
+    later = time.time() + 60
+    os.utime(jet, (later, later))
+    damaged = t.run([jet], [{"box": "Ok"}, MAIN_WINDOW, EXIT])
+    boxes = damaged.boxes()
+    expect(len(boxes) == 1 and boxes[0]["icon"] == "Warning",
+           f"the changed file showed {boxes}, not one warning")
+    said = boxes[0]["text"]
+    expect(said.startswith(f"The book {jet} was changed since it was last read, and it cannot "
+                           f"be read again:\r\n\r\n") and
+           said.endswith("\r\n\r\nThe book as it was read before is opened, with your notes."),
+           f"the warning said {said!r}")
+    damaged.window("frmMain")
+    expect(damaged.status == 0, f"the program ended with status {damaged.status}")
+
+
+# --- The reader's notes ---
+
+def new_notes(book, before):
+    return {i: n for i, n in notes(book).items() if before.get(i) != n}
+
+
+def session_keeps_notes(t):
+    book = t.book()
+    before = notes(book)
+    run = t.run([book], [MAIN_WINDOW, {"type": "txtNote", "text": "First note"},
+                         {"click": "datMain/next"}, {"wait": 300},
+                         {"type": "txtNote", "text": "Second note"}, EXIT])
+    expect(run.status == 0, f"the program ended with status {run.status}")
+    expect(not run.boxes(), f"the session showed {run.boxes()}")
+    added = new_notes(book, before)
+    expect(sorted(added.values()) == ["First note", "Second note"],
+           f"the book holds these new notes: {added}")
+    expect(t.settings_written(), "the settings were not written")
+
+
+def end_signals_keep_note(t):
+    """Logout, a closed terminal and Ctrl+C end the program as Exit does."""
+    def check(name, _):
+        book = t.book(name=f"{name}/vardel.mdb")
+        before = notes(book)
+        if t.settings.exists():
+            t.settings.unlink()
+        run = t.run([book], [MAIN_WINDOW, {"type": "txtNote", "text": f"Typed before {name}"},
+                             {"wait": 200}, {"signal": name}])
+        added = new_notes(book, before)
+        expect(list(added.values()) == [f"Typed before {name}"],
+               f"the book holds these new notes: {added}")
+        expect(run.status == 0, f"the program ended with status {run.status}")
+        expect(t.settings_written(), "the settings were not written")
+
+    t.each({"TERM": None, "HUP": None, "INT": None}, check)
+
+
+# --- Windows over windows ---
+
+def options_colour_dialog(t):
+    """The colour dialog over Options, and the reader clicks the main window meanwhile."""
+    book = t.book(sections=20)
+    run = t.run([book], [MAIN_WINDOW, {"trigger": "mnuTools(1)"}, {"window": "frmoptions"},
+                         {"click": "frmoptions/cmdColor"}, {"window": "QColorDialog"},
+                         {"activate": "frmMain"}, {"wait": 500},
+                         {"reject": "QColorDialog", "optional": True}, {"wait": 300},
+                         {"reject": "frmoptions", "optional": True}, {"wait": 300}, EXIT])
+    expect(run.finished_script(), "the script did not run to its end")
+    expect(run.status == 0, f"the program ended with status {run.status}")
+
+
+def query_box_with_main_window_activated(t):
+    """The query's own message over it, and the reader clicks the main window meanwhile: the
+    query comes back to the front but stays the window the box stands over."""
+    book = t.book(sections=20)
+    run = t.run([book], [MAIN_WINDOW, {"click": "frmMain/cmdQuery(0)"}, {"window": "frmQuery"},
+                         {"click": "frmQuery/cmdQuery(1)"}, {"click": "frmQuery/cmdQuery(0)"},
+                         {"window": "QMessageBox"}, {"activate": "frmMain"}, {"wait": 500},
+                         {"box": "Ok"}, {"wait": 300},
+                         {"click": "frmQuery/cmdQuery(2)", "optional": True}, {"wait": 300},
+                         EXIT])
+    boxes = run.boxes()
+    expect([b["text"] for b in boxes] ==
+           ["Please enter some text to look for in at least the first text box."],
+           f"the query showed {boxes}")
+    expect(run.finished_script(), "the script did not run to its end")
+    expect(run.status == 0, f"the program ended with status {run.status}")
+
+
+def main_window_fits(t):
+    """The main window's whole frame lies on the screen's free area, at most 98% by 95% of it."""
+    book = t.book(sections=20)
+    run = t.run([book], [{"window": "frmMain", "settle": 1000}, EXIT])
+    main = run.window("frmMain")
+    x, y, w, h = main["frame"]
+    ax, ay, aw, ah = main["available"]
+    expect(w <= round(aw * 0.98) + 1 and h <= round(ah * 0.95) + 1,
+           f"the frame is {w} by {h} on a free area of {aw} by {ah}")
+    sx, sy, sw, sh = main["screen"]
+    expect(sx <= x and sy <= y and x + w <= sx + sw and y + h <= sy + sh,
+           f"the frame {main['frame']} lies past the screen {main['screen']}")
+
+
+# --- No display ---
+
+def no_display(t):
+    book = t.book(sections=10)
+    run = t.run([book], display=False, driven=False)
+    lines = run.stderr.splitlines()
+    expect(run.status == 1, f"the program ended with status {run.status}, not 1")
+    expect(len(lines) == 1, f"standard error holds {len(lines)} lines: {lines}")
+    for option in ("--help", "--version"):
+        run = t.run([option], display=False, driven=False)
+        expect(run.status == 0 and run.stdout.strip(),
+               f"{option} ended with status {run.status} and printed {run.stdout!r}")

@@ -1,0 +1,300 @@
+// Loaded into the program with LD_PRELOAD by the end-to-end harness: plays a script of steps
+// against the program's real windows and writes what it saw to a log, one JSON object a line.
+//
+//   ORV_E2E_SCRIPT  the steps, one JSON object a line (see README.md)
+//   ORV_E2E_LOG     the log; each line is written and closed at once, so it survives a crash
+//
+// Without ORV_E2E_SCRIPT, or in a process that is not a GUI application (the Jet reader the
+// program starts), it does nothing.
+#include <csignal>
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+#include <unistd.h>
+
+namespace {
+
+constexpr int PollMs = 50;
+constexpr int DefaultStepLimitMs = 45000;
+
+QJsonArray rectArray(const QRect& r) {
+    return QJsonArray{r.x(), r.y(), r.width(), r.height()};
+}
+
+QString iconName(QMessageBox::Icon icon) {
+    switch (icon) {
+    case QMessageBox::Information:
+        return QStringLiteral("Information");
+    case QMessageBox::Warning:
+        return QStringLiteral("Warning");
+    case QMessageBox::Critical:
+        return QStringLiteral("Critical");
+    case QMessageBox::Question:
+        return QStringLiteral("Question");
+    case QMessageBox::NoIcon:
+        break;
+    }
+    return QStringLiteral("NoIcon");
+}
+
+bool onScreen(QWidget* w) {
+    return w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed();
+}
+
+// A top-level window by object name or class name, on the screen.
+QWidget* visibleWindow(const QString& name) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (onScreen(w) && (w->objectName() == name || name == w->metaObject()->className() ||
+                            w->inherits(name.toLatin1().constData())))
+            return w;
+    }
+    return nullptr;
+}
+
+// A widget by object name, or "parent/child" for a child of a named widget.
+QWidget* namedWidget(const QString& path) {
+    const QStringList parts = path.split(QLatin1Char('/'));
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        QList<QWidget*> found;
+        if (top->objectName() == parts.first())
+            found << top;
+        found << top->findChildren<QWidget*>(parts.first());
+        for (QWidget* w : found) {
+            for (qsizetype i = 1; w && i < parts.size(); ++i)
+                w = w->findChild<QWidget*>(parts[i]);
+            if (w)
+                return w;
+        }
+    }
+    return nullptr;
+}
+
+QAction* namedAction(const QString& name) {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (QAction* a = top->findChild<QAction*>(name))
+            return a;
+    }
+    return nullptr;
+}
+
+QMessageBox::StandardButton buttonNamed(const QString& name) {
+    static const QHash<QString, QMessageBox::StandardButton> buttons = {
+        {QStringLiteral("Ok"), QMessageBox::Ok},
+        {QStringLiteral("Yes"), QMessageBox::Yes},
+        {QStringLiteral("No"), QMessageBox::No},
+        {QStringLiteral("Cancel"), QMessageBox::Cancel},
+    };
+    return buttons.value(name, QMessageBox::NoButton);
+}
+
+class Driver : public QObject {
+public:
+    Driver(const QString& scriptPath, QString logPath)
+        : QObject(QCoreApplication::instance()), m_logPath(std::move(logPath)) {
+        QFile script(scriptPath);
+        if (script.open(QIODevice::ReadOnly)) {
+            for (const QByteArray& line : script.readAll().split('\n')) {
+                if (!line.trimmed().isEmpty())
+                    m_steps << QJsonDocument::fromJson(line).object();
+            }
+        }
+        log({{QStringLiteral("event"), QStringLiteral("start")},
+             {QStringLiteral("platform"), QGuiApplication::platformName()}});
+        m_timer.setInterval(PollMs);
+        connect(&m_timer, &QTimer::timeout, this, &Driver::poll);
+        m_timer.start();
+        m_stepStarted.start();
+    }
+
+private:
+    void log(const QJsonObject& entry) {
+        QFile file(m_logPath);
+        if (file.open(QIODevice::Append))
+            file.write(QJsonDocument(entry).toJson(QJsonDocument::Compact) + '\n');
+    }
+
+    void next() {
+        log({{QStringLiteral("event"), QStringLiteral("step")},
+             {QStringLiteral("step"), m_steps[m_step]}});
+        ++m_step;
+        m_stepStarted.start();
+        if (m_step == m_steps.size())
+            log({{QStringLiteral("event"), QStringLiteral("done")}});
+    }
+
+    // Runs work from the event loop, not from this poll: a step that opens a modal window must
+    // not hold the poll up while the window's own loop runs.
+    template <typename Work> void later(QObject* context, Work work) {
+        QTimer::singleShot(0, context, work);
+    }
+
+    void poll() {
+        if (m_busy || m_step >= m_steps.size())
+            return;
+        const QJsonObject step = m_steps[m_step];
+        const int limit = step.value(QStringLiteral("limit")).toInt(DefaultStepLimitMs);
+        if (m_stepStarted.elapsed() > limit) {
+            log({{QStringLiteral("event"), QStringLiteral("stuck")},
+                 {QStringLiteral("step"), step}});
+            m_timer.stop();
+            return;
+        }
+        m_busy = true;
+        // An optional step whose window or control is not there is passed over.
+        if (perform(step) || step.value(QStringLiteral("optional")).toBool())
+            next();
+        m_busy = false;
+    }
+
+    // True when the step is done; false to try again at the next poll.
+    bool perform(const QJsonObject& step) {
+        if (step.contains(QStringLiteral("box")))
+            return answerBox(step.value(QStringLiteral("box")).toString());
+        if (step.contains(QStringLiteral("window")))
+            return reportWindow(step.value(QStringLiteral("window")).toString(),
+                                step.value(QStringLiteral("settle")).toInt());
+        if (step.contains(QStringLiteral("type")))
+            return typeInto(step.value(QStringLiteral("type")).toString(),
+                            step.value(QStringLiteral("text")).toString());
+        if (step.contains(QStringLiteral("click"))) {
+            auto* button = qobject_cast<QAbstractButton*>(
+                namedWidget(step.value(QStringLiteral("click")).toString()));
+            if (!button || !onScreen(button->window()) || !button->isEnabled())
+                return false;
+            later(button, [button] { button->click(); });
+            return true;
+        }
+        if (step.contains(QStringLiteral("trigger"))) {
+            QAction* action = namedAction(step.value(QStringLiteral("trigger")).toString());
+            if (!action || !action->isEnabled())
+                return false;
+            later(action, [action] { action->trigger(); });
+            return true;
+        }
+        if (step.contains(QStringLiteral("activate"))) {
+            QWidget* w = visibleWindow(step.value(QStringLiteral("activate")).toString());
+            if (w)
+                w->activateWindow();
+            return w != nullptr;
+        }
+        if (step.contains(QStringLiteral("reject"))) {
+            QWidget* w = visibleWindow(step.value(QStringLiteral("reject")).toString());
+            if (!w)
+                return false;
+            if (auto* dialog = qobject_cast<QDialog*>(w))
+                later(dialog, [dialog] { dialog->reject(); });
+            else
+                later(w, [w] { w->close(); });
+            return true;
+        }
+        if (step.contains(QStringLiteral("wait")))
+            return m_stepStarted.elapsed() >= step.value(QStringLiteral("wait")).toInt();
+        if (step.contains(QStringLiteral("signal"))) {
+            static const QHash<QString, int> numbers = {
+                {QStringLiteral("TERM"), SIGTERM},
+                {QStringLiteral("HUP"), SIGHUP},
+                {QStringLiteral("INT"), SIGINT},
+            };
+            ::kill(::getpid(), numbers.value(step.value(QStringLiteral("signal")).toString()));
+            return true;
+        }
+        if (step.contains(QStringLiteral("log")))
+            return true;
+        log({{QStringLiteral("event"), QStringLiteral("unknown")}, {QStringLiteral("step"), step}});
+        return true;
+    }
+
+    bool answerBox(const QString& button) {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (!box || !onScreen(box) || m_answered.contains(box))
+                continue;
+            QWidget* parent = box->parentWidget();
+            log({{QStringLiteral("event"), QStringLiteral("box")},
+                 {QStringLiteral("icon"), iconName(box->icon())},
+                 {QStringLiteral("title"), box->windowTitle()},
+                 {QStringLiteral("text"), box->text()},
+                 {QStringLiteral("parent"), parent ? parent->objectName() : QString()}});
+            m_answered << box;
+            QAbstractButton* press = box->button(buttonNamed(button));
+            if (press)
+                later(press, [press] { press->click(); });
+            else
+                log({{QStringLiteral("event"), QStringLiteral("no such button")},
+                     {QStringLiteral("button"), button}});
+            return true;
+        }
+        return false;
+    }
+
+    bool reportWindow(const QString& name, int settleMs) {
+        QWidget* w = visibleWindow(name);
+        if (!w)
+            return false;
+        if (!m_settle.isValid())
+            m_settle.start();
+        if (m_settle.elapsed() < settleMs)
+            return false;
+        m_settle.invalidate();
+        QScreen* screen = w->screen();
+        log({{QStringLiteral("event"), QStringLiteral("window")},
+             {QStringLiteral("name"), name},
+             {QStringLiteral("title"), w->windowTitle()},
+             {QStringLiteral("frame"), rectArray(w->frameGeometry())},
+             {QStringLiteral("inner"), rectArray(w->geometry())},
+             {QStringLiteral("screen"), rectArray(screen->geometry())},
+             {QStringLiteral("available"), rectArray(screen->availableGeometry())},
+             {QStringLiteral("active"), w->isActiveWindow()}});
+        return true;
+    }
+
+    bool typeInto(const QString& name, const QString& text) {
+        QWidget* target = namedWidget(name);
+        if (!target || !onScreen(target->window()) || !target->isEnabled() || !target->isVisible())
+            return false;
+        target->window()->activateWindow();
+        target->setFocus(Qt::OtherFocusReason);
+        for (const QChar c : text) {
+            const bool newline = c == QLatin1Char('\n');
+            const int key = newline ? Qt::Key_Return : 0;
+            const QString typed = newline ? QStringLiteral("\r") : QString(c);
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, typed);
+            QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, typed);
+            QCoreApplication::sendEvent(target, &press);
+            QCoreApplication::sendEvent(target, &up);
+        }
+        return true;
+    }
+
+    QString m_logPath;
+    QList<QJsonObject> m_steps;
+    qsizetype m_step = 0;
+    bool m_busy = false;
+    QTimer m_timer;
+    QElapsedTimer m_stepStarted;
+    QElapsedTimer m_settle;
+    QList<QPointer<QMessageBox>> m_answered;
+};
+
+void startDriver() {
+    const QString script = qEnvironmentVariable("ORV_E2E_SCRIPT");
+    if (script.isEmpty() || !QCoreApplication::instance()->inherits("QApplication"))
+        return;
+    new Driver(script, qEnvironmentVariable("ORV_E2E_LOG"));
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(startDriver)
