@@ -294,6 +294,24 @@ def query_box_with_main_window_activated(t):
     expect(run.status == 0, f"the program ended with status {run.status}")
 
 
+def note_search_gives_note_pane_focus(t):
+    """Enter in the note search finds the note: the main window is the active one and the note
+    pane has the focus, so the reader's next keys go into the note, round after round."""
+    book = t.book(sections=20)
+    rounds = 8
+    steps = [MAIN_WINDOW, {"type": "frmMain/txtNote", "text": "a lantern by the door"}]
+    for round in range(rounds):
+        steps += [{"trigger": "mnuTools(3)"}, {"focus": "frmNoteSearch/txtNoteSearch"},
+                  {"type": "frmNoteSearch/txtNoteSearch",
+                   "text": "lantern\n" if round == 0 else "\n"},
+                  {"focus": "frmMain/txtNote", "limit": 5000}]
+    run = t.run([book], steps + [EXIT])
+    found = [e for e in run.of("focus") if e["name"] == "frmMain/txtNote"]
+    expect(len(found) == rounds, f"the note pane had the focus after {len(found)} of {rounds} finds")
+    expect(not run.boxes(), f"the search said {run.boxes()}")
+    expect(list(notes(book).values()) == ["a lantern by the door"], f"the notes are {notes(book)}")
+
+
 def main_window_fits(t):
     """The main window's whole frame lies on the screen's free area, at most 98% by 95% of it."""
     book = t.book(sections=20)

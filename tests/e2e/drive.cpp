@@ -165,6 +165,8 @@ private:
         if (step.contains(QStringLiteral("window")))
             return reportWindow(step.value(QStringLiteral("window")).toString(),
                                 step.value(QStringLiteral("settle")).toInt());
+        if (step.contains(QStringLiteral("focus")))
+            return reportFocus(step.value(QStringLiteral("focus")).toString());
         if (step.contains(QStringLiteral("type")))
             return typeInto(step.value(QStringLiteral("type")).toString(),
                             step.value(QStringLiteral("text")).toString());
@@ -257,6 +259,18 @@ private:
              {QStringLiteral("screen"), rectArray(screen->geometry())},
              {QStringLiteral("available"), rectArray(screen->availableGeometry())},
              {QStringLiteral("active"), w->isActiveWindow()}});
+        return true;
+    }
+
+    // Done once the control has the focus and its window is the active one: where the reader's
+    // next keys go.
+    bool reportFocus(const QString& name) {
+        QWidget* target = namedWidget(name);
+        if (!target || QApplication::focusWidget() != target || !target->window()->isActiveWindow())
+            return false;
+        log({{QStringLiteral("event"), QStringLiteral("focus")},
+             {QStringLiteral("name"), name},
+             {QStringLiteral("window"), target->window()->objectName()}});
         return true;
     }
 
