@@ -1,12 +1,13 @@
 #include "app/SettingsStore.h"
 
 #include "book/FileKind.h"
+#include "output/WholeFile.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QVariant>
-#include <tuple>
 
 namespace orv {
 
@@ -31,10 +32,9 @@ SettingsStore::SettingsStore() : SettingsStore(userSettingsPath()) {}
 #else
 // The system's own store (the registry, a property list) has no file to stand in for.
 SettingsStore::SettingsStore()
-    : m_settings(std::make_unique<QSettings>(QStringLiteral("vardel"), QStringLiteral("vardel"))) {
-    m_path = m_settings->fileName();
-    m_settings->beginGroup(groupName);
-    indexKeys();
+    : m_native(std::make_unique<QSettings>(QStringLiteral("vardel"), QStringLiteral("vardel"))) {
+    m_path = m_native->fileName();
+    readFrom(*m_native);
 }
 #endif
 
@@ -44,19 +44,25 @@ SettingsStore::SettingsStore(const QString& iniPath) : m_path(iniPath) {
         m_unusable = notAFileReason(iniPath, settingsFile);
         return;
     }
-    m_settings = std::make_unique<QSettings>(iniPath, QSettings::IniFormat);
-    m_readStatus = m_settings->status();
-    m_settings->beginGroup(groupName);
-    indexKeys();
+    // Read once and let go: a QSettings left with changes would write the file again, unchecked,
+    // when it ends.
+    QSettings settings(iniPath, QSettings::IniFormat);
+    readFrom(settings);
 }
 
 SettingsStore::~SettingsStore() = default;
 
-void SettingsStore::indexKeys() {
-    m_keys.clear();
-    const QStringList keys = m_settings->childKeys();
-    for (const QString& key : keys)
-        m_keys[key.toLower()].append(key);
+void SettingsStore::readFrom(QSettings& settings) {
+    const QString prefix = groupName + QLatin1Char('/');
+    const QStringList keys = settings.allKeys();
+    for (const QString& key : keys) {
+        if (key.startsWith(prefix) && !key.mid(prefix.size()).contains(QLatin1Char('/')))
+            m_values.insert(key.mid(prefix.size()), settings.value(key));
+        else if (!m_native)
+            m_others.append({key, settings.value(key)});
+    }
+    for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
+        m_keys[it.key().toLower()].append(it.key());
 }
 
 // The spelling under which the key is stored, or an empty string. When a hand-edited file holds
@@ -72,9 +78,7 @@ QString SettingsStore::value(const QString& key, const QString& defaultValue) co
     const QString stored = storedKey(key);
     if (stored.isEmpty())
         return defaultValue;
-    if (!m_settings)
-        return m_unsaved.value(stored);
-    const QVariant v = m_settings->value(stored);
+    const QVariant v = m_values.value(stored);
     // An unquoted text with commas in a hand-edited file comes back as a list; keep it as text.
     if (v.metaType().id() == QMetaType::QStringList)
         return v.toStringList().join(QStringLiteral(", "));
@@ -87,17 +91,12 @@ QString SettingsStore::value(const QString& key, const QString& defaultValue) co
 void SettingsStore::setValue(const QString& key, const QString& value) {
     QStringList& spellings = m_keys[key.toLower()];
     for (const QString& old : std::as_const(spellings)) {
-        if (old == key)
-            continue;
-        if (m_settings)
-            m_settings->remove(old);
-        m_unsaved.remove(old);
+        if (old != key)
+            m_values.remove(old);
     }
-    if (m_settings)
-        m_settings->setValue(key, value);
-    else
-        m_unsaved.insert(key, value);
+    m_values.insert(key, value);
     spellings = QStringList{key};
+    m_changed = true;
 }
 
 bool SettingsStore::contains(const QString& key) const {
@@ -115,29 +114,86 @@ QString SettingsStore::writeFailure() const {
         .arg(QDir::toNativeSeparators(info.absolutePath()));
 }
 
+// The file's text is made by QSettings in a folder of its own, read back under a name no
+// QSettings has seen (so from the disk, not from its cache) and compared, and only then written
+// in place through the checked writer.
+bool SettingsStore::writeFile(QString& reason) const {
+    const QTemporaryDir scratch;
+    if (!scratch.isValid()) {
+        reason = QStringLiteral("No temporary folder could be made: ") + scratch.errorString();
+        return false;
+    }
+    const QString made = scratch.filePath(QStringLiteral("made.conf"));
+    const QString check = scratch.filePath(QStringLiteral("check.conf"));
+    QList<std::pair<QString, QVariant>> all = m_others;
+    for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
+        all.append({groupName + QLatin1Char('/') + it.key(), it.value()});
+    {
+        QSettings out(made, QSettings::IniFormat);
+        for (const auto& [key, value] : std::as_const(all))
+            out.setValue(key, value);
+        out.sync();
+        if (out.status() != QSettings::NoError) {
+            reason = QStringLiteral("Its text could not be made in the temporary folder.");
+            return false;
+        }
+    }
+    QFile text(made);
+    if (!text.rename(check) || !text.open(QIODevice::ReadOnly)) {
+        reason = text.errorString();
+        return false;
+    }
+    const QByteArray bytes = text.readAll();
+    text.close();
+    const QSettings back(check, QSettings::IniFormat);
+    bool same = back.status() == QSettings::NoError && back.allKeys().size() == all.size();
+    for (qsizetype i = 0; same && i < all.size(); ++i)
+        same = back.value(all[i].first) == all[i].second;
+    if (!same) {
+        reason = QStringLiteral("Its text did not read back as written in the temporary folder "
+                                "(is that disk full?).");
+        return false;
+    }
+    const QString folder = QFileInfo(m_path).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        reason = writeFailure();
+        return false;
+    }
+    QString why;
+    if (writeWholeFile(m_path, bytes, why))
+        return true;
+    // A folder or file that may not be written is said as before; anything else (a full disk)
+    // by the writer's own reason.
+    const QFileInfo file(m_path);
+    reason = (!QFileInfo(folder).isWritable() || (file.exists() && !file.isWritable()))
+                 ? writeFailure()
+                 : why;
+    return false;
+}
+
 bool SettingsStore::sync(QString& error) {
     const auto fail = [&](const QString& reason) {
         error = QDir::toNativeSeparators(m_path) + QStringLiteral(": ") + reason;
         return false;
     };
-    if (!m_settings)
+    if (!m_unusable.isEmpty())
         return fail(m_unusable);
     // Something put in the file's place since the start is not written into either.
     if (isNonFile(m_path))
         return fail(writeFailure());
-    const QFileInfo before(m_path);
-    const auto stamp = [](const QFileInfo& info) {
-        return std::tuple(info.exists(), info.size(), info.lastModified(),
-                          info.metadataChangeTime());
-    };
-    const auto old = stamp(before);
-    m_settings->sync();
-    if (m_settings->status() == QSettings::AccessError)
-        return fail(writeFailure());
-    // A file that did not read cleanly keeps that status, which hides a failed write; a write
-    // replaces the file, so a file left exactly as it was was not written.
-    if (m_readStatus != QSettings::NoError && stamp(QFileInfo(m_path)) == old)
-        return fail(writeFailure());
+    if (!m_changed)
+        return true;
+    if (m_native) {
+        m_native->remove(groupName);
+        for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
+            m_native->setValue(groupName + QLatin1Char('/') + it.key(), it.value());
+        m_native->sync();
+        if (m_native->status() != QSettings::NoError)
+            return fail(writeFailure());
+    } else if (QString reason; !writeFile(reason)) {
+        return fail(reason);
+    }
+    m_changed = false;
     return true;
 }
 

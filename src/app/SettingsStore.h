@@ -13,6 +13,8 @@ namespace orv {
 // removes the same key in any other case, then writes it with the spelling given.
 // Only a regular file is read: a folder, a pipe or a device in the file's place leaves the
 // store empty (every key takes its default), and saving then says why it cannot be done.
+// The file is read once; a save writes it whole through the checked writer, so a full disk
+// leaves the earlier file as it was instead of an empty one.
 class SettingsStore {
 public:
     SettingsStore(); // the user's store (organization and application "vardel")
@@ -32,15 +34,18 @@ public:
     const QString& fileName() const { return m_path; }
 
 private:
-    void indexKeys();
+    void readFrom(QSettings& settings);
     QString storedKey(const QString& key) const;
     QString writeFailure() const;
+    bool writeFile(QString& reason) const;
 
     QString m_path;
     QString m_unusable; // why the file is neither read nor written; empty when it is
-    QSettings::Status m_readStatus = QSettings::NoError;
-    std::unique_ptr<QSettings> m_settings; // null when the file is unusable
-    QHash<QString, QString> m_unsaved;     // the values set while the file is unusable
+    std::unique_ptr<QSettings> m_native; // the system's own store, where there is no file
+    QVariantHash m_values;               // the group's keys as read or set, by their spelling
+    // The file's keys outside the group, kept to be written back as they were read.
+    QList<std::pair<QString, QVariant>> m_others;
+    bool m_changed = false;
     // Lower-case key -> the spellings present in the group, so a read needs no scan.
     QHash<QString, QStringList> m_keys;
 };

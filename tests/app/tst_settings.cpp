@@ -6,6 +6,7 @@
 #include "support/CoreTestMain.h"
 #include "support/ReadOnlyFile.h"
 #include "support/ReadOnlyFolder.h"
+#include "support/SmallDisk.h"
 
 #include <functional>
 #include <memory>
@@ -366,6 +367,60 @@ private slots:
             QVERIFY(!after.exists());
         else
             QCOMPARE(fileText(path), QStringLiteral("[Settings]\nFontSize=14\n"));
+    }
+
+    // A full disk: a write goes into a buffer and fails only as the buffer goes out, which the
+    // toolkit's own save let pass (an empty file, reported as saved) when a block was free. The
+    // save says so, and the earlier file, bookmarks and all, stays as it was, with nothing left
+    // beside it.
+    void fullDiskKeepsTheEarlierFile() {
+        test::SmallDisk disk;
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.why()));
+        const QString path = disk.path() + QStringLiteral("/vardel.conf");
+        // More than the one block left free below, less than what a write keeps in its buffer.
+        const QByteArray earlier = "[Other]\nlong=" + QByteArray(6000, 'w') +
+                                   "\n\n[Settings]\nBookMarkText1=Chapter one\nBookMarkID1=7\n";
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(earlier), earlier.size());
+        }
+        QVERIFY(disk.fill());
+        // Room for one block: a lock file fits, the new text does not.
+        QFile filler(disk.path() + QStringLiteral("/.filler"));
+        QVERIFY(filler.resize(filler.size() - 4096));
+
+        SettingsStore store(path);
+        Module m;
+        loadSettings(m, store);
+        m.display.fontSize = 20;
+        QString error;
+        QVERIFY(!saveSettings(m, store, error));
+        QVERIFY2(error.contains(path + QStringLiteral(": ")), qPrintable(error));
+        QCOMPARE(fileText(path).toUtf8(), earlier);
+        QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
+
+    // Keys outside the group, and the group's own, survive a save as they were read.
+    void saveKeepsWhatItDoesNotKnow() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("vardel.conf");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Text));
+        file.write("[Other]\nkept=yes\n[Settings]\nMine=a, b\nFontSize=14\n");
+        file.close();
+        {
+            SettingsStore store(path);
+            store.setValue("fontsize", "16");
+            QString error;
+            QVERIFY2(store.sync(error), qPrintable(error));
+        }
+        QSettings back(path, QSettings::IniFormat);
+        QCOMPARE(back.value("Other/kept").toString(), QStringLiteral("yes"));
+        QCOMPARE(back.value("Settings/Mine").toStringList(), (QStringList{"a", "b"}));
+        QCOMPARE(back.value("Settings/fontsize").toString(), QStringLiteral("16"));
+        QVERIFY(!back.contains("Settings/FontSize"));
     }
 
     // The user's own store is looked at before anything opens it: a pipe there does not hold up
