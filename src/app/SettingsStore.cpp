@@ -58,8 +58,6 @@ void SettingsStore::readFrom(QSettings& settings) {
     for (const QString& key : keys) {
         if (key.startsWith(prefix) && !key.mid(prefix.size()).contains(QLatin1Char('/')))
             m_values.insert(key.mid(prefix.size()), settings.value(key));
-        else if (!m_native)
-            m_others.append({key, settings.value(key)});
     }
     for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
         m_keys[it.key().toLower()].append(it.key());
@@ -91,12 +89,16 @@ QString SettingsStore::value(const QString& key, const QString& defaultValue) co
 void SettingsStore::setValue(const QString& key, const QString& value) {
     QStringList& spellings = m_keys[key.toLower()];
     for (const QString& old : std::as_const(spellings)) {
-        if (old != key)
-            m_values.remove(old);
+        if (old == key)
+            continue;
+        m_values.remove(old);
+        m_set.remove(old);
+        m_removed.insert(old);
     }
     m_values.insert(key, value);
+    m_set.insert(key);
+    m_removed.remove(key);
     spellings = QStringList{key};
-    m_changed = true;
 }
 
 bool SettingsStore::contains(const QString& key) const {
@@ -125,9 +127,20 @@ bool SettingsStore::writeFile(QString& reason) const {
     }
     const QString made = scratch.filePath(QStringLiteral("made.conf"));
     const QString check = scratch.filePath(QStringLiteral("check.conf"));
-    QList<std::pair<QString, QVariant>> all = m_others;
-    for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
-        all.append({groupName + QLatin1Char('/') + it.key(), it.value()});
+    const QString prefix = groupName + QLatin1Char('/');
+    QList<std::pair<QString, QVariant>> all;
+    {
+        // The file as it is now (nothing is set through this one, so it never writes).
+        const QSettings current(m_path, QSettings::IniFormat);
+        const QStringList keys = current.allKeys();
+        for (const QString& key : keys) {
+            const QString inGroup = key.startsWith(prefix) ? key.mid(prefix.size()) : QString();
+            if (!m_set.contains(inGroup) && !m_removed.contains(inGroup))
+                all.append({key, current.value(key)});
+        }
+    }
+    for (const QString& key : std::as_const(m_set))
+        all.append({prefix + key, m_values.value(key)});
     {
         QSettings out(made, QSettings::IniFormat);
         for (const auto& [key, value] : std::as_const(all))
@@ -181,19 +194,22 @@ bool SettingsStore::sync(QString& error) {
     // Something put in the file's place since the start is not written into either.
     if (isNonFile(m_path))
         return fail(writeFailure());
-    if (!m_changed)
+    if (m_set.isEmpty() && m_removed.isEmpty())
         return true;
     if (m_native) {
-        m_native->remove(groupName);
-        for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
-            m_native->setValue(groupName + QLatin1Char('/') + it.key(), it.value());
+        const QString prefix = groupName + QLatin1Char('/');
+        for (const QString& key : std::as_const(m_removed))
+            m_native->remove(prefix + key);
+        for (const QString& key : std::as_const(m_set))
+            m_native->setValue(prefix + key, m_values.value(key));
         m_native->sync();
         if (m_native->status() != QSettings::NoError)
             return fail(writeFailure());
     } else if (QString reason; !writeFile(reason)) {
         return fail(reason);
     }
-    m_changed = false;
+    m_set.clear();
+    m_removed.clear();
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <QHash>
+#include <QSet>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
@@ -43,9 +44,11 @@ private:
     QString m_unusable; // why the file is neither read nor written; empty when it is
     std::unique_ptr<QSettings> m_native; // the system's own store, where there is no file
     QVariantHash m_values;               // the group's keys as read or set, by their spelling
-    // The file's keys outside the group, kept to be written back as they were read.
-    QList<std::pair<QString, QVariant>> m_others;
-    bool m_changed = false;
+    // What this run set and removed: a save writes these over the file as it then is, so that
+    // keys another instance of the program wrote meanwhile are kept, as the toolkit's own store
+    // keeps them.
+    QSet<QString> m_set;
+    QSet<QString> m_removed;
     // Lower-case key -> the spellings present in the group, so a read needs no scan.
     QHash<QString, QStringList> m_keys;
 };

@@ -402,7 +402,7 @@ private slots:
         QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
     }
 
-    // Keys outside the group, and the group's own, survive a save as they were read.
+    // Keys outside the group, the group's own and those another instance wrote survive a save.
     void saveKeepsWhatItDoesNotKnow() {
         QTemporaryDir dir;
         const QString path = dir.filePath("vardel.conf");
@@ -416,7 +416,18 @@ private slots:
             QString error;
             QVERIFY2(store.sync(error), qPrintable(error));
         }
+        // Another instance of the program saved a bookmark meanwhile.
+        {
+            SettingsStore other(path);
+            SettingsStore mine(path);
+            other.setValue("BookMarkText3", "Elsewhere");
+            QVERIFY(other.sync());
+            mine.setValue("FontName", "Alpha");
+            QVERIFY(mine.sync());
+        }
         QSettings back(path, QSettings::IniFormat);
+        QCOMPARE(back.value("Settings/BookMarkText3").toString(), QStringLiteral("Elsewhere"));
+        QCOMPARE(back.value("Settings/FontName").toString(), QStringLiteral("Alpha"));
         QCOMPARE(back.value("Other/kept").toString(), QStringLiteral("yes"));
         QCOMPARE(back.value("Settings/Mine").toStringList(), (QStringList{"a", "b"}));
         QCOMPARE(back.value("Settings/fontsize").toString(), QStringLiteral("16"));
