@@ -1,14 +1,19 @@
 #include "app/EndRequests.h"
 
+#include <QGuiApplication>
+#include <QScopeGuard>
+#include <QSocketNotifier>
+
+// Signals come through a socket where the system has them; elsewhere only the session's end.
+#ifdef Q_OS_UNIX
 #include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <QGuiApplication>
-#include <QScopeGuard>
-#include <QSocketNotifier>
 #include <sys/socket.h>
 #include <unistd.h>
+#define ORV_END_SIGNALS 1
+#endif
 
 #if QT_CONFIG(sessionmanager)
 #include <QSessionManager>
@@ -16,6 +21,7 @@
 
 namespace orv {
 
+#ifdef ORV_END_SIGNALS
 namespace {
 
 constexpr std::array<int, 3> EndSignals = {SIGTERM, SIGHUP, SIGINT};
@@ -50,8 +56,10 @@ bool drainSignals() {
 }
 
 } // namespace
+#endif
 
 EndRequests::EndRequests(std::function<bool()> end) : m_end(std::move(end)) {
+#ifdef ORV_END_SIGNALS
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, signalSocket) != 0) {
         qWarning("The program cannot watch for the signals that end it: %s", strerror(errno));
         signalSocket[0] = signalSocket[1] = -1;
@@ -73,6 +81,7 @@ EndRequests::EndRequests(std::function<bool()> end) : m_end(std::move(end)) {
             caught[i] = ::sigaction(EndSignals[i], &action, nullptr) == 0;
         }
     }
+#endif
 #if QT_CONFIG(sessionmanager)
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
@@ -83,6 +92,7 @@ EndRequests::EndRequests(std::function<bool()> end) : m_end(std::move(end)) {
 }
 
 EndRequests::~EndRequests() {
+#ifdef ORV_END_SIGNALS
     for (size_t i = 0; i < EndSignals.size(); ++i)
         if (caught[i])
             ::sigaction(EndSignals[i], &previousActions[i], nullptr);
@@ -92,10 +102,17 @@ EndRequests::~EndRequests() {
             ::close(fd);
         fd = -1;
     }
+#else
+    delete m_notifier;
+#endif
 }
 
 bool EndRequests::takePending() {
+#ifdef ORV_END_SIGNALS
     return drainSignals();
+#else
+    return false;
+#endif
 }
 
 bool EndRequests::request() {

@@ -53,11 +53,15 @@ int main(int argc, char** argv) {
     }
     // Modes that run without windows are answered above this line: the GUI application needs
     // a display, and without one the toolkit would abort with lines about its plugins.
+    // Only where windows go to an X server or a Wayland compositor: other systems name no
+    // display in the environment.
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN) && !defined(Q_OS_ANDROID)
     const QString noDisplay = orv::noDisplayMessage(orv::DisplayEnvironment::of(commandLine));
     if (!noDisplay.isEmpty()) {
         printLine(noDisplay, stderr);
         return 1;
     }
+#endif
 
     QApplication app(argc, argv);
     orv::installProgramStyle();
