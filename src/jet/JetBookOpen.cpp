@@ -36,6 +36,13 @@ public:
     void writing() {
         m_dialog.setLabelText(QStringLiteral("Making the book for this program ..."));
     }
+    // The reading is over: the bar goes before any message about it, which it would cover, and
+    // does not show itself later either (its own timer shows it once the minimum duration has
+    // passed, inside the message's event loop).
+    void finished() {
+        m_dialog.reset();
+        m_dialog.hide();
+    }
 
 private:
     QProgressDialog m_dialog;
@@ -62,6 +69,7 @@ QString bookFileFor(const QString& path, QString& error) {
     JetBookOpening opening;
     QString why;
     const ReadOutcome outcome = prepareJetBook(path, JetReadOptions{}, progress, opening, why);
+    dialog.finished();
     if (outcome == ReadOutcome::Cancelled)
         return QString();
     if (outcome == ReadOutcome::Failed) {

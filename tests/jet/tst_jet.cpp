@@ -19,6 +19,7 @@
 #include <cstring>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QMessageBox>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QSqlDatabase>
@@ -938,6 +939,38 @@ private slots:
             QVERIFY2(opened && opened->complete(why), qPrintable(why));
             QCOMPARE(opened->records().size(), size_t(400));
         }
+    }
+
+    // The bar of a conversion is gone when the notice of where the notes are kept comes, and
+    // does not show itself over the notice while the reader reads it.
+    void noticeAfterAConversionStandsAlone() {
+        const QString jet = bookIn("notice");
+        writeFakeJet(jet, bookTable({{1, 1, text("1"), text("The one section.")}}),
+                     FakeReader::Table);
+        // The Exit of earlier tests asked every event loop to end; an application loop run once
+        // clears that, so that the notice waits for its answer.
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+        bool noticeSeen = false;
+        bool barShown = false;
+        QTimer poll;
+        poll.setInterval(20);
+        connect(&poll, &QTimer::timeout, [&] {
+            QWidget* notice = QApplication::activeModalWidget();
+            if (!qobject_cast<QMessageBox*>(notice))
+                return;
+            poll.stop();
+            noticeSeen = true;
+            QTest::qWait(800); // past the bar's own wait before it shows
+            for (QWidget* w : QApplication::topLevelWidgets())
+                barShown = barShown || (qobject_cast<QProgressDialog*>(w) && w->isVisible());
+            notice->close();
+        });
+        poll.start();
+        QString error;
+        QCOMPARE(bookFileFor(jet, error), convertedBookPath(jet));
+        QVERIFY(noticeSeen);
+        QVERIFY(!barShown);
     }
 
     // --- The start of the program on a Jet file ---
