@@ -217,6 +217,10 @@ ModalScope::~ModalScope() {
 
 QWidget* boxParent() {
     QWidget* window = QApplication::activeWindow();
+    // While the program is not the desktop's active one (the reader turned to another program,
+    // or a compositor that has not said yet), the window of the program active last.
+    if (!window)
+        window = ActivationTracker::instance().activeForm();
     while (window && (!window->isVisible() || window->windowType() == Qt::SplashScreen))
         window = window->parentWidget() ? window->parentWidget()->window() : nullptr;
     return window;

@@ -119,9 +119,10 @@ private:
     QList<QPointer<Form>> m_held;
 };
 
-// The window a box opening now stands over: the active window, or the nearest window on the
-// screen it belongs to. Null when there is none, or when only the splash is there: the splash
-// makes way for the box and goes.
+// The window a box opening now stands over: the active window (while the program is not the
+// desktop's active one, its window active last), or the nearest window on the screen it belongs
+// to. Null when there is none, or when only the splash is there: the splash makes way for the
+// box and goes.
 QWidget* boxParent();
 
 // Decides which window of the program is the active one and tells the window that lost
