@@ -193,6 +193,18 @@ DISPLAYS = {"offscreen": offscreen_display, "xvfb": xvfb_display, "weston": west
             "none": no_display}
 
 
+def stacks_of(pid):
+    """Where each thread of a program that does not end stands, when gdb is there to say."""
+    if shutil.which("gdb") is None:
+        return ""
+    try:
+        return "\nstacks:\n" + subprocess.run(
+            ["gdb", "-q", "-batch", "-p", str(pid), "-ex", "thread apply all bt"],
+            capture_output=True, text=True, timeout=60).stdout
+    except subprocess.TimeoutExpired:
+        return ""
+
+
 # --- One case: the files it starts the program on, and each run of the program ---
 
 class Run:
@@ -296,12 +308,15 @@ class Case:
                 # A step the library gave up on will not be done: no need to wait longer.
                 stuck = log.exists() and '"event":"stuck"' in log.read_text()
                 if stuck or time.monotonic() > end:
+                    where = stacks_of(proc.pid)
                     proc.kill()
                     proc.wait()
                     status = "killed: a step could not be done" if stuck else \
                         f"killed after {limit_s} s"
         stdout = out.read_text(errors="replace")
         stderr = err.read_text(errors="replace")
+        if not isinstance(status, int):
+            stderr += where
         events = []
         if log.exists():
             events = [json.loads(line) for line in log.read_text().splitlines() if line]
