@@ -17,6 +17,7 @@
 #include "ui/TextBox.h"
 
 #include <QAction>
+#include <QPrinter>
 
 namespace orv {
 
@@ -87,8 +88,10 @@ void MainWindow::printNotes() {
     CancelErrorGuard cancelError(*cdlPrint);
     if (!cdlPrint->showPrinter(this))
         return;
-    // A printer fault ends the command as File, Print does.
-    printBlocks(*cdlPrint, blocks);
+    // A failure is said as File, Print says it, the pages laid out for the printer chosen.
+    setUpPrinter(*cdlPrint);
+    printTextsOrSay(*cdlPrint, pagesOfBlocks(&cdlPrint->printer(), blocks),
+                    QStringLiteral("Your notes were not printed."));
 }
 
 void MainWindow::copyPageSelection() {

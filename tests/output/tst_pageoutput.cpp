@@ -296,6 +296,19 @@ private slots:
                                 "Section: 3 p.41 Third one.... Typed Section: 4 p.42 Fifth "
                                 "one.... Fifth note over two lines"));
         QVERIFY(!w.cdlPrint->cancelError);
+
+        // Into a file that cannot be written: said, as File, Print says it.
+        const QString pipe = dialogs.folder() + QStringLiteral("/notes.pdf");
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        dialogs.choosePrinter();
+        dialogs.printInto(pipe);
+        w.mnuPrintNotes->trigger();
+        QCOMPARE(h.messages().texts(),
+                 QStringList{QStringLiteral("Your notes were not printed.\r\n\r\nThe file %1 "
+                                            "could not be written: It is a pipe, not a regular "
+                                            "file.")
+                                 .arg(QDir::toNativeSeparators(pipe))});
+        QVERIFY(isNonFile(pipe));
     }
 
     // A book without notes says so and asks for no file or printer.
