@@ -262,6 +262,36 @@ def installed_finds_book_in_data_folder(t):
     expect("LastSectionID=1" in t.settings.read_text(), "the section read last was not kept")
 
 
+def backup_on_full_disk(t):
+    """The start's own backup of the notes into a folder on a full disk: the reader is told, and
+    no empty backup is left to pass for one."""
+    if os.geteuid() != 0:
+        raise Skip("mounting a small disk needs root")
+    folder = t.data / "vardel" / "notes-backup"
+    folder.mkdir(parents=True)
+    mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=16k", "tmpfs", str(folder)],
+                             capture_output=True, text=True)
+    if mounted.returncode != 0:
+        raise Skip(f"no small disk could be mounted: {mounted.stderr.strip()}")
+    t.on_end(lambda: subprocess.run(["umount", "-l", str(folder)], capture_output=True))
+    with open(folder / ".filler", "wb", buffering=0) as filler:
+        try:
+            while filler.write(b"x" * 512):
+                pass
+        except OSError:
+            pass
+    book = t.book()
+    expect(notes(book), "the sample book holds no note to back up")
+    run = t.run([book], [{"box": "Ok"}, MAIN_WINDOW, EXIT])
+    boxes = run.boxes()
+    expect(len(boxes) == 1 and boxes[0]["icon"] == "Warning" and
+           boxes[0]["text"].startswith("Your notes could not be backed up.\r\n\r\n"),
+           f"the start showed {boxes}")
+    left = sorted(p.name for p in folder.iterdir() if p.name != ".filler")
+    expect(not left, f"the backup folder holds {left}")
+    expect(run.status == 0, f"the program ended with status {run.status}")
+
+
 # --- Windows over windows ---
 
 def options_colour_dialog(t):
