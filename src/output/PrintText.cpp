@@ -133,11 +133,6 @@ QStringList pagesOfBlocks(QPaintDevice* device, const QStringList& blocks) {
     return pages;
 }
 
-bool printBlocks(CommonDialog& cdlPrint, const QStringList& blocks, QString* error) {
-    setUpPrinter(cdlPrint);
-    return printTexts(cdlPrint, pagesOfBlocks(&cdlPrint.printer(), blocks), error);
-}
-
 void setUpPrinter(CommonDialog& cdlPrint) {
     QPrinter& printer = cdlPrint.printer();
     printer.setCopyCount(cdlPrint.copies);

@@ -37,7 +37,4 @@ bool printTextsOrSay(CommonDialog& cdlPrint, const QStringList& texts, const QSt
 // page's text is what printTexts() prints as that page.
 QStringList pagesOfBlocks(QPaintDevice* device, const QStringList& blocks);
 
-// Prints the blocks on as many pages as they fill (see pagesOfBlocks()), in one job.
-bool printBlocks(CommonDialog& cdlPrint, const QStringList& blocks, QString* error = nullptr);
-
 } // namespace orv

@@ -210,7 +210,7 @@ private slots:
             QVERIFY(std::any_of(pages.begin(), pages.end(),
                                 [&](const QString& page) { return page.contains(block); }));
         }
-        QVERIFY(printBlocks(cdl, texts));
+        QVERIFY(printTexts(cdl, pages));
         QCOMPARE(dialogs.jobs.size(), 1);
         QCOMPARE(pdfPages(dialogs.jobs[0]), int(pages.size()));
         QCOMPARE(pdfWordTexts(dialogs.jobs[0]), words);
