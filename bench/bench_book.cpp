@@ -175,8 +175,30 @@ void BM_FindMiss(benchmark::State& state) {
 BENCHMARK(BM_FindMiss)->Unit(benchmark::kMillisecond);
 
 // The floor under a find: one substring scan of every folded body, no record logic; the
-// fastest of three searchers counts.
-using Floor = std::function<int(const std::vector<Record>&)>;
+// fastest of three searchers counts. The floors search folded copies of the bodies made here,
+// in one buffer in reading order, as a book that kept such copies would hold them.
+using Bodies = std::vector<QByteArrayView>;
+using Floor = std::function<int(const Bodies&)>;
+
+const Bodies& foldedBodies(const std::vector<Record>& records) {
+    static const std::vector<Record>* of = nullptr;
+    static QByteArray buffer;
+    static Bodies bodies;
+    if (of != &records || bodies.size() != records.size()) {
+        std::vector<std::pair<qsizetype, qsizetype>> spans;
+        buffer.clear();
+        for (const Record& r : records) {
+            const qsizetype at = buffer.size();
+            appendFoldedUtf8(buffer, r.body());
+            spans.emplace_back(at, buffer.size() - at);
+        }
+        bodies.clear();
+        for (const auto& [at, size] : spans)
+            bodies.emplace_back(buffer.constData() + at, size);
+        of = &records;
+    }
+    return bodies;
+}
 
 // The folded bodies are UTF-8, so the floors search bytes.
 QByteArray foldedNeedle(const QString& word) {
@@ -187,11 +209,11 @@ Floor horspoolFloor(const QString& word = MissWord) {
     const QByteArray needle = foldedNeedle(word);
     auto searcher = std::make_shared<std::boyer_moore_horspool_searcher<const char*>>(
         needle.constData(), needle.constData() + needle.size());
-    return [needle, searcher](const std::vector<Record>& records) {
+    return [needle, searcher](const Bodies& bodies) {
         int hits = 0;
-        for (const Record& r : records) {
-            const char* text = r.bodyFolded().data();
-            const char* end = text + r.bodyFolded().size();
+        for (const QByteArrayView body : bodies) {
+            const char* text = body.data();
+            const char* end = text + body.size();
             hits += (*searcher)(text, end).first != end;
         }
         return hits;
@@ -200,20 +222,20 @@ Floor horspoolFloor(const QString& word = MissWord) {
 
 Floor matcherFloor(const QString& word = MissWord) {
     const auto matcher = std::make_shared<QByteArrayMatcher>(foldedNeedle(word));
-    return [matcher](const std::vector<Record>& records) {
+    return [matcher](const Bodies& bodies) {
         int hits = 0;
-        for (const Record& r : records)
-            hits += matcher->indexIn(r.bodyFolded()) >= 0;
+        for (const QByteArrayView body : bodies)
+            hits += matcher->indexIn(body) >= 0;
         return hits;
     };
 }
 
 Floor memmemFloor(const QString& word = MissWord) {
     const QByteArray needle = foldedNeedle(word);
-    return [needle](const std::vector<Record>& records) {
+    return [needle](const Bodies& bodies) {
         int hits = 0;
-        for (const Record& r : records)
-            hits += memmem(r.bodyFolded().data(), size_t(r.bodyFolded().size()), needle.constData(),
+        for (const QByteArrayView body : bodies)
+            hits += memmem(body.data(), size_t(body.size()), needle.constData(),
                            size_t(needle.size())) != nullptr;
         return hits;
     };
@@ -223,10 +245,10 @@ void runFloor(benchmark::State& state, const Floor& floor) {
     RecordCursor* cursor = sharedCursor(state);
     if (!cursor)
         return;
-    const auto& records = cursor->book()->records();
+    const Bodies& bodies = foldedBodies(cursor->book()->records());
     int hits = 0;
     for (auto _ : state) {
-        hits = floor(records);
+        hits = floor(bodies);
         benchmark::DoNotOptimize(hits);
     }
     if (hits != 0)
@@ -430,10 +452,10 @@ BENCHMARK(BM_QuerySevenTerms)->Unit(benchmark::kMillisecond);
 
 // Its floor: seven bare scans of every folded body, one per term, with the fastest of the
 // searchers above.
-int sevenScans(const std::vector<Record>& records, const std::vector<Floor>& scans) {
+int sevenScans(const Bodies& bodies, const std::vector<Floor>& scans) {
     int hits = 0;
     for (const Floor& scan : scans)
-        hits += scan(records);
+        hits += scan(bodies);
     return hits;
 }
 
@@ -449,8 +471,9 @@ void BM_QueryFloor(benchmark::State& state) {
     if (!cursor)
         return;
     const auto matchers = queryMatchers();
+    const Bodies& bodies = foldedBodies(cursor->book()->records());
     for (auto _ : state)
-        benchmark::DoNotOptimize(sevenScans(cursor->book()->records(), matchers));
+        benchmark::DoNotOptimize(sevenScans(bodies, matchers));
 }
 BENCHMARK(BM_QueryFloor)->Unit(benchmark::kMillisecond);
 
@@ -514,13 +537,14 @@ void printRatio(const char* name, const std::vector<Record>& records,
     const Floor horspool = horspoolFloor(word);
     const Floor matcher = matcherFloor(word);
     const Floor mm = memmemFloor(word);
+    const Bodies& bodies = foldedBodies(records);
     double best = 1e300, floorH = 1e300, floorM = 1e300, floorMM = 1e300;
     int sink = 0;
     for (int rep = 0; rep < 40; ++rep) {
         bestMs(find, best);
-        bestMs([&] { sink += horspool(records); }, floorH);
-        bestMs([&] { sink += matcher(records); }, floorM);
-        bestMs([&] { sink += mm(records); }, floorMM);
+        bestMs([&] { sink += horspool(bodies); }, floorH);
+        bestMs([&] { sink += matcher(bodies); }, floorM);
+        bestMs([&] { sink += mm(bodies); }, floorMM);
     }
 
     benchmark::DoNotOptimize(sink);
@@ -590,11 +614,12 @@ void printFindRatios() {
 
     const auto statement = buildQueryStatement(QueryTerms, QueryJoiners);
     const auto matchers = queryMatchers();
+    const Bodies& bodies = foldedBodies(records);
     double query = 1e300, floor = 1e300;
     int sink = 0;
     for (int rep = 0; rep < 20; ++rep) {
         bestMs([&] { runQueryOnce(cursor, *statement); }, query);
-        bestMs([&] { sink += sevenScans(records, matchers); }, floor);
+        bestMs([&] { sink += sevenScans(bodies, matchers); }, floor);
     }
     benchmark::DoNotOptimize(sink);
     std::printf("Query of seven terms over %zu records (%d selected), best of 20: query %.3f ms; "

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace orv {
 
@@ -34,12 +37,20 @@ void BookText::add(Record record, QByteArrayView body, bool bodyNull, QByteArray
                    bool noteNull, const QString& roman, bool romanNull) {
     record.store = this;
     record.bodyNull = bodyNull;
-    const Span span = append(body, m_text, m_folded);
-    m_folded.append(Separator);
-    record.bodyAt = span.at;
-    record.bodyLength = span.length;
-    record.bodyFoldedAt = span.foldedAt;
-    record.bodyFoldedLength = span.foldedLength;
+    record.bodyAt = m_text.size();
+    record.bodyLength = lengthOf(body.size());
+    m_text.append(body);
+    m_text.append(Separator);
+    // Most bodies fold as ASCII does, and a find folds those as it reads them: only the others
+    // keep a folded copy.
+    const qsizetype foldedAt = m_folded.size();
+    record.bodyFolding = appendFoldingIfOther(m_folded, body);
+    if (record.bodyFolding == Folding::Other) {
+        record.foldIndex = static_cast<quint32>(m_folds.size());
+        m_folds.push_back({foldedAt, lengthOf(m_folded.size() - foldedAt),
+                           static_cast<quint32>(m_records.size())});
+        m_folded.append(Separator);
+    }
 
     record.noteNull = noteNull;
     if (!noteNull) {
@@ -82,6 +93,7 @@ void BookText::setNote(size_t index, QByteArrayView note) {
 BookText::Mark BookText::mark() const {
     Mark mark;
     mark.records = m_records.size();
+    mark.folds = m_folds.size();
     mark.labels = m_labels.size();
     mark.notes = m_notes.size();
     mark.text = m_text.size();
@@ -94,6 +106,7 @@ BookText::Mark BookText::mark() const {
 
 void BookText::rollback(const Mark& mark) {
     m_records.resize(mark.records);
+    m_folds.resize(mark.folds);
     m_labels.resize(mark.labels);
     m_notes.resize(mark.notes);
     m_text.truncate(mark.text);
@@ -105,12 +118,12 @@ void BookText::rollback(const Mark& mark) {
 
 void BookText::reserve(size_t records, qsizetype textBytes) {
     m_records.reserve(m_records.size() + records);
-    m_text.reserve(m_text.size() + textBytes);
-    m_folded.reserve(m_folded.size() + textBytes + qsizetype(records));
+    m_text.reserve(m_text.size() + textBytes + qsizetype(records));
 }
 
 void BookText::squeeze() {
     m_records.shrink_to_fit();
+    m_folds.shrink_to_fit();
     m_labels.shrink_to_fit();
     m_text.squeeze();
     m_folded.squeeze();
@@ -118,39 +131,171 @@ void BookText::squeeze() {
     m_otherFolded.squeeze();
 }
 
-int BookText::recordAtFolded(qsizetype offset) const {
-    // The last record whose folded body starts at or before the offset.
+int BookText::recordAtText(qsizetype offset) const {
+    // The last record whose body starts at or before the offset.
     const auto it =
         std::upper_bound(m_records.begin(), m_records.end(), offset,
-                         [](qsizetype value, const Record& r) { return value < r.bodyFoldedAt; });
+                         [](qsizetype value, const Record& r) { return value < r.bodyAt; });
     return static_cast<int>(it - m_records.begin()) - 1;
 }
 
-std::optional<BookText::BodyHit> BookText::findInBodies(QByteArrayView needle, int from) const {
-    if (needle.isEmpty() || from < 0 || from >= static_cast<int>(m_records.size()))
-        return std::nullopt;
-    const qsizetype start = m_records[static_cast<size_t>(from)].bodyFoldedAt;
-#ifdef __GLIBC__
-    // The C library's memmem is the fastest search here by far.
-    const char* begin = m_folded.constData();
-    const void* found = memmem(begin + start, size_t(m_folded.size() - start), needle.data(),
-                               size_t(needle.size()));
-    const qsizetype at = found ? static_cast<const char*>(found) - begin : -1;
-#else
-    const qsizetype at = QByteArrayView(m_folded).indexOf(needle, start);
+namespace {
+
+// How often a byte stands in running text, roughly, from 0 (seldom) up: the search below tests
+// the needle's two rarest bytes first, so that few places go on to the full comparison.
+int commonness(unsigned char c) {
+    static constexpr char Letters[] = "zqxjkvbpygfwmucldrhsnioate"; // English, rarest first
+    if (c == ' ' || c == '\n' || c == '\r' || c == '\t')
+        return 60;
+    if (unsigned(c) - 'a' < 26u)
+        return 30 + int(std::strchr(Letters, c) - Letters);
+    if (c == ',' || c == '.')
+        return 25;
+    return 10;
+}
+
+// The first place in [from, end) where text holds needle with its ASCII capitals lowered; a
+// needle is folded, so that it holds no capital, and it holds no Separator. -1 when none does.
+qsizetype findLowered(const char* text, qsizetype from, qsizetype end, QByteArrayView needle) {
+    const qsizetype size = needle.size();
+    if (end - from < size)
+        return -1;
+    // Each byte of the needle is matched by itself and, where it is a small letter, by its
+    // capital too: byte | mask == needle byte, with mask 0x20 for letters and 0 otherwise.
+    const auto* n = reinterpret_cast<const unsigned char*>(needle.data());
+    const auto maskOf = [](unsigned char c) -> unsigned char {
+        return unsigned(c) - 'a' < 26u ? 0x20 : 0;
+    };
+    const auto matchesAt = [&](const unsigned char* at) {
+        for (qsizetype k = 0; k < size; ++k)
+            if ((at[k] | maskOf(n[k])) != n[k])
+                return false;
+        return true;
+    };
+    // The two rarest bytes of the needle, the earlier first.
+    qsizetype p = 0, q = size - 1;
+    if (size > 2) {
+        const auto rarer = [&](qsizetype a, qsizetype b) {
+            return commonness(n[a]) < commonness(n[b]);
+        };
+        p = 0;
+        for (qsizetype k = 1; k < size; ++k)
+            if (rarer(k, p))
+                p = k;
+        q = p == 0 ? 1 : 0;
+        for (qsizetype k = 0; k < size; ++k)
+            if (k != p && rarer(k, q))
+                q = k;
+        if (q < p)
+            std::swap(p, q);
+    }
+    const unsigned char bp = n[p], bq = n[q];
+    const unsigned char mp = maskOf(bp), mq = maskOf(bq);
+    const auto* t = reinterpret_cast<const unsigned char*>(text);
+    qsizetype i = from;
+    const qsizetype lastStart = end - size; // the last place a match can start
+#ifdef __SSE2__
+    // Sixteen places at a time: those whose two chosen bytes match go on to the whole needle.
+    const __m128i vp = _mm_set1_epi8(char(bp)), vq = _mm_set1_epi8(char(bq));
+    const __m128i vmp = _mm_set1_epi8(char(mp)), vmq = _mm_set1_epi8(char(mq));
+    for (; i + 15 <= lastStart; i += 16) {
+        const __m128i a =
+            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i + p)), vmp);
+        const __m128i b =
+            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i + q)), vmq);
+        unsigned bits =
+            unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, vp), _mm_cmpeq_epi8(b, vq))));
+        while (bits) {
+            const qsizetype at = i + qsizetype(__builtin_ctz(bits));
+            if (matchesAt(t + at))
+                return at;
+            bits &= bits - 1;
+        }
+    }
 #endif
+    for (; i <= lastStart; ++i)
+        if ((t[i + p] | mp) == bp && (t[i + q] | mq) == bq && matchesAt(t + i))
+            return i;
+    return -1;
+}
+
+// The first place in [from, end) of bytes that holds needle. -1 when none does.
+qsizetype findExact(const QByteArray& bytes, qsizetype from, qsizetype end, QByteArrayView needle) {
+    if (end - from < needle.size())
+        return -1;
+#ifdef __GLIBC__
+    // The C library's memmem is the fastest search of exact bytes here by far.
+    const char* begin = bytes.constData();
+    const void* found =
+        memmem(begin + from, size_t(end - from), needle.data(), size_t(needle.size()));
+    return found ? static_cast<const char*>(found) - begin : -1;
+#else
+    const qsizetype at = QByteArrayView(bytes).first(end).indexOf(needle, from);
+    return at;
+#endif
+}
+
+} // namespace
+
+std::optional<BookText::BodyHit> BookText::findInFolds(QByteArrayView needle, int from,
+                                                       int to) const {
+    const auto byRecord = [](const Fold& f, quint32 record) { return f.record < record; };
+    const auto first = std::lower_bound(m_folds.begin(), m_folds.end(), quint32(from), byRecord);
+    const auto last = std::lower_bound(first, m_folds.end(), quint32(to), byRecord);
+    if (first == last)
+        return std::nullopt;
+    const qsizetype end = last == m_folds.end() ? m_folded.size() : last->at;
+    const qsizetype at = findExact(m_folded, first->at, end, needle);
     if (at < 0)
         return std::nullopt;
-    // The needle holds no separator, so the match lies inside one body.
-    Q_ASSERT(!std::memchr(m_folded.constData() + at, Separator, size_t(needle.size())));
-    const int index = recordAtFolded(at);
-    return BodyHit{index, at - m_records[static_cast<size_t>(index)].bodyFoldedAt};
+    // The needle holds no separator, so the match lies inside one copy.
+    const auto in = std::upper_bound(first, last, at,
+                                     [](qsizetype value, const Fold& f) { return value < f.at; }) -
+                    1;
+    return BodyHit{static_cast<int>(in->record), at - in->at};
+}
+
+std::optional<BookText::BodyHit> BookText::findInBodies(QByteArrayView needle, int from) const {
+    const int count = static_cast<int>(m_records.size());
+    if (needle.isEmpty() || from < 0 || from >= count)
+        return std::nullopt;
+    // The records are looked at in stretches that double in length, so that a hit near costs
+    // little and a hit far away no more than twice a single scan: in each the bodies with a
+    // folded copy first, then the others up to the first of those found.
+    qsizetype stretch = 4096;
+    for (int first = from; first < count; stretch *= 2) {
+        const qsizetype start = m_records[size_t(first)].bodyAt;
+        const int last =
+            start + stretch >= m_text.size() ? count : recordAtText(start + stretch) + 1;
+        const std::optional<BodyHit> inFolds =
+            m_folds.empty() ? std::nullopt : findInFolds(needle, first, last);
+        qsizetype end = last == count ? m_text.size() : m_records[size_t(last)].bodyAt;
+        if (inFolds)
+            end = m_records[size_t(inFolds->index)].bodyAt;
+        // A body with a copy is looked at there only: its text may match where its folding
+        // does not.
+        for (qsizetype at = start; at < end;) {
+            at = findLowered(m_text.constData(), at, end, needle);
+            if (at < 0)
+                break;
+            const int index = recordAtText(at);
+            const Record& record = m_records[size_t(index)];
+            if (record.bodyFolding != Folding::Other)
+                return BodyHit{index, at - record.bodyAt};
+            at = record.bodyAt + record.bodyLength + 1;
+        }
+        if (inFolds)
+            return inFolds;
+        first = last;
+    }
+    return std::nullopt;
 }
 
 qsizetype BookText::bytesHeld() const {
     return m_text.capacity() + m_folded.capacity() + m_otherText.capacity() +
            m_otherFolded.capacity() + qsizetype(m_records.capacity() * sizeof(Record)) +
-           qsizetype((m_labels.capacity() + m_notes.capacity()) * sizeof(Span));
+           qsizetype((m_labels.capacity() + m_notes.capacity()) * sizeof(Span)) +
+           qsizetype(m_folds.capacity() * sizeof(Fold));
 }
 
 } // namespace orv

@@ -174,8 +174,11 @@ struct Comparison {
             return record.id == number;
         case FieldId::Page:
             return record.page == number;
-        case FieldId::Body:
-            return !record.bodyNull && testText(record.bodyFolded());
+        case FieldId::Body: {
+            // Each thread folds the bodies that need it into a buffer of its own.
+            thread_local QByteArray scratch;
+            return !record.bodyNull && testText(record.bodyFolded(scratch));
+        }
         case FieldId::Note:
             return !record.noteNull && testText(record.noteFolded());
         case FieldId::Roman:

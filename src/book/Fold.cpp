@@ -67,6 +67,29 @@ void lowerAscii(const unsigned char* in, qsizetype size, unsigned char* out) {
 
 } // namespace
 
+void lowerAscii(QByteArrayView text, char* out) {
+    lowerAscii(reinterpret_cast<const unsigned char*>(text.data()), text.size(),
+               reinterpret_cast<unsigned char*>(out));
+}
+
+Folding appendFoldingIfOther(QByteArray& out, QByteArrayView text) {
+    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+    const qsizetype size = text.size();
+    const Scan found = scan(in, size);
+    if (found.high) {
+        const qsizetype at = out.size();
+        out += QString::fromUtf8(text).toCaseFolded().toUtf8();
+        if (out.size() - at != size)
+            return Folding::Other;
+        const auto* folded = reinterpret_cast<const unsigned char*>(out.constData() + at);
+        for (qsizetype i = 0; i < size; ++i)
+            if (folded[i] != in[i] + (unsigned(in[i]) - 'A' < 26u ? 0x20 : 0))
+                return Folding::Other;
+        out.truncate(at);
+    }
+    return found.upper ? Folding::AsAscii : Folding::Itself;
+}
+
 void appendFoldedUtf8(QByteArray& out, QByteArrayView text) {
     const auto* in = reinterpret_cast<const unsigned char*>(text.data());
     const qsizetype size = text.size();

@@ -16,4 +16,15 @@ QByteArray foldCaseUtf8(const QByteArray& text);
 // Appends the same folding of text to out, without a copy of its own where the text is ASCII.
 void appendFoldedUtf8(QByteArray& out, QByteArrayView text);
 
+// Writes text to out (text.size() bytes) with its ASCII capitals lowered and every other byte
+// as it is: the folding of text that folds like ASCII.
+void lowerAscii(QByteArrayView text, char* out);
+
+// How a text folds: to itself; as lowerAscii() lowers it, byte for byte (plain ASCII, and text
+// whose other characters fold to themselves: accented small letters, punctuation); or otherwise.
+enum class Folding : quint8 { Itself, AsAscii, Other };
+
+// Says how text folds, and appends its folding to out when that is Other.
+Folding appendFoldingIfOther(QByteArray& out, QByteArrayView text);
+
 } // namespace orv

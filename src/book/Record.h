@@ -1,6 +1,8 @@
 #pragma once
 
 #include <optional>
+#include "book/Fold.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -19,12 +21,12 @@ struct Record {
     const BookText* store = nullptr;
     qint64 id = 0; // SQLite's whole numbers are 64-bit; a narrower type would mix up sections
     qint64 bodyAt = 0;
-    qint64 bodyFoldedAt = 0;
     qint32 bodyLength = 0;
-    qint32 bodyFoldedLength = 0;
     int page = 0;
     quint32 labelIndex = 0; // the label's place in the BookText's labels
     quint32 noteIndex = 0;  // the note's place in the BookText's notes, when it has one
+    quint32 foldIndex = 0;  // the body's folded copy in the BookText, when it folds otherwise
+    Folding bodyFolding = Folding::Itself;
     bool bodyNull = false;
     bool noteNull = true;
     bool romanNull = true;
@@ -33,8 +35,10 @@ struct Record {
     QByteArrayView body() const;
     QByteArrayView note() const;
     QByteArrayView romanUtf8() const;
+    // The body case-folded (UTF-8): the text itself, the copy the BookText keeps of a body that
+    // folds otherwise, or the body lowered into scratch.
+    QByteArrayView bodyFolded(QByteArray& scratch) const;
     // Case-folded copies (UTF-8), so that LIKE tests do not fold the text again on every find.
-    QByteArrayView bodyFolded() const;
     QByteArrayView noteFolded() const;
     QByteArrayView romanFolded() const;
 
@@ -43,10 +47,11 @@ struct Record {
     QString roman() const { return QString::fromUtf8(romanUtf8()); }
 };
 
-// The texts of a book's records in one place: the bodies in one buffer, and their folded copies in
-// another, in reading order, so that a find is one scan over it; labels and notes, with their
-// folded copies, in a smaller pair after which a note written later is appended, leaving the
-// bodies where they lie. Records are appended in reading order.
+// The texts of a book's records in one place: the bodies in one buffer in reading order, so that
+// a find is one scan over it, and beside them folded copies of the few bodies that do not fold as
+// ASCII does; labels and notes, with their folded copies, in a smaller pair after which a note
+// written later is appended, leaving the bodies where they lie. Records are appended in reading
+// order.
 class BookText {
 public:
     BookText() = default;
@@ -68,7 +73,7 @@ public:
 
     // Where the appending stands, to go back to when a reading fails halfway.
     struct Mark {
-        size_t records = 0, labels = 0, notes = 0;
+        size_t records = 0, folds = 0, labels = 0, notes = 0;
         qsizetype text = 0, folded = 0, otherText = 0, otherFolded = 0;
         QString lastLabel;
     };
@@ -89,15 +94,14 @@ public:
     // holds foldedNeedle (folded UTF-8, not empty). A match never runs from one record into the
     // next. Null when none does.
     std::optional<BodyHit> findInBodies(QByteArrayView foldedNeedle, int from) const;
-    // The record whose folded body holds the byte at this offset of the folded bodies.
-    int recordAtFolded(qsizetype offset) const;
 
     // Bytes of text held, written notes included.
     qsizetype textSize() const { return m_text.size() + m_otherText.size(); }
     // Bytes held for texts and records, for the benchmarks.
     qsizetype bytesHeld() const;
 
-    // Ends each folded body: a byte no UTF-8 holds, so that no folded needle matches across it.
+    // Ends each body and each folded copy: a byte no UTF-8 holds, so that no folded needle
+    // matches across it.
     static constexpr char Separator = '\xff';
 
 private:
@@ -111,11 +115,23 @@ private:
     // Appends text to into and its folding to folded.
     static Span append(QByteArrayView text, QByteArray& into, QByteArray& folded);
 
+    // A folded copy of a body, in reading order.
+    struct Fold {
+        qint64 at = 0;
+        qint32 length = 0;
+        quint32 record = 0;
+    };
+    // The record whose body holds the byte at this offset of the bodies.
+    int recordAtText(qsizetype offset) const;
+    // The first folded copy of the records from index from up to to that holds needle.
+    std::optional<BodyHit> findInFolds(QByteArrayView needle, int from, int to) const;
+
     std::vector<Record> m_records;
-    QByteArray m_text;        // the bodies as UTF-8, in reading order
-    QByteArray m_folded;      // the folded bodies in reading order, each followed by Separator
+    QByteArray m_text;        // the bodies as UTF-8, in reading order, each followed by Separator
+    QByteArray m_folded;      // the folded copies, each followed by Separator
     QByteArray m_otherText;   // the labels and notes, notes written at the end
     QByteArray m_otherFolded; // the folded labels and notes
+    std::vector<Fold> m_folds;
     std::vector<Span> m_labels;
     std::vector<Span> m_notes;
     QString m_lastLabel;
@@ -125,8 +141,20 @@ inline QByteArrayView Record::body() const {
     return QByteArrayView(store->m_text.constData() + bodyAt, bodyLength);
 }
 
-inline QByteArrayView Record::bodyFolded() const {
-    return QByteArrayView(store->m_folded.constData() + bodyFoldedAt, bodyFoldedLength);
+inline QByteArrayView Record::bodyFolded(QByteArray& scratch) const {
+    switch (bodyFolding) {
+    case Folding::Itself:
+        break;
+    case Folding::AsAscii:
+        scratch.resize(bodyLength);
+        lowerAscii(body(), scratch.data());
+        return scratch;
+    case Folding::Other: {
+        const BookText::Fold& f = store->m_folds[foldIndex];
+        return QByteArrayView(store->m_folded.constData() + f.at, f.length);
+    }
+    }
+    return body();
 }
 
 inline QByteArrayView Record::note() const {

@@ -36,16 +36,17 @@ void RecordCursor::buildRows() const {
     const std::vector<std::vector<QByteArrayView>> runs =
         m_where ? m_where->bodyNeedleRuns() : std::vector<std::vector<QByteArrayView>>();
     if (!runs.empty()) {
-        // Each run is one scan over all the folded bodies for its first text, from each hit on
+        // Each run is one scan over all the bodies for its first text, from each hit on
         // to the next record; a record found is tested for the run's other texts alone.
         const int count = static_cast<int>(records.size());
         std::vector<bool> selected(records.size(), false);
+        QByteArray scratch;
         for (const auto& run : runs) {
             for (int from = 0; from < count;) {
                 const auto hit = m_book->text().findInBodies(run.front(), from);
                 if (!hit)
                     break;
-                const QByteArrayView body = records[size_t(hit->index)].bodyFolded();
+                const QByteArrayView body = records[size_t(hit->index)].bodyFolded(scratch);
                 selected[size_t(hit->index)] =
                     selected[size_t(hit->index)] ||
                     std::all_of(run.begin() + 1, run.end(),
@@ -350,7 +351,7 @@ bool RecordCursor::find(const Criteria& test, int start, Direction direction) {
     int hit = -1;
     const QByteArrayView needle = test.bodyNeedle();
     if (direction == Direction::Forward && !needle.isEmpty()) {
-        // One scan over all the folded bodies from the first row on; a hit in a record outside
+        // One scan over all the bodies from the first row on; a hit in a record outside
         // the set goes on from the set's next row.
         const BookText& text = m_book->text();
         for (int i = std::max(start, 0); i < count;) {

@@ -77,6 +77,23 @@ private slots:
         QTest::newRow("folded at the start") << folding << "\u1E9E E" << 0 << "2:0";
         QTest::newRow("end of one, start of next") << folding << "ek" << 0 << "none";
         QTest::newRow("Kelvin sign, then sharp s") << folding << "k\u00DF" << 0 << "none";
+        // Bodies that fold as ASCII are searched in their own text, the others in their folded
+        // copies: the first hit of either in reading order counts, at its folded offset.
+        const Texts mixed = {QStringLiteral("\u1E9E ab"), QStringLiteral("xAB"),
+                             QStringLiteral("CAF\u00E9 au lait"), QStringLiteral("CAF\u00C9"),
+                             QStringLiteral("ab")};
+        QTest::newRow("copy before text") << mixed << "ab" << 0 << "0:3";
+        QTest::newRow("text after copy") << mixed << "ab" << 1 << "1:1";
+        QTest::newRow("accented small letter") << mixed << "caf\u00C9" << 0 << "2:0";
+        QTest::newRow("accented capital") << mixed << "caf\u00C9" << 3 << "3:0";
+        QTest::newRow("text after the last copy") << mixed << "ab" << 2 << "4:0";
+        const QString runOn = QString(37, u'x') + QStringLiteral("NeEdLe");
+        const Texts longer = {runOn, QStringLiteral("dle") + QString(40, u'Y'),
+                              QString(15, u'z') + QStringLiteral("Q") + QString(30, u'z')};
+        QTest::newRow("capitals past sixteen bytes") << longer << "needle" << 0 << "0:37";
+        QTest::newRow("long run into the next") << longer << "needledle" << 0 << "none";
+        QTest::newRow("on a sixteen-byte line") << longer << "zqz" << 0 << "2:14";
+        QTest::newRow("one byte, late") << longer << "q" << 1 << "2:15";
     }
 
     void findInBodies() {

@@ -178,18 +178,19 @@ private slots:
         QCOMPARE(matching(*parsed), expected);
     }
 
-    // The find runs over the folded copies the book keeps; it must not fold the text again.
+    // The find runs over the folded copies the book keeps of texts that do not fold as ASCII; it
+    // must not fold them again.
     void usesPrefoldedText() {
         // A record whose folded copies are another record's.
-        const Record other = makeRecord(2, 1, "xyz", "uvw", std::nullopt);
-        Record record = makeRecord(1, 1, "ABC", "DEF", std::nullopt);
-        record.bodyFoldedAt = other.bodyFoldedAt;
-        record.bodyFoldedLength = other.bodyFoldedLength;
+        const Record other = makeRecord(2, 1, "xyzÅ", "uvw", std::nullopt);
+        Record record = makeRecord(1, 1, "ABCÅ", "DEF", std::nullopt);
+        QCOMPARE(other.bodyFolding, Folding::Other);
+        record.foldIndex = other.foldIndex;
         record.noteIndex = other.noteIndex;
-        QCOMPARE(record.bodyText(), QStringLiteral("ABC"));
+        QCOMPARE(record.bodyText(), QStringLiteral("ABCÅ"));
         QString error;
-        for (const char* text : {"body LIKE '*XYZ*'", "body = 'xyz'", "note LIKE 'uvw'"}) {
-            const std::optional<Criteria> criteria = Criteria::parse(QLatin1String(text), error);
+        for (const char* text : {"body LIKE '*XYZ*'", "body = 'xyzå'", "note LIKE 'uvw'"}) {
+            const std::optional<Criteria> criteria = Criteria::parse(QString::fromUtf8(text), error);
             QVERIFY2(criteria, qPrintable(error));
             QVERIFY2(criteria->matches(record), text);
         }
