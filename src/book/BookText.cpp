@@ -121,10 +121,22 @@ void BookText::reserve(size_t records, qsizetype textBytes) {
     m_text.reserve(m_text.size() + textBytes + qsizetype(records));
 }
 
+namespace {
+
+// A vector gives back its room only by moving to a smaller copy, which holds both at once for a
+// moment: worth it only when the room is a good part of it.
+template <typename T>
+void squeezeVector(std::vector<T>& items) {
+    if (items.capacity() - items.size() > items.size() / 8)
+        items.shrink_to_fit();
+}
+
+} // namespace
+
 void BookText::squeeze() {
-    m_records.shrink_to_fit();
-    m_folds.shrink_to_fit();
-    m_labels.shrink_to_fit();
+    squeezeVector(m_records);
+    squeezeVector(m_folds);
+    squeezeVector(m_labels);
     m_text.squeeze();
     m_folded.squeeze();
     m_otherText.squeeze();
