@@ -284,8 +284,9 @@ std::optional<BookText::BodyHit> BookText::findInBodies(QByteArrayView needle, i
         qsizetype end = last == count ? m_text.size() : m_records[size_t(last)].bodyAt;
         if (inFolds)
             end = m_records[size_t(inFolds->index)].bodyAt;
-        // A body with a copy is looked at there only: its text may match where its folding
-        // does not.
+        // A body with a copy is looked at there only, where offsets are those of the folding.
+        // (Whatever its text holds, its folding holds too, so that the copies' scan has found
+        // it first; this is the guard should a text ever fold otherwise.)
         for (qsizetype at = start; at < end;) {
             at = findLowered(m_text.constData(), at, end, needle);
             if (at < 0)

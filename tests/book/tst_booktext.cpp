@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <optional>
+#include <random>
 
 using namespace orv;
 using orv::test::BookFixture;
@@ -109,6 +110,38 @@ private slots:
             const Record& r = store.records()[size_t(i)];
             QCOMPARE(r.bodyNull, !bodies[i]);
             QCOMPARE(r.bodyText(), bodies[i].value_or(QString()));
+        }
+    }
+
+    // Finds over many bodies of mixed text, long enough for the scans' wide steps and several
+    // stretches, against a plain search of each folded body in turn.
+    void findInBodiesAgreesWithEachBody() {
+        const QStringList pieces = {"a", "B", "ab", "\u00E9", "\u00C9", "\u00DF", "\u1E9E",
+                                    "\u212A", "k", "\u017F", "s", "Y", " ", "xyz", "Ss"};
+        std::mt19937 random(20261220);
+        const auto piece = [&] { return pieces[qsizetype(random() % pieces.size())]; };
+        BookText store;
+        QList<QByteArray> folded;
+        for (int i = 0; i < 400; ++i) {
+            QString body;
+            for (int n = int(random() % 30); n > 0; --n)
+                body += piece();
+            store.add(i + 1, 1, body.toUtf8(), std::nullopt, QStringLiteral("1"));
+            folded << body.toCaseFolded().toUtf8();
+        }
+        for (int round = 0; round < 1500; ++round) {
+            QString text;
+            for (int n = 1 + int(random() % 4); n > 0; --n)
+                text += piece();
+            const QByteArray needle = text.toCaseFolded().toUtf8();
+            const int from = int(random() % 400);
+            QString expected = QStringLiteral("none");
+            for (int i = from; i < 400; ++i)
+                if (const qsizetype at = folded[i].indexOf(needle); at >= 0) {
+                    expected = QStringLiteral("%1:%2").arg(i).arg(at);
+                    break;
+                }
+            QCOMPARE(findIn(store, text, from), expected);
         }
     }
 
