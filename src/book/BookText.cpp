@@ -125,8 +125,7 @@ namespace {
 
 // A vector gives back its room only by moving to a smaller copy, which holds both at once for a
 // moment: worth it only when the room is a good part of it.
-template <typename T>
-void squeezeVector(std::vector<T>& items) {
+template <typename T> void squeezeVector(std::vector<T>& items) {
     if (items.capacity() - items.size() > items.size() / 8)
         items.shrink_to_fit();
 }
@@ -215,8 +214,8 @@ qsizetype findLowered(const char* text, qsizetype from, qsizetype end, QByteArra
             _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i + p)), vmp);
         const __m128i b =
             _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i + q)), vmq);
-        unsigned bits =
-            unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, vp), _mm_cmpeq_epi8(b, vq))));
+        unsigned bits = unsigned(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, vp), _mm_cmpeq_epi8(b, vq))));
         while (bits) {
             const qsizetype at = i + qsizetype(__builtin_ctz(bits));
             if (matchesAt(t + at))

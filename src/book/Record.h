@@ -1,8 +1,8 @@
 #pragma once
 
-#include <optional>
 #include "book/Fold.h"
 
+#include <optional>
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>

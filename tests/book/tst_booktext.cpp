@@ -116,8 +116,9 @@ private slots:
     // Finds over many bodies of mixed text, long enough for the scans' wide steps and several
     // stretches, against a plain search of each folded body in turn.
     void findInBodiesAgreesWithEachBody() {
-        const QStringList pieces = {"a", "B", "ab", "\u00E9", "\u00C9", "\u00DF", "\u1E9E",
-                                    "\u212A", "k", "\u017F", "s", "Y", " ", "xyz", "Ss"};
+        const QStringList pieces = {"a",      "B",      "ab",     "\u00E9", "\u00C9",
+                                    "\u00DF", "\u1E9E", "\u212A", "k",      "\u017F",
+                                    "s",      "Y",      " ",      "xyz",    "Ss"};
         std::mt19937 random(20261220);
         const auto piece = [&] { return pieces[qsizetype(random() % pieces.size())]; };
         BookText store;

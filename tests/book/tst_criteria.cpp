@@ -190,7 +190,8 @@ private slots:
         QCOMPARE(record.bodyText(), QStringLiteral("ABCÅ"));
         QString error;
         for (const char* text : {"body LIKE '*XYZ*'", "body = 'xyzå'", "note LIKE 'uvw'"}) {
-            const std::optional<Criteria> criteria = Criteria::parse(QString::fromUtf8(text), error);
+            const std::optional<Criteria> criteria =
+                Criteria::parse(QString::fromUtf8(text), error);
             QVERIFY2(criteria, qPrintable(error));
             QVERIFY2(criteria->matches(record), text);
         }
