@@ -67,9 +67,12 @@ BookmarkEditor::BookmarkEditor(QWidget* parent)
         Label1[i] = label(arrayName("Label1", r), QString(), famBookMark);
         placeTwips(Label1[i], 945, t + 45, 675, 225);
         txtBookmark[i] = new LineBox(arrayName("txtBookmark", r), famBookMark);
+        // Nine rows under one caption: a screen reader says which row each control is in.
+        txtBookmark[i]->setAccessibleName(QStringLiteral("Description of bookmark %1").arg(r + 1));
         placeTwips(txtBookmark[i], 1680, t, 4900, 330);
         cmdClear[i] = new QPushButton(QStringLiteral("Clear"), famBookMark);
         cmdClear[i]->setObjectName(arrayName("cmdClear", r));
+        cmdClear[i]->setAccessibleName(QStringLiteral("Clear bookmark %1").arg(r + 1));
         placeTwips(cmdClear[i], 6720, t, 750, 330);
         connect(cmdClear[i], &QPushButton::clicked, this, [this, r] { cmdClearClick(r); });
         txtID[i] = new LineBox(arrayName("txtID", r), famBookMark);

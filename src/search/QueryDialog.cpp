@@ -39,6 +39,8 @@ QueryDialog::QueryDialog(RecordCursor& cursor, QWidget* parent)
     placeTwips(chkHeader, 1155, 315, 3375, 225);
     for (int i = 0; i < 7; ++i) {
         LineBox* box = new LineBox(arrayName("txtQuery", i), famQuery);
+        // The frame's caption is the same for all seven: a screen reader says which this is.
+        box->setAccessibleName(QStringLiteral("Text %1 to search for").arg(i + 1));
         placeTwips(box, 1155, QueryTops[i], 4695, 285);
         // Entering a box selects its whole text.
         connect(box, &LineBox::focusEntered, box, [box] { box->selectAll(); });
@@ -48,6 +50,7 @@ QueryDialog::QueryDialog(RecordCursor& cursor, QWidget* parent)
         auto* joiner = new QComboBox(famQuery);
         joiner->setObjectName(arrayName("cboAndOr", i));
         joiner->addItems({QStringLiteral("AND"), QStringLiteral("OR")});
+        joiner->setAccessibleName(QStringLiteral("Join of texts %1 and %2").arg(i + 1).arg(i + 2));
         placeTwips(joiner, 210, QueryTops[i + 1], 855, 285);
         cboAndOr[static_cast<size_t>(i)] = joiner;
     }

@@ -8,6 +8,8 @@
 #include <functional>
 #include <QAccessible>
 #include <QAction>
+#include <QComboBox>
+#include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -68,9 +70,13 @@ QWidget* openWindow(MainHarness& h, const QString& window) {
         w.mnuTools[3]->trigger();
     else if (window == QLatin1String("frmAddBookMark"))
         w.mnuBookMark[0]->trigger();
-    else if (window == QLatin1String("frmBookMark"))
+    else if (window == QLatin1String("frmBookMark")) {
+        // Two bookmarks, so that their rows show.
+        for (int slot = 0; slot < 2; ++slot)
+            mod().bookmarks[size_t(slot)] = {QStringLiteral("Marked"), QString::number(slot + 1),
+                                             QStringLiteral("1"), QString::number(slot + 1)};
         w.mnuBookMark[1]->trigger();
-    else if (window == QLatin1String("frmHeaders"))
+    } else if (window == QLatin1String("frmHeaders"))
         w.mnuView[1]->trigger();
     else if (window == QLatin1String("frmQuery"))
         w.cmdQuery[0]->click();
@@ -124,13 +130,26 @@ private slots:
         QCOMPARE(shown->objectName(), window);
         const auto controls = focusableNames(shown);
         QVERIFY(!controls.isEmpty());
-        QStringList unnamed;
+        // Each with a name of its own: two boxes a reader hears alike cannot be told apart.
+        QStringList unnamed, alike;
+        QHash<QString, QString> named;
         for (const auto& [object, name] : controls) {
+            const QString what = object ? object->objectName() + QLatin1Char('(') +
+                                              QLatin1String(object->metaObject()->className()) +
+                                              QLatin1Char(')')
+                                        : QStringLiteral("(a part of a control)");
             if (name.trimmed().isEmpty())
-                unnamed << object->objectName() + QLatin1Char('(') +
-                               QLatin1String(object->metaObject()->className()) + QLatin1Char(')');
+                unnamed << what;
+            else if (!object || qobject_cast<QComboBox*>(object))
+                continue; // a list's entry, or a drop-down list: here its name is its value
+
+            else if (named.contains(name))
+                alike << named[name] + QStringLiteral(" and ") + what + QStringLiteral(": ") + name;
+            else
+                named.insert(name, what);
         }
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
+        QVERIFY2(alike.isEmpty(), qPrintable(alike.join(QStringLiteral("; "))));
     }
 
     // The names the captions and labels of the windows give.
