@@ -174,6 +174,18 @@ void BM_FindMiss(benchmark::State& state) {
 }
 BENCHMARK(BM_FindMiss)->Unit(benchmark::kMillisecond);
 
+// "Find Last" for a word the book lacks: the whole book walked backwards, a section at a time.
+void BM_FindLastMiss(benchmark::State& state) {
+    RecordCursor* cursor = sharedCursor(state);
+    if (!cursor)
+        return;
+    for (auto _ : state)
+        cursor->findLast(MissCriteria);
+    if (!cursor->noMatch() || !cursor->lastError().isEmpty())
+        state.SkipWithError("the find for a word the book lacks did not miss");
+}
+BENCHMARK(BM_FindLastMiss)->Unit(benchmark::kMillisecond);
+
 // The floor under a find: one substring scan of every folded body, no record logic; the
 // fastest of three searchers counts. The floors search folded copies of the bodies made here,
 // in one buffer in reading order, as a book that kept such copies would hold them.

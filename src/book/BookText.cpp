@@ -266,6 +266,16 @@ std::optional<BookText::BodyHit> BookText::findInFolds(QByteArrayView needle, in
     return BodyHit{static_cast<int>(in->record), at - in->at};
 }
 
+bool BookText::bodyHolds(int index, QByteArrayView needle) const {
+    const Record& record = m_records[size_t(index)];
+    if (record.bodyFolding == Folding::Other) {
+        const Fold& fold = m_folds[record.foldIndex];
+        return findExact(m_folded, fold.at, fold.at + fold.length, needle) >= 0;
+    }
+    return findLowered(m_text.constData(), record.bodyAt, record.bodyAt + record.bodyLength,
+                       needle) >= 0;
+}
+
 std::optional<BookText::BodyHit> BookText::findInBodies(QByteArrayView needle, int from) const {
     const int count = static_cast<int>(m_records.size());
     if (needle.isEmpty() || from < 0 || from >= count)

@@ -94,6 +94,8 @@ public:
     // holds foldedNeedle (folded UTF-8, not empty). A match never runs from one record into the
     // next. Null when none does.
     std::optional<BodyHit> findInBodies(QByteArrayView foldedNeedle, int from) const;
+    // Whether the folded body of the record at index holds foldedNeedle (not empty).
+    bool bodyHolds(int index, QByteArrayView foldedNeedle) const;
 
     // Bytes of text held, written notes included.
     qsizetype textSize() const { return m_text.size() + m_otherText.size(); }

@@ -373,6 +373,14 @@ bool RecordCursor::find(const Criteria& test, int start, Direction direction) {
                 hit = i;
                 break;
             }
+    } else if (!needle.isEmpty()) {
+        // Backwards a section at a time, each body searched where it lies.
+        const BookText& text = m_book->text();
+        for (int i = std::min(start, count - 1); i >= 0; --i)
+            if (text.bodyHolds(m_rows[static_cast<size_t>(i)], needle)) {
+                hit = i;
+                break;
+            }
     } else {
         for (int i = std::min(start, count - 1); i >= 0; --i)
             if (test.matches(records[static_cast<size_t>(m_rows[static_cast<size_t>(i)])])) {

@@ -114,7 +114,7 @@ private slots:
     }
 
     // Finds over many bodies of mixed text, long enough for the scans' wide steps and several
-    // stretches, against a plain search of each folded body in turn.
+    // stretches, and the test of a single body, against a plain search of each folded body.
     void findInBodiesAgreesWithEachBody() {
         const QStringList pieces = {"a",      "B",      "ab",     "\u00E9", "\u00C9",
                                     "\u00DF", "\u1E9E", "\u212A", "k",      "\u017F",
@@ -143,6 +143,7 @@ private slots:
                     break;
                 }
             QCOMPARE(findIn(store, text, from), expected);
+            QCOMPARE(store.bodyHolds(from, needle), folded[from].contains(needle));
         }
     }
 
