@@ -342,6 +342,40 @@ def note_search_gives_note_pane_focus(t):
     expect(list(notes(book).values()) == ["a lantern by the door"], f"the notes are {notes(book)}")
 
 
+def finds_across_case_and_folding(t):
+    """The find buttons over sections that fold as ASCII and sections that do not: each stop is
+    the section that holds the text, whatever its capitals, forwards and backwards."""
+    book = t.dir / "vardel.mdb"
+    db = sqlite3.connect(book)
+    with db:
+        db.execute("CREATE TABLE tblMain (ID INTEGER PRIMARY KEY, body TEXT, note TEXT, "
+                   "page INTEGER NOT NULL, roman TEXT)")
+        db.executemany("INSERT INTO tblMain VALUES (?, ?, NULL, ?, ?)", [
+            (1, "A plain first section.", 1, "1"),
+            (2, "Die STRA\u1e9eE ist lang.", 1, "2"),
+            (3, "Caf\u00e9 au lait in der Stra\u00dfe.", 2, "3"),
+            (4, "The STRASSE in capitals.", 2, "4"),
+            (5, "CAF\u00c9 NOIR an der STRA\u1e9eE.", 3, "5"),
+        ])
+    db.close()
+    t.settings.parent.mkdir(parents=True, exist_ok=True)
+    t.settings.write_text("[Settings]\nParagraphsPerPage=1\n")
+    steps = [MAIN_WINDOW, {"type": "frmMain/txtFind", "text": "Stra\u00dfe"}]
+    for button in ["cmdFind(2)", "cmdFind(0)", "cmdFind(0)", "cmdFind(1)", "cmdFind(3)"]:
+        steps += [{"click": f"frmMain/{button}"}, {"wait": 200}, MAIN_WINDOW]
+    steps += [{"type": "frmMain/txtFind", "text": "\b" * 7 + "caf\u00c9"},
+              {"click": "frmMain/cmdFind(2)"}, {"wait": 200}, MAIN_WINDOW,
+              {"click": "frmMain/cmdFind(0)"}, {"wait": 200}, MAIN_WINDOW, EXIT]
+    run = t.run([book], steps)
+    sections = [w["title"].split("Section: ")[-1].split()[0] for w in run.of("window")
+                if w["name"] == "frmMain"][1:]
+    # First, Next, Next, Previous, Last; then the other text, First and Next.
+    expect(sections == ["2", "3", "5", "3", "5", "3", "5"], f"the finds stopped at {sections}")
+    expect(not run.boxes(), f"the finds said {run.boxes()}")
+    expect(run.finished_script(), "the script did not run to its end")
+    expect(run.status == 0, f"the program ended with status {run.status}")
+
+
 def main_window_fits(t):
     """The main window's whole frame lies on the screen's free area, at most 98% by 95% of it."""
     book = t.book(sections=20)

@@ -281,9 +281,11 @@ private:
         target->window()->activateWindow();
         target->setFocus(Qt::OtherFocusReason);
         for (const QChar c : text) {
+            // "\n" is Return and "\b" Backspace; any other character is typed as it is.
             const bool newline = c == QLatin1Char('\n');
-            const int key = newline ? Qt::Key_Return : 0;
-            const QString typed = newline ? QStringLiteral("\r") : QString(c);
+            const bool back = c == QLatin1Char('\b');
+            const int key = newline ? Qt::Key_Return : back ? Qt::Key_Backspace : 0;
+            const QString typed = newline ? QStringLiteral("\r") : back ? QString() : QString(c);
             QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, typed);
             QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, typed);
             QCoreApplication::sendEvent(target, &press);
