@@ -230,22 +230,6 @@ qsizetype findLowered(const char* text, qsizetype from, qsizetype end, QByteArra
     return -1;
 }
 
-// The first place in [from, end) of bytes that holds needle. -1 when none does.
-qsizetype findExact(const QByteArray& bytes, qsizetype from, qsizetype end, QByteArrayView needle) {
-    if (end - from < needle.size())
-        return -1;
-#ifdef __GLIBC__
-    // The C library's memmem is the fastest search of exact bytes here by far.
-    const char* begin = bytes.constData();
-    const void* found =
-        memmem(begin + from, size_t(end - from), needle.data(), size_t(needle.size()));
-    return found ? static_cast<const char*>(found) - begin : -1;
-#else
-    const qsizetype at = QByteArrayView(bytes).first(end).indexOf(needle, from);
-    return at;
-#endif
-}
-
 } // namespace
 
 std::optional<BookText::BodyHit> BookText::findInFolds(QByteArrayView needle, int from,
@@ -256,7 +240,7 @@ std::optional<BookText::BodyHit> BookText::findInFolds(QByteArrayView needle, in
     if (first == last)
         return std::nullopt;
     const qsizetype end = last == m_folds.end() ? m_folded.size() : last->at;
-    const qsizetype at = findExact(m_folded, first->at, end, needle);
+    const qsizetype at = findBytes(QByteArrayView(m_folded).first(end), needle, first->at);
     if (at < 0)
         return std::nullopt;
     // The needle holds no separator, so the match lies inside one copy.
@@ -270,7 +254,8 @@ bool BookText::bodyHolds(int index, QByteArrayView needle) const {
     const Record& record = m_records[size_t(index)];
     if (record.bodyFolding == Folding::Other) {
         const Fold& fold = m_folds[record.foldIndex];
-        return findExact(m_folded, fold.at, fold.at + fold.length, needle) >= 0;
+        return findBytes(QByteArrayView(m_folded).first(fold.at + fold.length), needle, fold.at) >=
+               0;
     }
     return findLowered(m_text.constData(), record.bodyAt, record.bodyAt + record.bodyLength,
                        needle) >= 0;

@@ -53,16 +53,11 @@ struct Segment {
 #endif
 
     qsizetype indexIn(QByteArrayView haystack, qsizetype from) const {
-        if (text.size() == 1)
-            return haystack.indexOf(text.front(), from);
 #ifndef __GLIBC__
-        return matcher.indexIn(haystack, from);
-#else
-        const char* begin = haystack.data();
-        const void* at = memmem(begin + from, size_t(haystack.size() - from), text.constData(),
-                                size_t(text.size()));
-        return at ? static_cast<const char*>(at) - begin : -1;
+        if (text.size() > 1)
+            return matcher.indexIn(haystack, from);
 #endif
+        return findBytes(haystack, text, from);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "book/Fold.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace orv {
 
@@ -60,9 +61,13 @@ Scan scan(const unsigned char* in, qsizetype size) {
     return {(high & 0x80) != 0, upper};
 }
 
+inline unsigned char lowered(unsigned char c) {
+    return c + (unsigned(c) - 'A' < 26u ? 0x20 : 0);
+}
+
 void lowerAscii(const unsigned char* in, qsizetype size, unsigned char* out) {
     for (qsizetype i = 0; i < size; ++i)
-        out[i] = in[i] + (unsigned(in[i]) - 'A' < 26u ? 0x20 : 0);
+        out[i] = lowered(in[i]);
 }
 
 } // namespace
@@ -70,6 +75,22 @@ void lowerAscii(const unsigned char* in, qsizetype size, unsigned char* out) {
 void lowerAscii(QByteArrayView text, char* out) {
     lowerAscii(reinterpret_cast<const unsigned char*>(text.data()), text.size(),
                reinterpret_cast<unsigned char*>(out));
+}
+
+qsizetype findBytes(QByteArrayView text, QByteArrayView needle, qsizetype from) {
+    if (text.size() - from < needle.size())
+        return -1;
+    if (needle.size() == 1)
+        return text.indexOf(needle.front(), from);
+#ifdef __GLIBC__
+    // The C library's memmem is the fastest search of exact bytes here by far.
+    const char* begin = text.data();
+    const void* at =
+        memmem(begin + from, size_t(text.size() - from), needle.data(), size_t(needle.size()));
+    return at ? static_cast<const char*>(at) - begin : -1;
+#else
+    return text.indexOf(needle, from);
+#endif
 }
 
 Folding appendFoldingIfOther(QByteArray& out, QByteArrayView text) {
@@ -83,7 +104,7 @@ Folding appendFoldingIfOther(QByteArray& out, QByteArrayView text) {
             return Folding::Other;
         const auto* folded = reinterpret_cast<const unsigned char*>(out.constData() + at);
         for (qsizetype i = 0; i < size; ++i)
-            if (folded[i] != in[i] + (unsigned(in[i]) - 'A' < 26u ? 0x20 : 0))
+            if (folded[i] != lowered(in[i]))
                 return Folding::Other;
         out.truncate(at);
     }

@@ -20,6 +20,11 @@ void appendFoldedUtf8(QByteArray& out, QByteArrayView text);
 // as it is: the folding of text that folds like ASCII.
 void lowerAscii(QByteArrayView text, char* out);
 
+// The first place at or after from where text holds needle, byte for byte (needle not empty);
+// -1 when none does. Folded UTF-8 keeps every character whole, so a byte match is a match of
+// characters.
+qsizetype findBytes(QByteArrayView text, QByteArrayView needle, qsizetype from);
+
 // How a text folds: to itself; as lowerAscii() lowers it, byte for byte (plain ASCII, and text
 // whose other characters fold to themselves: accented small letters, punctuation); or otherwise.
 enum class Folding : quint8 { Itself, AsAscii, Other };

@@ -367,26 +367,21 @@ bool RecordCursor::find(const Criteria& test, int start, Direction direction) {
                 break;
             }
         }
-    } else if (direction == Direction::Forward) {
-        for (int i = std::max(start, 0); i < count; ++i)
-            if (test.matches(records[static_cast<size_t>(m_rows[static_cast<size_t>(i)])])) {
-                hit = i;
-                break;
-            }
-    } else if (!needle.isEmpty()) {
-        // Backwards a section at a time, each body searched where it lies.
-        const BookText& text = m_book->text();
-        for (int i = std::min(start, count - 1); i >= 0; --i)
-            if (text.bodyHolds(m_rows[static_cast<size_t>(i)], needle)) {
-                hit = i;
-                break;
-            }
     } else {
-        for (int i = std::min(start, count - 1); i >= 0; --i)
-            if (test.matches(records[static_cast<size_t>(m_rows[static_cast<size_t>(i)])])) {
-                hit = i;
-                break;
-            }
+        // A section at a time; a body text is searched in each body where it lies.
+        const BookText& text = m_book->text();
+        const auto matches = [&](int i) {
+            const int index = m_rows[static_cast<size_t>(i)];
+            return needle.isEmpty() ? test.matches(records[static_cast<size_t>(index)])
+                                    : text.bodyHolds(index, needle);
+        };
+        if (direction == Direction::Forward) {
+            for (int i = std::max(start, 0); i < count && hit < 0; ++i)
+                hit = matches(i) ? i : -1;
+        } else {
+            for (int i = std::min(start, count - 1); i >= 0 && hit < 0; --i)
+                hit = matches(i) ? i : -1;
+        }
     }
     if (hit < 0) {
         m_noMatch = true;
