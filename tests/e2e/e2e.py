@@ -189,6 +189,9 @@ def weston_display(work):
                "XDG_RUNTIME_DIR": str(runtime), "QT_IM_MODULE": "none"}
 
 
+# What libwayland says when Qt 6.4's Wayland client frees one of its objects twice.
+WAYLAND_RACE = "wl_proxy_unref: Assertion `proxy->refcount > 0' failed."
+
 DISPLAYS = {"offscreen": offscreen_display, "xvfb": xvfb_display, "weston": weston_display,
             "none": no_display}
 
@@ -283,7 +286,8 @@ class Case:
                             "print_suppressions=0") if o)
         return env
 
-    def run(self, args=(), steps=(), display=True, limit_s=RUN_LIMIT_S, driven=True):
+    def run(self, args=(), steps=(), display=True, limit_s=RUN_LIMIT_S, driven=True,
+            retried=False):
         """Starts the program with the arguments, plays the steps in it, and waits for it to end
         by itself."""
         args = [str(a) for a in args]
@@ -320,6 +324,14 @@ class Case:
         events = []
         if log.exists():
             events = [json.loads(line) for line in log.read_text().splitlines() if line]
+        # Qt 6.4's Wayland client now and then races its own event thread while the first
+        # window comes up, and libwayland aborts (fixed in later Qt). A run that died so before
+        # any step was played has done nothing yet: it is started once more, and said so.
+        if (status == -signal.SIGABRT and WAYLAND_RACE in stderr and not retried and
+                not any(e.get("event") == "step" for e in events)):
+            print(f"retried: {' '.join(args)} ended on the Wayland client's race at start")
+            log.unlink(missing_ok=True)
+            return self.run(args, steps, display, limit_s, driven, retried=True)
         run = Run(args, status, stdout, stderr, events)
         self.runs.append(run)
         expect(isinstance(status, int), f"the program did not end by itself ({status})")
