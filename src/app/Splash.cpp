@@ -1,7 +1,7 @@
 #include "app/Splash.h"
 
 #include "app/Emblem.h"
-#include "app/Module.h"
+#include "base/Title.h"
 #include "ui/Fonts.h"
 #include "ui/Twips.h"
 

@@ -1,9 +1,9 @@
 #include "feast/FeastWizard.h"
 
-#include "app/LocateDatabase.h"
-#include "app/Module.h"
 #include "app/SettingsStore.h"
+#include "base/Module.h"
 #include "book/DataControl.h"
+#include "book/FileKind.h"
 #include "feast/Clock.h"
 #include "feast/FeastCalendar.h"
 #include "feast/FeastSelect.h"
@@ -155,9 +155,9 @@ void FeastWizard::load() {
     txtCommunityName->setText(m.communityName);
     txtCommunityName->setSelStart(txtCommunityName->textLength());
     for (int row = 1; row <= FeastCount; ++row)
-        cmbFeastname->addItem(feastItemText(m.feastCalendar[static_cast<size_t>(row)]));
+        cmbFeastname->addItem(feastItemText(feastCalendar()[static_cast<size_t>(row)]));
     cmbNumber->setCurrentIndex(DefaultNumberIndex);
-    cmbFeastname->setCurrentIndex(proposedFeast(m.feastCalendar, m_clock.today()) - 1);
+    cmbFeastname->setCurrentIndex(proposedFeast(feastCalendar(), m_clock.today()) - 1);
     setWindowState(Qt::WindowNoState);
     m_step = 1;
     showStep();

@@ -2,7 +2,7 @@
 // (Tools, Options).
 #include "app/MainWindow.h"
 
-#include "app/Module.h"
+#include "base/Module.h"
 #include "output/DisplayOptions.h"
 #include "output/OptionsDialog.h"
 

@@ -2,7 +2,7 @@
 
 #include "ui/Frame.h"
 
-#include "app/Module.h"
+#include "base/Module.h"
 #include "book/RecordCursor.h"
 #include "search/HeaderLines.h"
 #include "ui/Fonts.h"

@@ -1,6 +1,6 @@
 // The page view: composing a page, its caption, the length limit, the find highlight, and the
 // reposition handling of missed finds and empty selections.
-#include "app/Module.h"
+#include "base/Module.h"
 #include "book/DataControl.h"
 #include "book/PageComposer.h"
 #include "book/PageSeek.h"

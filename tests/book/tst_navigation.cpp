@@ -1,5 +1,5 @@
 // Moving through the book by the page scroll bar, the section list and the go-to-page dialog.
-#include "app/Module.h"
+#include "base/Module.h"
 #include "book/DataControl.h"
 #include "book/GotoDialog.h"
 #include "support/MainHarness.h"

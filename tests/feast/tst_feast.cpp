@@ -1,8 +1,8 @@
 // The feast wizard as a reader meets it: opening from the Tools menu, the five steps, the
 // community name kept at once, the theme search and its messages, the selection of writings and
 // the main window's cursor left alone.
-#include "app/Module.h"
 #include "app/SettingsStore.h"
+#include "base/Module.h"
 #include "book/DataControl.h"
 #include "book/FileKind.h"
 #include "feast/Clock.h"

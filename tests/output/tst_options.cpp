@@ -1,6 +1,6 @@
 // The display options: the options dialog with its sample, the Sections per page entries and
 // the Font Size presets, as the reader reaches them from the main window.
-#include "app/Module.h"
+#include "base/Module.h"
 #include "book/DataControl.h"
 #include "output/OptionsDialog.h"
 #include "support/FakeDialogs.h"

@@ -1,6 +1,6 @@
 // Text find: the four directions, the search inside the page, whole-word mode, literal special
 // characters, and the messages of a miss.
-#include "app/Module.h"
+#include "base/Module.h"
 #include "book/DataControl.h"
 #include "support/MainHarness.h"
 #include "support/TestMain.h"

@@ -1,6 +1,6 @@
 // The headers index: its lines, the 500-line limit, both captions, the cursor and page kept,
 // opening and closing, the 16-bit IDs, a cursor failure during the fill, and keeping the front.
-#include "app/Module.h"
+#include "base/Module.h"
 #include "book/DataControl.h"
 #include "search/HeadersWindow.h"
 #include "support/MainHarness.h"

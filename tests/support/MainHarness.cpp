@@ -1,8 +1,7 @@
 #include "support/MainHarness.h"
 
-#include "app/FixedTables.h"
-#include "app/Module.h"
 #include "app/Settings.h"
+#include "base/Module.h"
 #include "book/DataControl.h"
 #include "ui/TextBox.h"
 
@@ -20,8 +19,7 @@ LocateContext onlyPath(const QString& path) {
 }
 
 ProgramStart::ProgramStart(const QString& settingsFile, const LocateContext& locate, bool show)
-    : store(settingsFile),
-      window((resetModule(), buildFixedTables(mod()), loadSettings(mod(), store), store), locate) {
+    : store(settingsFile), window((resetModule(), loadSettings(mod(), store), store), locate) {
     loaded = window.load();
     if (loaded && show) {
         window.show();
@@ -49,7 +47,6 @@ bool settlesActive(QWidget* window) {
 
 MainHarness::MainHarness(const std::vector<Row>& rows, bool show) {
     resetModule();
-    buildFixedTables(mod());
     m_book = std::make_unique<BookFixture>(rows);
     m_settings = std::make_unique<SettingsStore>(settingsPath());
     m_window = std::make_unique<MainWindow>(*m_settings, onlyPath(m_book->path()));
