@@ -251,8 +251,7 @@ private slots:
                 if (mainActivated) {
                     h.window().activateWindow();
                     keptWhileUp = QTest::qWaitFor(
-                        [&] { return ActivationTracker::instance().activeForm() == &h.window(); },
-                        2000);
+                        [&] { return WindowEvents::instance().activeForm() == &h.window(); }, 2000);
                     QTest::qWait(20);
                     keptWhileUp = keptWhileUp && d && d->isVisible();
                 }
