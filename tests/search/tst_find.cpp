@@ -220,10 +220,9 @@ private slots:
 
     void findStaysWithinAQuery() {
         Finder f;
-        mod().queryActive = true;
-        f.cursor().setRecordSource(
-            QStringLiteral("SELECT * FROM tblMain WHERE body LIKE '*unity*' OR body LIKE '*abc*'"));
-        QVERIFY(f.cursor().refresh());
+        QVERIFY(
+            f.runQuery({QStringLiteral("unity"), QStringLiteral("abc")}, MainHarness::Join::Any));
+        f.messages().clear();
         f.type(QStringLiteral("word"));
         f.press(2);
         QCOMPARE(f.id(), 1);

@@ -3,10 +3,14 @@
 #include "app/Settings.h"
 #include "base/Module.h"
 #include "book/DataControl.h"
+#include "search/QueryDialog.h"
 #include "ui/TextBox.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QPointer>
+#include <QPushButton>
 #include <QSettings>
 #include <QTest>
 
@@ -76,6 +80,19 @@ QString MainHarness::pageText() const {
 
 QString MainHarness::caption() const {
     return m_window->windowTitle();
+}
+
+bool MainHarness::runQuery(const QStringList& terms, Join join) {
+    m_window->cmdQuery[0]->click();
+    QPointer<QueryDialog> dialog = qobject_cast<QueryDialog*>(m_window->frmQuery.data());
+    if (!dialog || terms.size() > static_cast<qsizetype>(dialog->txtQuery.size()))
+        return false;
+    for (qsizetype i = 0; i < terms.size(); ++i)
+        dialog->txtQuery[static_cast<size_t>(i)]->setText(terms[i]);
+    for (QComboBox* joiner : dialog->cboAndOr)
+        joiner->setCurrentText(join == Join::Any ? QStringLiteral("OR") : QStringLiteral("AND"));
+    dialog->cmdQuery[0]->click();
+    return !dialog || !dialog->isVisible();
 }
 
 } // namespace orv::test
