@@ -1,6 +1,5 @@
 #include "feast/FeastWizard.h"
 
-#include "app/SettingsStore.h"
 #include "base/Module.h"
 #include "book/DataControl.h"
 #include "book/FileKind.h"
@@ -58,10 +57,9 @@ QPushButton* button(const QString& name, const QString& caption, QWidget* parent
 
 } // namespace
 
-FeastWizard::FeastWizard(const QString& databaseName, SettingsStore& settings, const Clock& clock,
-                         CommonDialog& cdlPrint, QWidget* parent)
-    : Form(QStringLiteral("frmFeast"), parent, Qt::Dialog), m_settings(settings), m_clock(clock),
-      m_cdlPrint(cdlPrint) {
+FeastWizard::FeastWizard(const QString& databaseName, const Clock& clock, CommonDialog& cdlPrint,
+                         QWidget* parent)
+    : Form(QStringLiteral("frmFeast"), parent, Qt::Dialog), m_clock(clock), m_cdlPrint(cdlPrint) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("19-Day Feast Preparation Wizard"));
     makeFixedDialog(4365, 2310);
@@ -183,8 +181,7 @@ void FeastWizard::cmdNextClick(int index) {
     case 0:
         // Kept at once, so that a name typed here survives whatever happens to the wizard.
         mod().communityName = txtCommunityName->text();
-        m_settings.setValue(QStringLiteral("Communityname"), mod().communityName);
-        m_settings.sync();
+        emit communityNameKept(mod().communityName);
         m_step = 2;
         showStep();
         break;
