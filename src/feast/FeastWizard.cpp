@@ -184,7 +184,13 @@ void FeastWizard::cmdNextClick(int index) {
         // Kept at once, so that a name typed here survives whatever happens to the wizard.
         mod().communityName = txtCommunityName->text();
         m_settings.setValue(QStringLiteral("Communityname"), mod().communityName);
-        m_settings.sync();
+        if (!m_settings.sync())
+            Messages::current().show(
+                Messages::Icon::Exclamation,
+                QStringLiteral("The community name could not be written to the settings file. It "
+                               "is kept while the program runs and written again when it ends."));
+        else if (const QString notice = m_settings.takeNotice(); !notice.isEmpty())
+            inform(notice);
         m_step = 2;
         showStep();
         break;
