@@ -51,11 +51,11 @@ void MainWindow::exportPage() {
                                  QStringLiteral("The page was not saved.\r\n\r\n") + saved.reason);
 }
 
-QStringList MainWindow::journalBlocks() {
+std::optional<QStringList> MainWindow::journalBlocks() {
     RecordCursor& cursor = datMain->cursor();
     if (!cursor.readWholeBook() || !cursor.book()) {
         reportUnreadableBook();
-        return {};
+        return std::nullopt;
     }
     // A note still being typed goes in as it stands, stored or not.
     std::optional<TypedNote> typed;
@@ -65,13 +65,16 @@ QStringList MainWindow::journalBlocks() {
 }
 
 void MainWindow::exportNotes() {
-    const QStringList blocks = journalBlocks();
-    if (blocks.isEmpty()) {
+    const std::optional<QStringList> blocks = journalBlocks();
+    // A book that cannot be read was said already, and only that.
+    if (!blocks)
+        return;
+    if (blocks->isEmpty()) {
         inform(QStringLiteral("There are no notes in this book yet, so there is nothing to save."));
         return;
     }
     const SaveResult saved = saveTextAs(*cdlPrint, this, QStringLiteral("Save your notes as text"),
-                                        notesJournalText(blocks));
+                                        notesJournalText(*blocks));
     if (saved.outcome == SaveResult::Failed)
         Messages::current().show(Messages::Icon::Exclamation,
                                  QStringLiteral("Your notes were not saved.\r\n\r\n") +
@@ -79,8 +82,11 @@ void MainWindow::exportNotes() {
 }
 
 void MainWindow::printNotes() {
-    const QStringList blocks = journalBlocks();
-    if (blocks.isEmpty()) {
+    const std::optional<QStringList> blocks = journalBlocks();
+    // A book that cannot be read was said already, and only that.
+    if (!blocks)
+        return;
+    if (blocks->isEmpty()) {
         inform(
             QStringLiteral("There are no notes in this book yet, so there is nothing to print."));
         return;
@@ -90,7 +96,7 @@ void MainWindow::printNotes() {
         return;
     // A failure is said as File, Print says it, the pages laid out for the printer chosen.
     setUpPrinter(*cdlPrint);
-    printTextsOrSay(*cdlPrint, pagesOfBlocks(&cdlPrint->printer(), blocks),
+    printTextsOrSay(*cdlPrint, pagesOfBlocks(&cdlPrint->printer(), *blocks),
                     QStringLiteral("Your notes were not printed."));
 }
 

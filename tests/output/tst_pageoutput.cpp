@@ -5,7 +5,9 @@
 #include "book/FileKind.h"
 #include "output/CommonDialog.h"
 #include "output/TempWindow.h"
+#include "support/BookFixture.h"
 #include "support/FakeDialogs.h"
+#include "support/FakeMessages.h"
 #include "support/MainHarness.h"
 #include "support/ReadOnlyFile.h"
 #include "support/ReadOnlyFolder.h"
@@ -324,6 +326,30 @@ private slots:
             (QStringList{"There are no notes in this book yet, so there is nothing to save.",
                          "There are no notes in this book yet, so there is nothing to print."}));
         QCOMPARE(h.messages().shown[0].icon, Messages::Icon::Information);
+        QVERIFY(dialogs.shown.isEmpty());
+        QVERIFY(dialogs.jobs.isEmpty());
+    }
+
+    // A book whose rows further on cannot be sections: the journal says why, and only that.
+    void journalOfABookThatCannotBeRead() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("vardel.mdb"));
+        std::vector<std::pair<QVariant, QVariant>> rows;
+        for (int id = 1; id <= 30; ++id)
+            rows.push_back({id, id == 30 ? QVariant(qint64(1) << 40) : QVariant(1)});
+        const QString written = BookFixture::writeUnkeyed(path, rows);
+        QVERIFY2(written.isEmpty(), qPrintable(written));
+        FakeMessages messages;
+        ProgramStart start(dir.filePath(QStringLiteral("vardel.ini")), onlyPath(path));
+        QVERIFY(start.loaded);
+        QTRY_COMPARE(messages.shown.size(), 1);
+        const FakeMessages::Shown why = messages.shown.first();
+        messages.clear();
+        FakeDialogs dialogs;
+        start.window.mnuExportNotes->trigger();
+        start.window.mnuPrintNotes->trigger();
+        QCOMPARE(messages.texts(), (QStringList{why.text, why.text}));
+        QCOMPARE(messages.shown[1].icon, Messages::Icon::Critical);
         QVERIFY(dialogs.shown.isEmpty());
         QVERIFY(dialogs.jobs.isEmpty());
     }
