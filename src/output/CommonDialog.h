@@ -39,6 +39,8 @@ public:
     // Called before every print job opens on the printer. False (with the reason) when the job
     // cannot be started.
     virtual bool prepareJob(QPrinter& printer, QString& error) = 0;
+    // Starts the next page of a job in progress; false when the printer could not.
+    virtual bool newPage(QPrinter& printer) = 0;
 
     // The service in use; Qt's dialogs unless a test installed its own.
     static DialogService& current();
@@ -93,6 +95,9 @@ public:
     // Opens one print job on the printer, lets draw paint its single page and ends the job, so
     // each call is a finished page. False, with the reason, on a printer fault.
     bool printPage(const std::function<void(QPainter&)>& draw, QString* error = nullptr);
+    // Starts the next page of the job that printPage runs, for a draw that needs more than one.
+    // False when the printer could not; the job then fails, and the draw should stop.
+    bool newPage();
 
     // Where the next save dialog opens: the folder of the last chosen file, else initDir, else
     // the reader's documents folder; the nearest folder above it that exists.
@@ -100,6 +105,7 @@ public:
 
 private:
     std::unique_ptr<QPrinter> m_printer;
+    bool m_pageRefused = false;
 };
 
 // Sets cancelError for a print or save command and clears it on every way out.

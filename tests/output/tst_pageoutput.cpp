@@ -138,6 +138,25 @@ private slots:
         QCOMPARE(entries(dialogs.folder()), QStringList{"page.pdf"});
     }
 
+    // The printer refuses the second page (a copy into a file is a page of its own): the print
+    // is said to have failed, as any print fault is, and an earlier file stays as it was.
+    void pageThePrinterCannotStartIsSaid() {
+        MainHarness h(book());
+        FakeDialogs dialogs;
+        const QString path = dialogs.folder() + QStringLiteral("/page.pdf");
+        writeBytes(path, "an earlier file");
+        dialogs.choosePrinter(2);
+        dialogs.printInto(path);
+        dialogs.failNewPages(true);
+        h.window().mnuFile[0]->trigger();
+        QCOMPARE(h.messages().texts(),
+                 QStringList{QStringLiteral("The page was not printed.\r\n\r\nThe printer could "
+                                            "not start a new page.")});
+        QCOMPARE(h.messages().shown[0].icon, Messages::Icon::Exclamation);
+        QCOMPARE(fileContents(path), QByteArray("an earlier file"));
+        QCOMPARE(entries(dialogs.folder()), QStringList{"page.pdf"});
+    }
+
     // A file that cannot be written: the reader is told why, an earlier file stays as it was
     // and nothing is left beside it. A pipe is refused before anything opens it (opening one
     // waits for a reader for ever).
