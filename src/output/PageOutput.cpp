@@ -106,9 +106,10 @@ void MainWindow::copyPageSelection() {
 }
 
 void MainWindow::openTextWindow() {
-    // Each choice gives a fresh window with the page shown now.
+    // Each choice gives a fresh window with the page shown now. The old one closes as every
+    // window does, so that a box still open over it keeps its window until it returns.
     if (frmTempWindow)
-        delete frmTempWindow.data();
+        frmTempWindow->close();
     frmTempWindow = new TempWindow(txtMain->text(), mod().display, this);
     frmTempWindow->bringToFront();
 }

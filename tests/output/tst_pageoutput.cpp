@@ -14,12 +14,15 @@
 #include "support/SmallDisk.h"
 #include "support/TestMain.h"
 #include "ui/Fonts.h"
+#include "ui/Form.h"
 #include "ui/TextBox.h"
 
 #include <QClipboard>
 #include <QDir>
+#include <QEventLoop>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
 #include <sys/stat.h>
@@ -371,6 +374,10 @@ private slots:
         QCOMPARE(messages.shown[1].icon, Messages::Icon::Critical);
         QVERIFY(dialogs.shown.isEmpty());
         QVERIFY(dialogs.jobs.isEmpty());
+        // The refusal asked the program's loop to end with no loop running, which leaves every
+        // loop after it ending at once; one run of the program's loop clears that.
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QCoreApplication::exec();
     }
 
     void exportOutcomes_data() {
@@ -564,11 +571,37 @@ private slots:
         QVERIFY(first);
         w.datMain->findChild<QToolButton*>(QStringLiteral("next"))->click();
         w.mnuView[0]->trigger();
-        QVERIFY(!first);
-        QVERIFY(w.frmTempWindow);
+        QVERIFY(w.frmTempWindow && w.frmTempWindow != first);
+        QTRY_VERIFY(!first);
         QCOMPARE(w.findChildren<TempWindow*>().size(), 1);
         QCOMPARE(qobject_cast<TempWindow*>(w.frmTempWindow.data())->txtTempWindow->text(),
                  h.pageText());
+        QCOMPARE(otherWindows(w), QStringList{"frmTempWindow"});
+    }
+
+    // Asked again while a box's event loop runs over the text window: the old window leaves the
+    // screen at once but stays until that loop has returned, as every window of the program.
+    void reopeningUnderABoxOverTheOldWindow() {
+        MainHarness h(book());
+        MainWindow& w = h.window();
+        w.mnuView[0]->trigger();
+        QPointer<Form> first = w.frmTempWindow;
+        QVERIFY(first);
+        {
+            // A box's loop, in which the choice comes again.
+            const ModalScope box(first);
+            QEventLoop loop;
+            QTimer::singleShot(0, &loop, [&] {
+                w.mnuView[0]->trigger();
+                QTimer::singleShot(50, &loop, &QEventLoop::quit);
+            });
+            loop.exec();
+            QVERIFY(first);
+            QVERIFY(!first->isVisible());
+            QVERIFY(w.frmTempWindow && w.frmTempWindow != first);
+        }
+        QTRY_VERIFY(!first);
+        QCOMPARE(w.findChildren<TempWindow*>().size(), 1);
         QCOMPARE(otherWindows(w), QStringList{"frmTempWindow"});
     }
 };
