@@ -61,9 +61,6 @@ public:
     CommonDialog(const CommonDialog&) = delete;
     CommonDialog& operator=(const CommonDialog&) = delete;
 
-    // Whether the caller stops its command on a cancel. Callers set it before a print or save
-    // dialog and clear it again on every way out (CancelErrorGuard).
-    bool cancelError = false;
     // The full path chosen last; never cleared, so the next save offers it again.
     QString fileName;
     // "description|pattern|description|pattern...".
@@ -106,20 +103,6 @@ public:
 private:
     std::unique_ptr<QPrinter> m_printer;
     bool m_pageRefused = false;
-};
-
-// Sets cancelError for a print or save command and clears it on every way out.
-class CancelErrorGuard {
-public:
-    explicit CancelErrorGuard(CommonDialog& dialog) : m_dialog(dialog) {
-        m_dialog.cancelError = true;
-    }
-    ~CancelErrorGuard() { m_dialog.cancelError = false; }
-    CancelErrorGuard(const CancelErrorGuard&) = delete;
-    CancelErrorGuard& operator=(const CancelErrorGuard&) = delete;
-
-private:
-    CommonDialog& m_dialog;
 };
 
 } // namespace orv

@@ -32,7 +32,6 @@ void MainWindow::wireOutput() {
 }
 
 void MainWindow::printCurrentPage() {
-    CancelErrorGuard cancelError(*cdlPrint);
     if (!cdlPrint->showPrinter(this))
         return;
     const Record* first = datMain->cursor().current();
@@ -91,7 +90,6 @@ void MainWindow::printNotes() {
             QStringLiteral("There are no notes in this book yet, so there is nothing to print."));
         return;
     }
-    CancelErrorGuard cancelError(*cdlPrint);
     if (!cdlPrint->showPrinter(this))
         return;
     // A failure is said as File, Print says it, the pages laid out for the printer chosen.

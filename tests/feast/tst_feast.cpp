@@ -583,7 +583,6 @@ private slots:
         }
         QCOMPARE(h.wizard(), w);
         QCOMPARE(w->stepNumber(), 5);
-        QVERIFY(!h.window().cdlPrint->cancelError);
     }
 
     void saveTwoWritings() {
@@ -624,7 +623,6 @@ private slots:
                                  "\r\n\r\n") +
                              path + QStringLiteral(" to edit it.")});
         QTRY_VERIFY(!h.wizard());
-        QVERIFY(!h.window().cdlPrint->cancelError);
     }
 
     void saveEndsWithoutWriting_data() {

@@ -105,7 +105,6 @@ private slots:
                  qPrintable(fonts));
         QVERIFY2(!fonts.contains(QStringLiteral("Serif")), qPrintable(fonts));
         QVERIFY(h.messages().shown.isEmpty());
-        QVERIFY(!w.cdlPrint->cancelError);
     }
 
     void printerFaultIsSaid() {
@@ -121,7 +120,6 @@ private slots:
         QCOMPARE(h.messages().shown[0].text,
                  QStringLiteral("The page was not printed.\r\n\r\nNo printer is available."));
         QCOMPARE(otherWindows(h.window()), QStringList());
-        QVERIFY(!h.window().cdlPrint->cancelError);
     }
 
     // Printed into a file the reader named: the page goes in whole, in place of an earlier
@@ -237,7 +235,6 @@ private slots:
         if (where == QLatin1String("pipe"))
             QVERIFY(isNonFile(path));
         QCOMPARE(entries(folder), before);
-        QVERIFY(!h.window().cdlPrint->cancelError);
     }
 
     void exitClosesAndWritesTheSettingsWithoutAQuestion_data() {
@@ -284,7 +281,6 @@ private slots:
         QCOMPARE(dialogs.shown[1].save.fileName, QStringLiteral("page"));
         QCOMPARE(dialogs.shown[1].save.directory, dialogs.folder());
         QVERIFY(h.messages().shown.isEmpty());
-        QVERIFY(!w.cdlPrint->cancelError);
     }
 
     // Every note of the book, in reading order, the one in the pane as typed; then the same
@@ -319,7 +315,6 @@ private slots:
                  QStringLiteral("Section: 3 p.40 First section of the page.... Stored note "
                                 "Section: 3 p.41 Third one.... Typed Section: 4 p.42 Fifth "
                                 "one.... Fifth note over two lines"));
-        QVERIFY(!w.cdlPrint->cancelError);
 
         // Into a file that cannot be written: said, as File, Print says it.
         const QString pipe = dialogs.folder() + QStringLiteral("/notes.pdf");
