@@ -234,7 +234,8 @@ bool SettingsStore::writeFile(QString& reason, QString& keptAs) const {
         return false;
     }
     QString kept;
-    if (rejected) {
+    // A file gone since the start has nothing left to keep.
+    if (rejected && QFileInfo::exists(m_path)) {
         QFile earlier(m_path);
         QString why;
         kept = unreadableCopyName(m_path);

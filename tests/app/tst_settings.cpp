@@ -494,6 +494,26 @@ private slots:
         QCOMPARE(fileText(keptPath).toUtf8(), earlier);
     }
 
+    // A rejected file removed before the first save: there is nothing to keep, and the save
+    // writes a new file without a word.
+    void unreadableFileGoneBeforeTheSave() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("vardel.conf");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[Settings\nFontSize=14\n");
+        }
+        SettingsStore store(path);
+        QVERIFY(QFile::remove(path));
+        store.setValue(QStringLiteral("FontSize"), QStringLiteral("20"));
+        QString error;
+        QVERIFY2(store.sync(error), qPrintable(error));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"vardel.conf"});
+        QCOMPARE(store.takeNotice(), QString());
+    }
+
     // Where no copy can be kept, the file is not written over either: the save says why.
     void unreadableFileThatCannotBeKept() {
         QTemporaryDir dir;
