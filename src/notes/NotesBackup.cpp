@@ -202,12 +202,14 @@ std::optional<std::vector<BackedUpNote>> parseNotesBackup(const QByteArray& cont
             return fail(QStringLiteral("the last line is not ended"));
         // "ID <id>, <n> bytes"
         const QList<QByteArray> words = line.split(' ');
+        // A doubled blank leaves an empty word: the comma is looked for before it is cut off.
+        const bool shaped =
+            words.size() == 4 && words[0] == "ID" && words[1].endsWith(',') && words[3] == "bytes";
         bool idOk = false;
         bool sizeOk = false;
-        const qint64 id = words.size() == 4 ? words[1].chopped(1).toLongLong(&idOk) : 0;
-        const qint64 size = words.size() == 4 ? words[2].toLongLong(&sizeOk) : -1;
-        if (words.size() != 4 || words[0] != "ID" || !words[1].endsWith(',') || !idOk || !sizeOk ||
-            size < 0 || words[3] != "bytes")
+        const qint64 id = shaped ? words[1].chopped(1).toLongLong(&idOk) : 0;
+        const qint64 size = shaped ? words[2].toLongLong(&sizeOk) : -1;
+        if (!shaped || !idOk || !sizeOk || size < 0)
             return fail(QStringLiteral("\"%1\" does not begin a note")
                             .arg(QString::fromUtf8(line.left(80))));
         // The note is its n bytes as they stand. Where the file's line ends were turned into

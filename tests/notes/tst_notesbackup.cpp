@@ -110,6 +110,11 @@ private slots:
                                                       << "cut short";
         QTest::newRow("not a note line") << head + "Note 1\nx\n"
                                          << "does not begin a note";
+        // Split at each blank, a doubled one leaves an empty word where the ID stands.
+        QTest::newRow("a doubled blank") << head + "ID  5 bytes\nhello\n"
+                                         << "does not begin a note";
+        QTest::newRow("no ID before the comma") << head + "ID , 5 bytes\nhello\n"
+                                                << "does not begin a note";
         QTest::newRow("fewer notes than counted") << QByteArray("Orvanel notes backup\nNotes: 2\n\n"
                                                                 "ID 1, 1 bytes\nx\n")
                                                   << "holds 1 notes, not 2";
