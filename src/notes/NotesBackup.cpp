@@ -4,6 +4,7 @@
 #include "book/FileKind.h"
 #include "output/WholeFile.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -105,7 +106,9 @@ QString verifyBackup(const QString& path, const std::vector<BackedUpNote>& notes
     return QStringLiteral("%1 did not read back as it was written.").arg(path);
 }
 
-void dropOldBackups(const QString& folder) {
+// Drops the backups beyond the last five, keeping the largest, and never the one this run has
+// just written (`written`): a clock that once ran ahead leaves backups that seem newer.
+void dropOldBackups(const QString& folder, const QString& written) {
     const QStringList all = notesBackups(folder); // oldest first
     if (all.size() <= KeptBackups)
         return;
@@ -115,9 +118,32 @@ void dropOldBackups(const QString& folder) {
     for (qsizetype i = 1; i < all.size(); ++i)
         if (QFileInfo(all[i]).size() >= QFileInfo(all[largest]).size()) // the newest of equals
             largest = i;
+    const QString kept = QFileInfo(written).absoluteFilePath();
     for (qsizetype i = 0; i < all.size() - KeptBackups; ++i)
-        if (i != largest)
+        if (i != largest && QFileInfo(all[i]).absoluteFilePath() != kept)
             QFile::remove(all[i]);
+}
+
+// When the backup says it was written: its "Written:" line, read from the head of the file
+// alone; the file's own time where that line is missing or unreadable.
+QDateTime writtenAt(const QString& path) {
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        // The head is a few short lines; the book's path is the longest of them.
+        for (int line = 0; line < 8; ++line) {
+            const QByteArray text = file.readLine(8192).trimmed();
+            if (text.isEmpty())
+                break;
+            if (text.startsWith("Written: ")) {
+                const QDateTime when =
+                    QDateTime::fromString(QString::fromLatin1(text.mid(9)), Qt::ISODateWithMs);
+                if (when.isValid())
+                    return when.toUTC();
+                break;
+            }
+        }
+    }
+    return QFileInfo(path).lastModified().toUTC();
 }
 
 } // namespace
@@ -236,10 +262,18 @@ std::optional<std::vector<BackedUpNote>> parseNotesBackup(const QByteArray& cont
 
 QStringList notesBackups(const QString& folder) {
     const QDir dir(folder);
-    QStringList paths;
+    std::vector<std::pair<QDateTime, QString>> backups;
     for (const QString& name :
-         dir.entryList({QStringLiteral("notes-*.txt")}, QDir::Files, QDir::Name))
-        paths << dir.filePath(name);
+         dir.entryList({QStringLiteral("notes-*.txt")}, QDir::Files, QDir::Name)) {
+        const QString path = dir.filePath(name);
+        backups.emplace_back(writtenAt(path), path);
+    }
+    // By the time each was written; names, which sort the same as written, part equal times.
+    std::stable_sort(backups.begin(), backups.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    QStringList paths;
+    for (const auto& backup : backups)
+        paths << backup.second;
     return paths;
 }
 
@@ -263,7 +297,7 @@ BackupOutcome backupNotes(BookDatabase& book, const QString& folder, const QDate
     }
     BackupOutcome outcome = writeBackup(book, notes, folder, now);
     if (outcome.error.isEmpty() && !always)
-        dropOldBackups(folder);
+        dropOldBackups(folder, outcome.written);
     return outcome;
 }
 
@@ -325,7 +359,7 @@ RestoreOutcome restoreNotes(BookDatabase& book, const QString& backupFile, const
         outcome.restored.clear();
         return outcome;
     }
-    dropOldBackups(folder);
+    dropOldBackups(folder, outcome.before);
     return outcome;
 }
 

@@ -56,7 +56,7 @@ QByteArray formatNotesBackup(const QString& bookPath, const QDateTime& written,
 std::optional<std::vector<BackedUpNote>> parseNotesBackup(const QByteArray& contents,
                                                           QString& error);
 
-// The backups in the folder, oldest first.
+// The backups in the folder, oldest first by the time written inside each (its "Written:" line).
 QStringList notesBackups(const QString& folder);
 
 struct BackupOutcome {

@@ -176,6 +176,80 @@ private slots:
         QCOMPARE(kept.first(), largest);
     }
 
+    // A clock that once ran ahead left five larger backups whose names and times sort after any
+    // written now. The backup just written stays all the same, and the order is the time written
+    // inside each file, not its name.
+    void rotationAfterAClockRanAhead() {
+        QVERIFY(QDir().mkpath(folder()));
+        const QDateTime ahead = start.addYears(3);
+        std::vector<BackedUpNote> many;
+        for (qint64 id = 1; id <= 40; ++id)
+            many.push_back({id, QStringLiteral("a note of the full set, %1").arg(id)});
+        QStringList future;
+        for (int i = 0; i < KeptBackups; ++i) {
+            future << QDir(folder()).filePath(QStringLiteral("notes-2029%1.txt").arg(i));
+            writeBytes(future.last(),
+                       formatNotesBackup(QStringLiteral("/b"), ahead.addSecs(i), many));
+        }
+        BookFixture fixture(notedRows());
+        const auto book = openBook(fixture);
+        const BackupOutcome outcome = backupNotes(*book, folder(), start);
+        QVERIFY2(!outcome.written.isEmpty(), qPrintable(outcome.error));
+        QVERIFY(QFileInfo::exists(outcome.written));
+        QCOMPARE(notesBackups(folder()), QStringList{outcome.written} + future);
+
+        // The restore's own backup of the notes the book held is the file its report names.
+        const QString given = dir.filePath(QStringLiteral("given.txt"));
+        writeBytes(given, formatNotesBackup(QStringLiteral("/b"), start, {{1, "restored"}}));
+        const RestoreOutcome restore = restoreNotes(*book, given, folder(), start.addSecs(1));
+        QCOMPARE(restore.error, QString());
+        QCOMPARE(restore.restored, QList<qint64>{1});
+        QVERIFY(QFileInfo::exists(restore.before));
+        QCOMPARE(backedUp(restore.before)[0].text, QStringLiteral("first note"));
+        // The start's backup, now the oldest of seven and not the largest, is the one dropped.
+        QCOMPARE(notesBackups(folder()), QStringList{restore.before} + future);
+    }
+
+    // Names that do not sort as the backups were written (renamed, or a hand-made file): the
+    // newest by the time inside is the one compared with, and the oldest by it is dropped. A
+    // file without a readable time counts by its file time.
+    void backupsOrderedByTheTimeInside() {
+        QVERIFY(QDir().mkpath(folder()));
+        BookFixture fixture(notedRows());
+        const auto book = openBook(fixture);
+        const std::vector<BackedUpNote> notes = notesWorthKeeping(*book);
+        const QStringList names = {"notes-a.txt", "notes-b.txt", "notes-c.txt", "notes-d.txt",
+                                   "notes-e.txt"};
+        // Written in the order e, d, c, b, a: a is the newest and holds the book's notes.
+        for (int i = 0; i < names.size(); ++i) {
+            std::vector<BackedUpNote> held = {{1, QStringLiteral("older %1").arg(i)}};
+            writeBytes(QDir(folder()).filePath(names[i]),
+                       formatNotesBackup(QStringLiteral("/b"), start.addSecs(-i - 1),
+                                         i == 0 ? notes : held));
+        }
+        const QString timeless = QDir(folder()).filePath(QStringLiteral("notes-0.txt"));
+        writeBytes(timeless, QByteArray("Orvanel notes backup\nNotes: 1\n\nID 1, 1 bytes\nx\n"));
+        QFile file(timeless);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(start.addDays(-1), QFileDevice::FileModificationTime));
+        file.close();
+        QStringList expected{timeless};
+        for (auto i = names.size() - 1; i >= 0; --i)
+            expected << QDir(folder()).filePath(names[i]);
+        QCOMPARE(notesBackups(folder()), expected);
+
+        // The newest by its time holds the book's notes: nothing to write.
+        QCOMPARE(backupNotes(*book, folder(), start).written, QString());
+        QString error;
+        QVERIFY(book->writeNote(2, QStringLiteral("changed"), error));
+        const QString written = backupNotes(*book, folder(), start).written;
+        QVERIFY(!written.isEmpty());
+        // Seven backups: the timeless one and the oldest by its time go; the largest is the new
+        // one, among the last five anyway.
+        expected = expected.mid(2) + QStringList{written};
+        QCOMPARE(notesBackups(folder()), expected);
+    }
+
     void nothingForABookWithoutNotes() {
         BookFixture fixture({{1, 1, "1", "One", QVariant()}, {2, 1, "1", "Two", " "}});
         const auto book = openBook(fixture);
