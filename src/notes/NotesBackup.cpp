@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace orv {
@@ -26,6 +27,16 @@ QString idList(const QList<qint64>& ids) {
 
 QString plural(qsizetype n, const char* one, const char* many) {
     return QString::number(n) + QLatin1Char(' ') + QLatin1String(n == 1 ? one : many);
+}
+
+// The opening of a note, enough to tell it from another: its first line, cut at 40 characters.
+QString excerpt(const QString& text) {
+    constexpr qsizetype Shown = 40;
+    const qsizetype lineEnd = text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+    QString shown = text.left(std::min(lineEnd < 0 ? text.size() : lineEnd, Shown));
+    if (shown.size() < text.size())
+        shown += QStringLiteral("...");
+    return shown;
 }
 
 // A name that sorts in the order the backups were written: a name already taken moves on by a
@@ -315,18 +326,25 @@ RestoreOutcome restoreNotes(BookDatabase& book, const QString& backupFile, const
     if (!notes)
         return outcome;
 
-    // An ID that stands twice in a hand-made file is restored once, with its last note.
+    // An ID that stands twice in a hand-made file is restored once, with its last note, and the
+    // reader is told. A note is never stored empty: a blank one in such a file is no note.
+    const auto blank = [](const BackedUpNote& note) { return note.text.trimmed().isEmpty(); };
     QHash<qint64, qsizetype> lastOfId;
-    for (qsizetype i = 0; i < static_cast<qsizetype>(notes->size()); ++i)
-        lastOfId.insert((*notes)[static_cast<size_t>(i)].id, i);
+    QHash<qint64, qsizetype> timesOfId;
+    for (qsizetype i = 0; i < static_cast<qsizetype>(notes->size()); ++i) {
+        const BackedUpNote& note = (*notes)[static_cast<size_t>(i)];
+        if (blank(note))
+            continue;
+        lastOfId.insert(note.id, i);
+        ++timesOfId[note.id];
+    }
     std::vector<std::pair<int, QString>> writes;
     for (qsizetype i = 0; i < static_cast<qsizetype>(notes->size()); ++i) {
         const BackedUpNote& note = (*notes)[static_cast<size_t>(i)];
-        if (lastOfId.value(note.id) != i)
+        if (blank(note) || lastOfId.value(note.id) != i)
             continue;
-        // A note is never stored empty; a blank one in a hand-made file is no note.
-        if (note.text.trimmed().isEmpty())
-            continue;
+        if (const qsizetype times = timesOfId.value(note.id); times > 1)
+            outcome.doubled.push_back({note.id, times, note.text});
         const int index = book.indexOfId(note.id);
         if (index < 0) {
             outcome.missing << note.id;
@@ -382,6 +400,15 @@ QString describeRestore(const RestoreOutcome& outcome, const QString& bookPath,
         text += QStringLiteral("%1 not restored, as the book has no section with the ID: %2.\n")
                     .arg(plural(outcome.missing.size(), "note was", "notes were"),
                          idList(outcome.missing));
+    for (const DoubledId& doubled : outcome.doubled)
+        text += QStringLiteral("The backup holds %1 notes for the section with the ID %2: the last "
+                               "one in the file was used (\"%3\"), %4 left out.\n")
+                    .arg(doubled.times)
+                    .arg(doubled.id)
+                    .arg(excerpt(doubled.used),
+                         doubled.times == 2
+                             ? QStringLiteral("the other was")
+                             : QStringLiteral("the %1 others were").arg(doubled.times - 1));
     if (!outcome.before.isEmpty())
         text +=
             QStringLiteral("The notes the book held before are kept in %1.\n").arg(outcome.before);

@@ -70,12 +70,20 @@ struct BackupOutcome {
 BackupOutcome backupNotes(BookDatabase& book, const QString& folder, const QDateTime& now,
                           bool always = false);
 
+// An ID that a (hand-made) backup holds more than once: only its last note is used.
+struct DoubledId {
+    qint64 id = 0;
+    qsizetype times = 0; // how many notes the backup holds for it
+    QString used;        // the note used, the last of them
+};
+
 struct RestoreOutcome {
-    QList<qint64> restored;  // IDs whose note was written
-    QList<qint64> unchanged; // IDs whose note was already the backup's
-    QList<qint64> missing;   // IDs no section of the book has
-    QString before;          // the backup of the notes the book held before
-    QString error;           // why nothing was restored; empty when it went through
+    QList<qint64> restored;   // IDs whose note was written
+    QList<qint64> unchanged;  // IDs whose note was already the backup's
+    QList<qint64> missing;    // IDs no section of the book has
+    QList<DoubledId> doubled; // IDs the backup holds more than once, in the order of the file
+    QString before;           // the backup of the notes the book held before
+    QString error;            // why nothing was restored; empty when it went through
 };
 
 // Writes each note of the backup file into the section with its ID, all in one transaction.

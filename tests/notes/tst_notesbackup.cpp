@@ -463,6 +463,38 @@ private slots:
                     .contains(QStringLiteral("in the sections with the IDs 1.\n")));
     }
 
+    // An ID that stands more than once: the reader is told which note was used and that the
+    // others were left out. A blank note is no note and counts for nothing.
+    void idMoreThanOnceIsSaid() {
+        const QString backup = dir.filePath(QStringLiteral("doubled.txt"));
+        writeBytes(backup, QByteArray("Orvanel notes backup\nNotes: 7\n\n"
+                                      "ID 1, 3 bytes\nold\n"
+                                      "ID 2, 5 bytes\nfirst\n"
+                                      "ID 3, 4 bytes\nonce\n"
+                                      "ID 1, 3 bytes\nnew\n"
+                                      "ID 2, 6 bytes\nsecond\n"
+                                      "ID 2, 55 bytes\n"
+                                      "a last note of more than forty characters\nand two lines\n"
+                                      "ID 3, 1 bytes\n \n"));
+        BookFixture fresh(BookFixture::simpleRows(5));
+        const RestoreOutcome outcome = restoreNotes(*openBook(fresh), backup, folder(), start);
+        QCOMPARE(outcome.error, QString());
+        QCOMPARE(fresh.storedNote(1).toString(), QStringLiteral("new"));
+        QCOMPARE(fresh.storedNote(2).toString(),
+                 QStringLiteral("a last note of more than forty characters\nand two lines"));
+        QCOMPARE(fresh.storedNote(3).toString(), QStringLiteral("once"));
+        QCOMPARE(describeRestore(outcome, fresh.path(), backup),
+                 QStringLiteral(
+                     "Restored 3 notes from %1 into %2, in the sections with the IDs 3, 1, 2.\n"
+                     "The backup holds 2 notes for the section with the ID 1: the last one in "
+                     "the file was used (\"new\"), the other was left out.\n"
+                     "The backup holds 3 notes for the section with the ID 2: the last one in "
+                     "the file was used (\"a last note of more than forty character...\"), the 2 "
+                     "others were left out.\n"
+                     "The notes the book held before are kept in %3.\n")
+                     .arg(backup, fresh.path(), outcome.before));
+    }
+
     void commandLine_data() {
         QTest::addColumn<QString>("backup"); // "good", "bad" or "none"
         QTest::addColumn<bool>("withBook");
