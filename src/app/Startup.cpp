@@ -7,10 +7,12 @@
 #include "app/MainWindow.h"
 #include "app/Module.h"
 #include "app/Settings.h"
+#include "app/SettingsStore.h"
 #include "app/Splash.h"
 #include "book/BookDatabase.h"
 #include "book/DataControl.h"
 #include "notes/NotesBackup.h"
+#include "output/WholeFile.h"
 #include "ui/FirstPaint.h"
 #include "ui/Fonts.h"
 #include "ui/Messages.h"
@@ -18,6 +20,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QPointer>
 
 namespace orv {
@@ -44,6 +47,15 @@ void backupNotesAtStart(BookDatabase& book) {
         Messages::current().show(Messages::Icon::Exclamation,
                                  QStringLiteral("Your notes could not be backed up.\r\n\r\n") +
                                      error);
+}
+
+// A kill in the middle of writing a backup or the settings leaves the new file beside them,
+// as large as the notes; those an hour old are no write going on.
+void removeLeftoversAtStart(const SettingsStore& settings) {
+    const QDateTime hourAgo = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    removeLeftoverNewFiles(notesBackupFolder(), notesBackupPatterns(), hourAgo);
+    const QFileInfo settingsFile(settings.fileName());
+    removeLeftoverNewFiles(settingsFile.absolutePath(), {settingsFile.fileName()}, hourAgo);
 }
 
 } // namespace
@@ -89,8 +101,9 @@ int runProgram(SettingsStore& settings, const QString& bookPath) {
     // runs before the window's own reading of the rest, which then finds the book complete).
     // The icon comes then too: drawn at every size and handed to the window system for each
     // window, it took a fifth of the time to the first page.
-    AfterFirstPaint::run(window.txtMain->viewport(), [&window] {
+    AfterFirstPaint::run(window.txtMain->viewport(), [&window, &settings] {
         QApplication::setWindowIcon(emblemIcon());
+        removeLeftoversAtStart(settings);
         RecordCursor& cursor = window.datMain->cursor();
         if (cursor.readWholeBook() && cursor.book())
             backupNotesAtStart(*cursor.book());

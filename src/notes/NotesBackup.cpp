@@ -271,6 +271,10 @@ std::optional<std::vector<BackedUpNote>> parseNotesBackup(const QByteArray& cont
     return notes;
 }
 
+QStringList notesBackupPatterns() {
+    return {QStringLiteral("notes-*.txt")};
+}
+
 QStringList notesBackups(const QString& folder) {
     const QDir dir(folder);
     std::vector<std::pair<QDateTime, QString>> backups;

@@ -56,6 +56,9 @@ QByteArray formatNotesBackup(const QString& bookPath, const QDateTime& written,
 std::optional<std::vector<BackedUpNote>> parseNotesBackup(const QByteArray& contents,
                                                           QString& error);
 
+// The names of the files written into the backup folder, as patterns ("notes-*.txt").
+QStringList notesBackupPatterns();
+
 // The backups in the folder, oldest first by the time written inside each (its "Written:" line).
 QStringList notesBackups(const QString& folder);
 
