@@ -49,6 +49,31 @@ void backupNotesAtStart(BookDatabase& book) {
                                      error);
 }
 
+// A note that an end from outside could not store in the book was kept in a file of its own:
+// the reader is told where, at each start until it is in the book or the file is gone.
+void tellOfUnsavedNotes(BookDatabase& book) {
+    const QStringList files = unsavedNotesNotInBook(book, notesBackupFolder());
+    if (files.isEmpty())
+        return;
+    const QString program = QCoreApplication::applicationFilePath();
+    const QString text =
+        files.size() == 1
+            ? QStringLiteral("A note you typed could not be saved in the book when the system "
+                             "ended the program (a logout or a shutdown, say). It is kept in this "
+                             "file:\r\n\r\n%1\r\n\r\nTo put it into the book, run:\r\n"
+                             "%2 --restore-notes \"%1\"\r\n\r\nYou are told at each start "
+                             "until the note is in the book or the file is deleted.")
+                  .arg(files[0], program)
+            : QStringLiteral("Notes you typed could not be saved in the book when the system "
+                             "ended the program (a logout or a shutdown, say). They are kept in "
+                             "these files:\r\n\r\n%1\r\n\r\nTo put one into the book, "
+                             "run:\r\n%2 --restore-notes \"<file>\"\r\n\r\nYou are told "
+                             "at each start until the notes are in the book or the files are "
+                             "deleted.")
+                  .arg(files.join(QStringLiteral("\r\n")), program);
+    Messages::current().show(Messages::Icon::Exclamation, text);
+}
+
 // A kill in the middle of writing a backup or the settings leaves the new file beside them,
 // as large as the notes; those an hour old are no write going on.
 void removeLeftoversAtStart(const SettingsStore& settings) {
@@ -71,8 +96,10 @@ int runProgram(SettingsStore& settings, const QString& bookPath) {
     MainWindow* shown = nullptr;
     bool stopped = false;
     EndRequests ends([&shown, &stopped] {
-        if (shown)
-            return shown->close();
+        if (shown) {
+            shown->endFromOutside();
+            return true;
+        }
         stopped = true;
         stopTheStart();
         return true;
@@ -105,8 +132,10 @@ int runProgram(SettingsStore& settings, const QString& bookPath) {
         QApplication::setWindowIcon(emblemIcon());
         removeLeftoversAtStart(settings);
         RecordCursor& cursor = window.datMain->cursor();
-        if (cursor.readWholeBook() && cursor.book())
+        if (cursor.readWholeBook() && cursor.book()) {
             backupNotesAtStart(*cursor.book());
+            tellOfUnsavedNotes(*cursor.book());
+        }
     });
     exitAfterFirstPaintIfAsked(window.txtMain->viewport(),
                                [&window] { window.datMain->cursor().readWholeBook(); });

@@ -17,6 +17,8 @@ namespace orv {
 namespace {
 
 const QByteArray titleLine = QByteArrayLiteral("Orvanel notes backup");
+// A note kept aside when the program ended without it going into the book.
+const QString unsavedPrefix = QStringLiteral("unsaved-");
 
 QString idList(const QList<qint64>& ids) {
     QStringList parts;
@@ -41,11 +43,12 @@ QString excerpt(const QString& text) {
 
 // A name that sorts in the order the backups were written: a name already taken moves on by a
 // millisecond.
-QString newBackupPath(const QString& folder, QDateTime when) {
+QString newBackupPath(const QString& folder, QDateTime when,
+                      const QString& prefix = QStringLiteral("notes-")) {
     for (;;) {
         const QString path = QDir(folder).filePath(
-            QStringLiteral("notes-") +
-            when.toUTC().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")) + QStringLiteral(".txt"));
+            prefix + when.toUTC().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")) +
+            QStringLiteral(".txt"));
         if (!QFileInfo::exists(path))
             return path;
         when = when.addMSecs(1);
@@ -135,26 +138,33 @@ void dropOldBackups(const QString& folder, const QString& written) {
             QFile::remove(all[i]);
 }
 
-// When the backup says it was written: its "Written:" line, read from the head of the file
-// alone; the file's own time where that line is missing or unreadable.
-QDateTime writtenAt(const QString& path) {
+// What the head of a backup says: the value of its line `key` ("Written: "), read from the
+// head of the file alone; empty when there is no such line.
+QByteArray headLine(const QString& path, const QByteArray& key) {
     QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        // The head is a few short lines; the book's path is the longest of them.
-        for (int line = 0; line < 8; ++line) {
-            const QByteArray text = file.readLine(8192).trimmed();
-            if (text.isEmpty())
-                break;
-            if (text.startsWith("Written: ")) {
-                const QDateTime when =
-                    QDateTime::fromString(QString::fromLatin1(text.mid(9)), Qt::ISODateWithMs);
-                if (when.isValid())
-                    return when.toUTC();
-                break;
-            }
-        }
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    // The head is a few short lines; the book's path is the longest of them.
+    for (int line = 0; line < 8; ++line) {
+        QByteArray text = file.readLine(8192);
+        if (text.endsWith('\n'))
+            text.chop(1);
+        if (text.endsWith('\r'))
+            text.chop(1);
+        if (text.isEmpty())
+            break;
+        if (text.startsWith(key))
+            return text.mid(key.size());
     }
-    return QFileInfo(path).lastModified().toUTC();
+    return QByteArray();
+}
+
+// When the backup says it was written: its "Written:" line; the file's own time where that line
+// is missing or unreadable.
+QDateTime writtenAt(const QString& path) {
+    const QDateTime when =
+        QDateTime::fromString(QString::fromLatin1(headLine(path, "Written: ")), Qt::ISODateWithMs);
+    return when.isValid() ? when.toUTC() : QFileInfo(path).lastModified().toUTC();
 }
 
 } // namespace
@@ -272,7 +282,7 @@ std::optional<std::vector<BackedUpNote>> parseNotesBackup(const QByteArray& cont
 }
 
 QStringList notesBackupPatterns() {
-    return {QStringLiteral("notes-*.txt")};
+    return {QStringLiteral("notes-*.txt"), unsavedPrefix + QStringLiteral("*.txt")};
 }
 
 QStringList notesBackups(const QString& folder) {
@@ -383,6 +393,56 @@ RestoreOutcome restoreNotes(BookDatabase& book, const QString& backupFile, const
     }
     dropOldBackups(folder, outcome.before);
     return outcome;
+}
+
+BackupOutcome keepUnsavedNote(const QString& bookPath, const BackedUpNote& note,
+                              const QString& folder, const QDateTime& now) {
+    BackupOutcome outcome;
+    if (!QDir().mkpath(folder)) {
+        outcome.error = QStringLiteral("The folder %1 cannot be made.").arg(folder);
+        return outcome;
+    }
+    const QString path = newBackupPath(folder, now, unsavedPrefix);
+    const std::vector<BackedUpNote> notes{note};
+    const QString book = QFileInfo(bookPath).absoluteFilePath();
+    if (QString error; !writeWholeFile(path, formatNotesBackup(book, now, notes), error)) {
+        outcome.error = QStringLiteral("%1 cannot be written: %2").arg(path, error);
+        return outcome;
+    }
+    outcome.error = verifyBackup(path, notes);
+    if (outcome.error.isEmpty())
+        outcome.written = path;
+    return outcome;
+}
+
+QStringList unsavedNotesNotInBook(BookDatabase& book, const QString& folder) {
+    const QDir dir(folder);
+    QStringList files;
+    for (const QString& name :
+         dir.entryList({unsavedPrefix + QStringLiteral("*.txt")}, QDir::Files, QDir::Name)) {
+        const QString path = dir.filePath(name);
+        // A note of another book is that book's matter.
+        if (QFileInfo(QString::fromUtf8(headLine(path, "Book: "))).absoluteFilePath() !=
+            QFileInfo(book.path()).absoluteFilePath())
+            continue;
+        QByteArray contents;
+        QString error;
+        if (!readFile(path, contents, error))
+            continue;
+        const auto notes = parseNotesBackup(contents, error);
+        if (!notes)
+            continue;
+        const bool held = std::all_of(notes->begin(), notes->end(), [&](const BackedUpNote& n) {
+            const int index = book.indexOfId(n.id);
+            if (index < 0)
+                return false;
+            const Record& r = book.records()[static_cast<size_t>(index)];
+            return !r.noteNull && r.noteText() == n.text;
+        });
+        if (!held)
+            files << path;
+    }
+    return files;
 }
 
 QString describeRestore(const RestoreOutcome& outcome, const QString& bookPath,

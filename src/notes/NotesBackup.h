@@ -80,6 +80,18 @@ struct DoubledId {
     QString used;        // the note used, the last of them
 };
 
+// Keeps a note that could not be written into the book, when the program had to end without
+// asking the reader (a logout): in a file of its own beside the backups,
+// "unsaved-<UTC date>-<time>.txt", in the backup format, so that --restore-notes takes it. The
+// file is read back before it counts as written.
+BackupOutcome keepUnsavedNote(const QString& bookPath, const BackedUpNote& note,
+                              const QString& folder, const QDateTime& now);
+
+// The files of notes kept so for this book (its "Book:" line) that hold a note the book does not
+// hold: a note not put back yet, or one for a section the book no longer has. By name, oldest
+// first.
+QStringList unsavedNotesNotInBook(BookDatabase& book, const QString& folder);
+
 struct RestoreOutcome {
     QList<qint64> restored;   // IDs whose note was written
     QList<qint64> unchanged;  // IDs whose note was already the backup's

@@ -233,6 +233,56 @@ def end_signals_keep_note(t):
     t.each({"TERM": None, "HUP": None, "INT": None}, check)
 
 
+def end_from_outside_keeps_unsavable_note(t):
+    """Logout while the note cannot go into the book (another program holds it locked): the
+    program ends at once with status 0, whatever box is up, waiting for no answer. The note goes
+    into a file of its own beside the backups, the settings are written, the next start says
+    where the note is, and --restore-notes puts it into the book."""
+    folder = t.data / "vardel" / "notes-backup"
+    typed = {"type": "txtNote", "text": "Typed while the book was locked"}
+    rows = {"no box up": [],
+            "the box saying the note was not saved": [{"click": "datMain/next"},
+                                                       {"window": "QMessageBox"}],
+            "another box up": [{"trigger": "mnuHelp(0)"}, {"window": "QMessageBox"}]}
+
+    def check(name, steps):
+        book = t.book(name=f"{name.replace(' ', '-')}/vardel.mdb")
+        before = notes(book)
+        if t.settings.exists():
+            t.settings.unlink()
+        for old in folder.glob("unsaved-*.txt"):
+            old.unlink()
+        # Readers may read the book; no one else can write it while this is held.
+        holder = sqlite3.connect(book, isolation_level=None)
+        holder.execute("BEGIN IMMEDIATE")
+        t.on_end(holder.close)
+        run = t.run([book], [MAIN_WINDOW, typed, {"wait": 200}] + steps + [{"signal": "TERM"}],
+                    limit_s=20)
+        t.end()
+        expect(run.status == 0, f"the program ended with status {run.status}")
+        expect(notes(book) == before, "the book was written though it was locked")
+        expect(t.settings_written(), "the settings were not written")
+        kept = sorted(folder.glob("unsaved-*.txt"))
+        expect(len(kept) == 1, f"the backup folder holds {sorted(p.name for p in folder.iterdir())}"
+                               if folder.exists() else "no backup folder was made")
+
+        again = t.run([book], [{"box": "Ok"}, MAIN_WINDOW, EXIT])
+        boxes = again.boxes()
+        expect(len(boxes) == 1 and str(kept[0]) in boxes[0]["text"],
+               f"the next start showed {boxes}")
+
+        restore = t.run(["--restore-notes", kept[0], book], display=False, driven=False)
+        expect(restore.status == 0, f"the restore ended with status {restore.status}: "
+                                    f"{restore.stderr}")
+        added = new_notes(book, before)
+        expect(list(added.values()) == [typed["text"]],
+               f"after the restore the book holds these new notes: {added}")
+        quiet = t.run([book], [{"window": "frmMain", "settle": 1000}, EXIT])
+        expect(not quiet.boxes(), f"the start after the restore showed {quiet.boxes()}")
+
+    t.each(rows, check)
+
+
 def installed_finds_book_in_data_folder(t):
     """The program installed with cmake --install, started without a book as the desktop's menu
     starts it, finds the reader's copy in the user's data folder and opens it."""

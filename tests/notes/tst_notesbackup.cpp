@@ -495,6 +495,49 @@ private slots:
                      .arg(backup, fresh.path(), outcome.before));
     }
 
+    // A note that an end from outside could not store goes into a file of its own, in the backup
+    // format: no backup that the rotation counts or drops, named at each start of its book until
+    // the book holds the note, and taken by a restore.
+    void unsavedNoteKeptAside() {
+        BookFixture fixture(notedRows());
+        const auto book = openBook(fixture);
+        const BackupOutcome kept = keepUnsavedNote(
+            fixture.path(), {2, QStringLiteral("not saved\r\nyet")}, folder(), start);
+        QCOMPARE(kept.error, QString());
+        QCOMPARE(QFileInfo(kept.written).fileName(),
+                 QStringLiteral("unsaved-20261220-063501-123.txt"));
+        QVERIFY(backedUp(kept.written) ==
+                (std::vector<BackedUpNote>{{2, QStringLiteral("not saved\r\nyet")}}));
+        QCOMPARE(notesBackups(folder()), QStringList());
+        const QString gone =
+            keepUnsavedNote(fixture.path(), {99, QStringLiteral("its section went")}, folder(),
+                            start.addSecs(1))
+                .written;
+        const QString held = keepUnsavedNote(fixture.path(), {1, QStringLiteral("first note")},
+                                             folder(), start.addSecs(2))
+                                 .written;
+        const QString otherBook =
+            keepUnsavedNote(dir.filePath(QStringLiteral("other.mdb")), {2, QStringLiteral("x")},
+                            folder(), start.addSecs(3))
+                .written;
+        QVERIFY(!gone.isEmpty() && !held.isEmpty() && !otherBook.isEmpty());
+        QCOMPARE(unsavedNotesNotInBook(*book, folder()), (QStringList{kept.written, gone}));
+
+        const RestoreOutcome restore =
+            restoreNotes(*book, kept.written, folder(), start.addSecs(4));
+        QCOMPARE(restore.restored, QList<qint64>{2});
+        QCOMPARE(unsavedNotesNotInBook(*book, folder()), QStringList{gone});
+
+        QDir(folder()).removeRecursively();
+        QFile blocker(folder());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const BackupOutcome refused = keepUnsavedNote(fixture.path(), {2, "x"}, folder(), start);
+        QCOMPARE(refused.written, QString());
+        QCOMPARE(refused.error, QStringLiteral("The folder %1 cannot be made.").arg(folder()));
+        QFile::remove(folder());
+    }
+
     void commandLine_data() {
         QTest::addColumn<QString>("backup"); // "good", "bad" or "none"
         QTest::addColumn<bool>("withBook");
