@@ -283,6 +283,30 @@ def end_from_outside_keeps_unsavable_note(t):
     t.each(rows, check)
 
 
+def end_from_outside_with_nowhere_to_keep_note(t):
+    """Logout while neither the book nor the backup folder takes the note (a file stands where
+    the folder should be): the program still ends at once with status 0, and the note is in its
+    error output, which the desktop keeps in its log."""
+    blocker = t.data / "vardel" / "notes-backup"
+    blocker.parent.mkdir(parents=True)
+    blocker.write_text("not a folder")
+    book = t.book()
+    before = notes(book)
+    holder = sqlite3.connect(book, isolation_level=None)
+    holder.execute("BEGIN IMMEDIATE")
+    t.on_end(holder.close)
+    text = "Nowhere else to go"
+    # The start's own backup fails as well, and says so first.
+    run = t.run([book], [{"box": "Ok"}, MAIN_WINDOW, {"type": "txtNote", "text": text},
+                         {"wait": 200}, {"signal": "TERM"}], limit_s=20)
+    t.end()
+    expect(run.status == 0, f"the program ended with status {run.status}")
+    expect(notes(book) == before, "the book was written though it was locked")
+    expect(t.settings_written(), "the settings were not written")
+    expect(f"Your note for the section with the ID 1 could not be saved in the book" in
+           run.stderr and text in run.stderr, f"the error output is {run.stderr!r}")
+
+
 def installed_finds_book_in_data_folder(t):
     """The program installed with cmake --install, started without a book as the desktop's menu
     starts it, finds the reader's copy in the user's data folder and opens it."""
