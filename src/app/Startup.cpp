@@ -92,7 +92,7 @@ int runProgram(SettingsStore& settings, const QString& bookPath) {
     loadSettings(m, settings);
 
     // Asked to end (a signal, the session's end) while it starts, the program ends quietly and
-    // writes nothing; once the main window is up, as File, Exit ends it.
+    // writes nothing; once the main window is up, as File, Exit ends it, but asking nothing.
     MainWindow* shown = nullptr;
     bool stopped = false;
     EndRequests ends([&shown, &stopped] {
