@@ -141,6 +141,9 @@ void dropOldBackups(const QString& folder, const QString& written) {
 // What the head of a backup says: the value of its line `key` ("Written: "), read from the
 // head of the file alone; empty when there is no such line.
 QByteArray headLine(const QString& path, const QByteArray& key) {
+    // A pipe in a backup's place would be waited on for ever.
+    if (isNonFile(path))
+        return QByteArray();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
