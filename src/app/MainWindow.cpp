@@ -385,8 +385,10 @@ bool MainWindow::unload() {
         return false;
     const FlagGuard unloading(m_unloading);
     // A note still being typed is stored before anything else; if it cannot be, the reader
-    // decides whether to stay and keep it.
-    if (!datMain->cursor().savePending() &&
+    // decides whether to stay and keep it. One that met a note another program wrote meanwhile
+    // is stored with that note below it, as the pane now shows them.
+    RecordCursor& cursor = datMain->cursor();
+    if (!cursor.savePending() && !(cursor.lastWriteKeptBoth() && cursor.savePending()) &&
         Messages::current().ask(QStringLiteral("Your note could not be saved. Stay in the program "
                                                "so that you can keep it?")))
         return false;

@@ -16,6 +16,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QUuid>
+#include <sys/stat.h>
 #include <utility>
 
 namespace orv {
@@ -116,6 +117,28 @@ QString rowFault(const QVariant& id, const QVariant& page, Record& r) {
     return QString();
 }
 
+// SQLite refuses a write as on a read-only file (8), also when the file was deleted or replaced
+// since it was opened.
+bool isReadOnlyError(const QSqlError& error) {
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok && (code & 0xff) == 8;
+}
+
+// The device and inode of the file at the path, or nothing when there is none.
+std::optional<std::pair<quint64, quint64>> fileIdOf(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return std::pair<quint64, quint64>(quint64(info.st_dev), quint64(info.st_ino));
+}
+
+QString goneText(const QString& path) {
+    return QStringLiteral("The book file %1 is gone: it was deleted or moved away while the "
+                          "program was running.")
+        .arg(path);
+}
+
 bool isSqliteFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -179,6 +202,7 @@ bool BookDatabase::connect(QString& error) {
         error = describe(db.lastError());
         return false;
     }
+    m_fileId = fileIdOf(m_path);
     // The table is read once from start to end and then only written a note at a time: a page
     // cache of its own would only hold on to pages the book already holds as records.
     QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = -256"));
@@ -364,35 +388,107 @@ int BookDatabase::indexOfId(qint64 id) {
     return find();
 }
 
+bool BookDatabase::reconnect(QString& error) {
+    // Opening a path where no file is would make an empty book there.
+    if (!fileIdOf(m_path)) {
+        error = goneText(m_path);
+        return false;
+    }
+    QSqlDatabase::database(m_connection, false).close();
+    QSqlDatabase::removeDatabase(m_connection);
+    if (!connect(error))
+        return false;
+    m_reconnect = false;
+    // The new connection counts versions of its own: the next reading takes the table in again.
+    m_dataVersion = -1;
+    return true;
+}
+
+QString BookDatabase::writeFailureText(const QSqlError& error) {
+    if (!isReadOnlyError(error))
+        return failureText(error);
+    // A file that became writable again is written through a new connection; one opened on a
+    // read-only file stays read-only.
+    m_reconnect = true;
+    const auto now = fileIdOf(m_path);
+    if (!now)
+        return goneText(m_path);
+    if (m_fileId && *now != *m_fileId)
+        return QStringLiteral("The book file %1 was replaced by another file while the program "
+                              "was running.")
+            .arg(m_path);
+    return failureText(error);
+}
+
 bool BookDatabase::writeNote(int index, const QString& note, QString& error) {
     return writeNotes({{index, note}}, error);
 }
 
 bool BookDatabase::writeNotes(const std::vector<std::pair<int, QString>>& notes, QString& error) {
+    std::vector<NoteWrite> writes;
+    writes.reserve(notes.size());
     for (const auto& [index, note] : notes) {
-        if (index < 0 || index >= static_cast<int>(m_text->records().size())) {
+        NoteWrite write{index, note, {}, true};
+        if (index >= 0 && index < static_cast<int>(m_text->records().size())) {
+            const Record& r = m_text->records()[static_cast<size_t>(index)];
+            write.readNote = r.note().toByteArray();
+            write.readNoteNull = r.noteNull;
+        }
+        writes.push_back(std::move(write));
+    }
+    return storeNotes(writes, error) == WriteStatus::Written;
+}
+
+BookDatabase::WriteStatus BookDatabase::storeNotes(const std::vector<NoteWrite>& notes,
+                                                   QString& error) {
+    for (const NoteWrite& write : notes) {
+        if (write.index < 0 || write.index >= static_cast<int>(m_text->records().size())) {
             error = QStringLiteral("The section is no longer in the book.");
-            return false;
+            return WriteStatus::Failed;
         }
     }
     if (m_isView) {
         error = QStringLiteral("This book cannot store notes: its table tblMain is a view, "
                                "which can only be read.");
-        return false;
+        return WriteStatus::Failed;
     }
+    if (m_reconnect && !reconnect(error))
+        return WriteStatus::Failed;
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    // Another book copied over this one may carry the same change counter, and SQLite would then
+    // keep the pages it holds of the old one: the checks below read the file itself.
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA shrink_memory"));
     // One transaction, so that a write that would touch any row but its own is undone, and so
     // that the notes are stored all together or not at all.
     if (!db.transaction()) {
-        error = failureText(db.lastError());
-        return false;
+        error = writeFailureText(db.lastError());
+        return WriteStatus::Failed;
     }
+    // Compared as the records were read: the bytes of a UTF-8 file, the text of another.
+    QSqlQuery encoding(db);
+    const bool utf8 = encoding.exec(QStringLiteral("PRAGMA encoding")) && encoding.next() &&
+                      encoding.value(0).toString() == QLatin1String("UTF-8");
+    encoding.finish();
+    const auto as = [utf8](const char* field) {
+        const QString f = QString::fromLatin1(field);
+        return utf8 ? QStringLiteral("coalesce(CAST(%1 AS BLOB), x'')").arg(f)
+                    : QStringLiteral("coalesce(CAST(%1 AS TEXT), '')").arg(f);
+    };
+    const auto value = [utf8](QByteArrayView bytes) {
+        return utf8 ? QVariant(bytes.toByteArray()) : QVariant(QString::fromUtf8(bytes));
+    };
+    const QString same = QStringLiteral("(%1 IS NULL) = ? AND %2 = coalesce(?, %3)");
+    const QString empty = utf8 ? QStringLiteral("x''") : QStringLiteral("''");
+    const QString noteIs = same.arg(QStringLiteral("note"), as("note"), empty);
+    const QString bodyIs = same.arg(QStringLiteral("body"), as("body"), empty);
     QSqlQuery query(db);
-    const bool prepared = query.prepare(QStringLiteral("UPDATE tblMain SET note = ? WHERE ID = ?"));
-    const auto fail = [&](const QString& reason) {
+    const bool prepared = query.prepare(QStringLiteral("UPDATE tblMain SET note = ? WHERE ID = ? "
+                                                       "AND ") +
+                                        noteIs + QStringLiteral(" AND ") + bodyIs);
+    const auto fail = [&](const QString& reason, WriteStatus status = WriteStatus::Failed) {
         error = reason;
         db.rollback();
-        return false;
+        return status;
     };
     if (!prepared) {
         // A statement that cannot even be prepared means the table takes no notes at all.
@@ -401,27 +497,81 @@ bool BookDatabase::writeNotes(const std::vector<std::pair<int, QString>>& notes,
                                                                     "notes: ") +
                                                          describe(query.lastError()));
     }
-    for (const auto& [index, note] : notes) {
-        const qint64 id = m_text->records()[static_cast<size_t>(index)].id;
-        query.addBindValue(note);
+    for (const NoteWrite& write : notes) {
+        const Record& r = m_text->records()[static_cast<size_t>(write.index)];
+        const qint64 id = r.id;
+        query.addBindValue(write.text);
         query.addBindValue(id);
+        query.addBindValue(write.readNoteNull);
+        query.addBindValue(value(write.readNote));
+        query.addBindValue(r.bodyNull);
+        query.addBindValue(value(r.body()));
         if (!query.exec())
-            return fail(failureText(query.lastError()));
-        if (const int rows = query.numRowsAffected(); rows != 1)
-            return fail(
-                rows == 0 ? QStringLiteral("The section %1 is no longer in the book file.").arg(id)
-                          : QStringLiteral("The book file now holds the section %1 more "
-                                           "than once; the note was written into none "
-                                           "of them.")
-                                .arg(id));
+            return fail(writeFailureText(query.lastError()));
+        int rows = query.numRowsAffected();
+        if (rows == 1) {
+            // Another row with the ID, unlike the one read, would make a book no start opens.
+            QSqlQuery count(db);
+            count.prepare(QStringLiteral("SELECT count(*) FROM tblMain WHERE ID = ?"));
+            count.addBindValue(id);
+            if (!count.exec() || !count.next())
+                return fail(writeFailureText(count.lastError()));
+            rows = count.value(0).toInt();
+            if (rows == 1)
+                continue;
+        }
+        if (rows > 1)
+            return fail(QStringLiteral("The book file now holds the section %1 more than once; "
+                                       "the note was written into none of them.")
+                            .arg(id));
+        // Nothing written: find out what the file holds in the section's place.
+        QSqlQuery now(db);
+        now.prepare(QStringLiteral("SELECT body IS NULL, ") + as("body") +
+                    QStringLiteral(", note IS NULL, ") + as("note") +
+                    QStringLiteral(" FROM tblMain WHERE ID = ?"));
+        now.addBindValue(id);
+        if (!now.exec())
+            return fail(writeFailureText(now.lastError()));
+        if (!now.next())
+            return fail(QStringLiteral("The section %1 is no longer in the book file.").arg(id));
+        const bool bodyNull = now.value(0).toBool();
+        const QByteArray body =
+            utf8 ? now.value(1).toByteArray() : now.value(1).toString().toUtf8();
+        if (bodyNull != r.bodyNull || (!bodyNull && body != r.body())) {
+            db.rollback();
+            // As for any change by another program: every cursor over the book follows.
+            QString reading;
+            if (!load(m_complete ? -1 : OpeningRecords, reading))
+                reading = QStringLiteral(" It could not be read again: ") + reading;
+            error = QStringLiteral("The book file %1 no longer holds the section %2 as it is "
+                                   "shown: another program changed the book or copied another "
+                                   "book over it. The book has been read again.%3")
+                        .arg(m_path)
+                        .arg(id)
+                        .arg(reading);
+            return WriteStatus::BookChanged;
+        }
+        const bool noteNull = now.value(2).toBool();
+        const QByteArray note =
+            utf8 ? now.value(3).toByteArray() : now.value(3).toString().toUtf8();
+        db.rollback();
+        // The snapshot takes in the note the file holds, so that what is written next replaces
+        // that one.
+        if (noteNull)
+            m_text->clearNote(static_cast<size_t>(write.index));
+        else
+            m_text->setNote(static_cast<size_t>(write.index), note);
+        error =
+            QStringLiteral("Another program wrote a note for the section %1 meanwhile.").arg(id);
+        return WriteStatus::NoteChanged;
     }
     if (!db.commit())
-        return fail(failureText(db.lastError()));
+        return fail(writeFailureText(db.lastError()));
     // Our own commit does not change data_version for this connection, so the snapshot stays
     // valid once it holds the notes as written.
-    for (const auto& [index, note] : notes)
-        m_text->setNote(static_cast<size_t>(index), note.toUtf8());
-    return true;
+    for (const NoteWrite& write : notes)
+        m_text->setNote(static_cast<size_t>(write.index), write.text.toUtf8());
+    return WriteStatus::Written;
 }
 
 bool BookDatabase::create(const QString& path, const std::vector<NewRecord>& rows, QString& error) {

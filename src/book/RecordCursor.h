@@ -25,6 +25,9 @@ public:
     virtual void showValue(const QString& value) = 0;
     // The text was written; it stays as it is, no longer marked changed.
     virtual void clearChanged() = 0;
+    // Shows a text the cursor made of the reader's and another (a note another program wrote
+    // meanwhile): it is still to be written, so it stays marked changed.
+    virtual void showUnsaved(const QString& text) = 0;
 };
 
 // A remembered position in one record set; stale after the set is refreshed.
@@ -118,6 +121,11 @@ public:
     // note then stays changed and is tried again on the next move.
     bool savePending();
     bool hasPendingNote() const;
+    // The latest failed write found a note another program wrote meanwhile: the pane now holds
+    // both texts, and the next write stores them.
+    bool lastWriteKeptBoth() const { return m_keptBoth; }
+    // The line the pane shows between the reader's text and another program's note.
+    static QString otherNoteLine();
 
     // While a hold lasts, moves store a pending note as always but leave the bound note pane as
     // it is; when the last hold ends, the pane shows the note of the record the cursor then
@@ -175,8 +183,12 @@ private:
     std::optional<Criteria> m_builtSource;
     FieldBinding* m_note = nullptr;
     std::optional<qint64> m_boundId; // the section whose note the binding shows
-    int m_holds = 0;                 // BindingHolds in force
-    bool m_heldMove = false;         // the cursor left its record under a hold
+    // The note the binding showed, as the file held it: a write replaces only that note.
+    QByteArray m_shownNote;
+    bool m_shownNoteNull = true;
+    bool m_keptBoth = false;
+    int m_holds = 0;         // BindingHolds in force
+    bool m_heldMove = false; // the cursor left its record under a hold
     std::function<void()> m_onReposition;
     std::function<void(const QString&)> m_onWriteFailure;
 };
