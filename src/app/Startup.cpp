@@ -7,6 +7,7 @@
 #include "app/MainWindow.h"
 #include "app/Module.h"
 #include "app/Settings.h"
+#include "app/SingleInstance.h"
 #include "app/Splash.h"
 #include "book/BookDatabase.h"
 #include "book/DataControl.h"
@@ -16,6 +17,7 @@
 #include "ui/Messages.h"
 #include "ui/TextBox.h"
 
+#include <optional>
 #include <QApplication>
 #include <QDateTime>
 #include <QPointer>
@@ -46,9 +48,32 @@ void backupNotesAtStart(BookDatabase& book) {
                                      error);
 }
 
+// A later start on the book asked for this window. A box over it comes up with it.
+void bringToFront(QWidget& window) {
+    if (window.isMinimized())
+        window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    QWidget* front = QApplication::activeModalWidget();
+    if (!front)
+        front = &window;
+    front->raise();
+    front->activateWindow();
+    // A window manager that keeps other programs from taking the focus marks the window as
+    // asking for the reader instead.
+    QApplication::alert(front);
+}
+
 } // namespace
 
 int runProgram(SettingsStore& settings, const QString& bookPath) {
+    // The book is known before anything shows: a start on a book whose window is open already
+    // hands it the path and ends, so that two windows never write over each other's notes.
+    std::optional<SingleInstance> instance;
+    if (const LocatedBook located = locateBook(LocateContext::fromEnvironment(bookPath));
+        located.stop.isEmpty()) {
+        instance.emplace(located.path);
+        if (instance->handOver())
+            return 0;
+    }
     installFontSubstitutions();
     Module& m = mod();
     buildFixedTables(m);
@@ -101,6 +126,9 @@ int runProgram(SettingsStore& settings, const QString& bookPath) {
     if (stoppedNow())
         return 0;
     shown = &window;
+    if (instance)
+        QObject::connect(&*instance, &SingleInstance::bookPathHandedOver, &window,
+                         [&window] { bringToFront(window); });
     return QApplication::exec();
 }
 

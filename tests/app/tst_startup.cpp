@@ -3,6 +3,7 @@
 #include "app/FixedTables.h"
 #include "app/Module.h"
 #include "app/Settings.h"
+#include "app/SingleInstance.h"
 #include "app/Splash.h"
 #include "app/Startup.h"
 #include "book/BookDatabase.h"
@@ -16,21 +17,28 @@
 #include "ui/Twips.h"
 
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QLocalSocket>
 #include <QMessageBox>
+#include <QMutex>
 #include <QPointer>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QThread>
 #include <QTimer>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace orv;
 using namespace orv::test;
@@ -70,6 +78,59 @@ MainWindow* shownMainWindow() {
 QByteArray fileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The window of another start on a book, as far as a later start sees it: the socket it listens
+// on, served from a thread of its own so that this thread can start the program meanwhile.
+class RunningElsewhere {
+public:
+    explicit RunningElsewhere(const QString& book) : m_instance(new SingleInstance(book)) {
+        m_instance->moveToThread(&m_thread);
+        QObject::connect(
+            m_instance, &SingleInstance::bookPathHandedOver, m_instance,
+            [this](const QString& path) {
+                const QMutexLocker lock(&m_mutex);
+                m_handedOver << path;
+            },
+            Qt::DirectConnection);
+        m_thread.start();
+        QMetaObject::invokeMethod(
+            m_instance,
+            [this] { m_listening = !m_instance->handOver() && m_instance->isListening(); },
+            Qt::BlockingQueuedConnection);
+    }
+    ~RunningElsewhere() {
+        QMetaObject::invokeMethod(
+            m_instance, [this] { delete m_instance; }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+    bool listening() const { return m_listening; }
+    QStringList handedOver() {
+        const QMutexLocker lock(&m_mutex);
+        return m_handedOver;
+    }
+
+private:
+    QThread m_thread;
+    SingleInstance* m_instance;
+    bool m_listening = false;
+    QMutex m_mutex;
+    QStringList m_handedOver;
+};
+
+// A socket file nobody listens on, as a program killed while it ran leaves behind.
+bool leaveStaleSocket(const QString& name) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(name);
+    if (fd < 0 || path.size() >= qsizetype(sizeof(address.sun_path)))
+        return false;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+    ::close(fd);
+    return bound && QFile::exists(name);
 }
 
 } // namespace
@@ -118,6 +179,69 @@ private slots:
                  qPrintable(messages.shown.first().text));
         QVERIFY(start.window.unload());
         QVERIFY(!QFile::exists(settingsFile()));
+    }
+
+    // ---- one window per book ------------------------------------------------------------------
+
+    // A second start on a book whose window is open hands that window the book's path and ends
+    // at once, with nothing shown and nothing written; a spelling of its own names the same book.
+    void secondStartOnTheBookHandsItOver() {
+        FakeMessages messages;
+        BookFixture book(BookFixture::simpleRows(10));
+        RunningElsewhere running(book.path());
+        QVERIFY(running.listening());
+        SettingsStore store(settingsFile());
+        bool shown = false;
+        onceThere([] { return shownMainWindow() != nullptr; },
+                  [&] {
+                      shown = true;
+                      shownMainWindow()->close();
+                  });
+        const QString spelling = book.folder() + QStringLiteral("/./vardel.mdb");
+        QCOMPARE(runProgram(store, spelling), 0);
+        QVERIFY(!shown);
+        QCOMPARE(running.handedOver(), QStringList{QFileInfo(book.path()).canonicalFilePath()});
+        QVERIFY(messages.shown.isEmpty());
+        QVERIFY(!QFile::exists(settingsFile()));
+        clearEndOfLoops();
+    }
+
+    void startRunsOnItsOwn_data() {
+        QTest::addColumn<bool>("stale"); // else another book's window is open
+        QTest::newRow("a socket left by a killed program") << true;
+        QTest::newRow("another book open") << false;
+    }
+
+    // A start on a book with no window of its own opens it, and a later start finds it then.
+    void startRunsOnItsOwn() {
+        QFETCH(bool, stale);
+        FakeMessages messages;
+        BookFixture book(BookFixture::simpleRows(10));
+        BookFixture otherBook(BookFixture::simpleRows(4));
+        std::optional<RunningElsewhere> other;
+        if (stale)
+            QVERIFY(leaveStaleSocket(SingleInstance::socketName(book.path())));
+        else
+            other.emplace(otherBook.path());
+        SettingsStore store(settingsFile());
+        bool shown = false;
+        bool found = false;
+        onceThere([] { return shownMainWindow() != nullptr; },
+                  [&] {
+                      shown = true;
+                      QLocalSocket socket;
+                      socket.connectToServer(SingleInstance::socketName(book.path()));
+                      found = socket.waitForConnected(2000);
+                      shownMainWindow()->close();
+                  });
+        QCOMPARE(runProgram(store, book.path()), 0);
+        QVERIFY(shown);
+        QVERIFY(found);
+        if (other)
+            QVERIFY(other->handedOver().isEmpty());
+        // The window gone, its socket went with it.
+        QVERIFY(!QFile::exists(SingleInstance::socketName(book.path())));
+        QVERIFY(messages.shown.isEmpty());
     }
 
     void defaultsWithNoSettings() {
