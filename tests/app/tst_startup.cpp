@@ -191,12 +191,15 @@ private slots:
         RunningElsewhere running(book.path());
         QVERIFY(running.listening());
         SettingsStore store(settingsFile());
+        // A start that opened a window of its own would wait for the reader: it is closed.
         bool shown = false;
-        onceThere([] { return shownMainWindow() != nullptr; },
-                  [&] {
-                      shown = true;
-                      shownMainWindow()->close();
-                  });
+        QObject watch;
+        QTimer::singleShot(5000, &watch, [&] {
+            if (MainWindow* window = shownMainWindow()) {
+                shown = true;
+                window->close();
+            }
+        });
         const QString spelling = book.folder() + QStringLiteral("/./vardel.mdb");
         QCOMPARE(runProgram(store, spelling), 0);
         QVERIFY(!shown);
