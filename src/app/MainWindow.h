@@ -113,6 +113,7 @@ public:
     void openBookmarkEditor();
     // A dialog changed the slots: the menu follows, and the slots go to the settings file now.
     void bookmarksChanged();
+    void takeInOtherBookmarks();
     QPointer<Form> frmAddBookMark;
     QPointer<Form> frmBookMark;
 
