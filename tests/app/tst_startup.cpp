@@ -634,6 +634,72 @@ private slots:
         QVERIFY(!storedSettingKeys(settingsFile()).isEmpty());
     }
 
+    void noteMetAtCloseIsKept_data() {
+        QTest::addColumn<bool>("bookCopiedOver"); // else another program wrote the note
+        QTest::newRow("another program's note") << false;
+        QTest::newRow("another book copied over") << true;
+    }
+
+    // Closing the window with a note typed while the book changed underneath: the reader is
+    // told, and neither text is lost. Another program's note is stored below the reader's; a
+    // book copied over leaves the choice to stay with the reader, as any note not saved does.
+    void noteMetAtCloseIsKept() {
+        QFETCH(bool, bookCopiedOver);
+        FakeMessages messages;
+        BookFixture book(BookFixture::simpleRows(10));
+        Start start(settingsFile(), onlyPath(book.path()));
+        QVERIFY(start.loaded);
+        start.window.txtNote->setPlainText(QStringLiteral("Typed here"));
+        if (bookCopiedOver) {
+            std::vector<Row> rows = BookFixture::simpleRows(10);
+            rows[0].body = QStringLiteral("Another first section");
+            BookFixture other(rows);
+            QFile target(book.path());
+            QVERIFY(target.open(QIODevice::ReadWrite));
+            QVERIFY(target.resize(0));
+            QVERIFY(target.write(fileBytes(other.path())) > 0);
+        } else {
+            const QString written = BookFixture::writeRaw(
+                book.path(),
+                {{QStringLiteral("UPDATE tblMain SET note = 'Typed there' WHERE ID = 1"), {}}});
+            QVERIFY2(written.isEmpty(), qPrintable(written));
+        }
+        if (bookCopiedOver) {
+            messages.answers = {true}; // stay
+            QVERIFY(!start.window.close());
+            QCOMPARE(messages.shown.size(), 2);
+            QCOMPARE(messages.shown[0].text,
+                     QStringLiteral("Your note was not saved.\r\n\r\nThe book file %1 no longer "
+                                    "holds the section 1 as it is shown: another program changed "
+                                    "the book or copied another book over it. The book has been "
+                                    "read again.\r\n\r\nThe note stays in the note pane and is "
+                                    "saved again when you move to another page.")
+                         .arg(book.path()));
+            QCOMPARE(messages.shown[1].icon, Messages::Icon::Question);
+            QCOMPARE(start.window.txtNote->text(), QStringLiteral("Typed here"));
+            QVERIFY(book.storedNote(1).isNull());
+            // The reader has seen the message: the note goes into the book as it is now.
+            QVERIFY(start.window.close());
+            QCOMPARE(book.storedNote(1).toString(), QStringLiteral("Typed here"));
+            return;
+        }
+        QVERIFY(start.window.close());
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.shown[0].icon, Messages::Icon::Exclamation);
+        QCOMPARE(messages.shown[0].text,
+                 QStringLiteral("Your note was not saved.\r\n\r\nAnother program wrote a note for "
+                                "this section while you were writing yours. Both are kept in the "
+                                "note pane: your text first, then, below the line \"") +
+                     RecordCursor::otherNoteLine() +
+                     QStringLiteral("\", the note the other program wrote. Change the note as "
+                                    "you want it kept.\r\n\r\nThe note stays in the note pane "
+                                    "and is saved again when you move to another page."));
+        QCOMPARE(book.storedNote(1).toString(), QStringLiteral("Typed here\r\n\r\n") +
+                                                    RecordCursor::otherNoteLine() +
+                                                    QStringLiteral("\r\nTyped there"));
+        QVERIFY(!storedSettingKeys(settingsFile()).isEmpty());
+    }
+
     // A signal to end (logout and shutdown send SIGTERM) ends the program as Exit does: the note
     // being typed is stored and the settings are written; so it does while a box is up.
     void aSignalEndsTheProgramAsExitDoes_data() {
