@@ -413,6 +413,92 @@ def book_copied_over(t):
                     (2, "Another book's second section.", None)], f"the book holds {rows}")
 
 
+def book_file_gone_or_read_only(t):
+    """A book file deleted (moved away) while the window is open, and a book on a read-only mount:
+    the note is reported as not saved, naming why, and written once the file is back or the mount
+    writable again, without a restart."""
+    bodies = ["The first section.", "The second section.", "The third section."]
+
+    def check(name, prepare):
+        folder = t.dir / name.replace(" ", "-")
+        folder.mkdir()
+        book, reason, put_back = prepare(folder)
+        if t.settings.exists():  # each row opens its book on the first page
+            t.settings.unlink()
+        go = folder / "go"
+        first = t.start([book], [MAIN_WINDOW, {"type": "txtNote", "text": f"Kept, {name}"},
+                                 {"file": str(go)}, {"click": "datMain/next"}, {"box": "Ok"},
+                                 {"file": str(go) + "2"}, {"click": "datMain/next"},
+                                 {"wait": 300}, EXIT])
+        first.wait_for(done_step("type"), "the window did not take the note")
+        if name == "deleted":
+            book.rename(folder / "away.mdb")
+        go.touch()
+        first.wait_for(lambda events: any(e.get("event") == "box" for e in events),
+                       "the note was not reported")
+        put_back()
+        Path(str(go) + "2").touch()
+        run = first.wait()
+        expect(run.status == 0, f"the program ended with status {run.status}")
+        said = [b["text"] for b in run.boxes()]
+        expect(said == [NOT_SAVED + reason + SAVED_AGAIN], f"the program said {said}")
+        expect(notes(book) == {1: f"Kept, {name}"}, f"the book holds {notes(book)}")
+
+    def deleted(folder):
+        book = plain_book(folder / "vardel.mdb", bodies)
+        return (book, f"The book file {book} is gone: it was deleted or moved away while the "
+                      "program was running.", lambda: (folder / "away.mdb").rename(book))
+
+    def read_only_mount(folder):
+        if os.geteuid() != 0:
+            raise Skip("mounting a disk needs root")
+        disk = folder / "disk"
+        disk.mkdir()
+        mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=1m", "tmpfs", str(disk)],
+                                 capture_output=True, text=True)
+        if mounted.returncode != 0:
+            raise Skip(f"no disk could be mounted: {mounted.stderr.strip()}")
+        t.on_end(lambda: subprocess.run(["umount", "-l", str(disk)], capture_output=True))
+        book = plain_book(disk / "vardel.mdb", bodies)
+
+        def remount(mode):
+            done = subprocess.run(["mount", "-o", f"remount,{mode}", str(disk)],
+                                  capture_output=True, text=True)
+            expect(done.returncode == 0, f"the disk was not made {mode}: {done.stderr}")
+
+        remount("ro")
+        return book, "attempt to write a readonly database", lambda: remount("rw")
+
+    t.each({"deleted": deleted, "read-only mount": read_only_mount}, check)
+
+
+def two_sessions_keep_bookmarks(t):
+    """Two windows on one book (two sessions of the reader) each add a bookmark while the other
+    runs: the settings file ends with both."""
+    book = t.book(sections=20)
+    go = t.dir / "go"
+    add = [{"trigger": "mnuBookMark(0)"}, {"window": "frmAddBookMark"}]
+    first = t.start([book], [MAIN_WINDOW, {"file": str(go)}] + add +
+                    [{"type": "frmAddBookMark/txtAddBookMark", "text": "From the first"},
+                     {"click": "frmAddBookMark/cmdAddBookMark(0)"}, {"wait": 300}, EXIT])
+    first.wait_for(lambda events: any(e.get("event") == "window" for e in events),
+                   "the first window did not come")
+    session = t.home / "runtime-2"
+    session.mkdir(mode=0o700)
+    second = t.start([book], [MAIN_WINDOW, {"click": "datMain/last"}, {"wait": 300}] + add +
+                     [{"type": "frmAddBookMark/txtAddBookMark", "text": "From the second"},
+                      {"click": "frmAddBookMark/cmdAddBookMark(0)"}, {"wait": 300}, EXIT],
+                     env={"XDG_RUNTIME_DIR": str(session)}).wait()
+    expect(second.status == 0, f"the second window ended with status {second.status}")
+    go.touch()
+    run = first.wait()
+    expect(run.status == 0, f"the first window ended with status {run.status}")
+    expect(not run.boxes() and not second.boxes(), f"boxes: {run.boxes() + second.boxes()}")
+    text = t.settings.read_text()
+    expect("BookMarkText0=From the second" in text and "BookMarkText1=From the first" in text,
+           f"the settings hold {text!r}")
+
+
 # --- Windows over windows ---
 
 def options_colour_dialog(t):
