@@ -177,6 +177,11 @@ bool RecordCursor::savePending() {
             m_shownNote = r.note().toByteArray();
             m_shownNoteNull = r.noteNull;
             const QString other = r.noteNull ? QString() : r.noteText();
+            // The other program wrote the very text typed here: nothing is left to store.
+            if (other == text) {
+                m_note->clearChanged();
+                return true;
+            }
             // A note emptied elsewhere holds nothing to keep: the reader's is written at once.
             if (other.trimmed().isEmpty() && attempt == 0) {
                 error.clear();

@@ -1483,7 +1483,7 @@ private slots:
         QTest::addColumn<bool>("bothKept");   // else the reader's note is written at once
         QTest::newRow("a note where there was none") << QVariant() << s("theirs") << true;
         QTest::newRow("another note over the one shown") << s("old") << s("theirs") << true;
-        QTest::newRow("the same note as the reader's") << s("old") << s("mine") << true;
+        QTest::newRow("the same note as the reader's") << s("old") << s("mine") << false;
         QTest::newRow("emptied to one blank") << s("old") << s(" ") << false;
         QTest::newRow("set to Null") << s("old") << QVariant() << false;
         QTest::newRow("an empty text") << s("old") << s("") << false;
