@@ -48,13 +48,16 @@ void backupNotesAtStart(BookDatabase& book) {
                                      error);
 }
 
-// A later start on the book asked for this window. A box over it comes up with it.
-void bringToFront(QWidget& window) {
-    if (window.isMinimized())
-        window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+// A later start on the book asked for this window (none while the start still runs). A box over
+// it, or a box the start stands at, comes up.
+void bringToFront(QWidget* window) {
+    if (window && window->isMinimized())
+        window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     QWidget* front = QApplication::activeModalWidget();
     if (!front)
-        front = &window;
+        front = window;
+    if (!front)
+        return;
     front->raise();
     front->activateWindow();
     // A window manager that keeps other programs from taking the focus marks the window as
@@ -90,6 +93,9 @@ int runProgram(SettingsStore& settings, const QString& bookPath) {
         stopTheStart();
         return true;
     });
+    if (instance)
+        QObject::connect(&*instance, &SingleInstance::bookPathHandedOver,
+                         [&shown] { bringToFront(shown); });
     // A signal still waiting in the socket counts as well (the start may not have let the event
     // loop run since it came).
     const auto stoppedNow = [&] {
@@ -126,9 +132,6 @@ int runProgram(SettingsStore& settings, const QString& bookPath) {
     if (stoppedNow())
         return 0;
     shown = &window;
-    if (instance)
-        QObject::connect(&*instance, &SingleInstance::bookPathHandedOver, &window,
-                         [&window] { bringToFront(window); });
     return QApplication::exec();
 }
 
