@@ -1,10 +1,10 @@
 #include "app/MainWindow.h"
 
-#include "app/FixedTables.h"
 #include "app/LocateDatabase.h"
-#include "app/Module.h"
 #include "app/Settings.h"
 #include "app/SettingsStore.h"
+#include "base/FixedTables.h"
+#include "base/Module.h"
 #include "book/BookDatabase.h"
 #include "book/DataControl.h"
 #include "jet/JetBookOpen.h"
@@ -284,7 +284,6 @@ void MainWindow::createMenus() {
 
 bool MainWindow::load() {
     Module& m = mod();
-    buildFixedTables(m);
 
     const LocatedBook located = locateBook(*m_locate);
     if (!located.stop.isEmpty()) {
@@ -307,7 +306,7 @@ bool MainWindow::load() {
 
     centerForm();
     for (int i = 1; i <= SectionLabelCount; ++i)
-        cmbGoto->addItem(m.sectionLabels[static_cast<size_t>(i)]);
+        cmbGoto->addItem(sectionLabels()[static_cast<size_t>(i)]);
     {
         FlagGuard syncing(m.syncingSection);
         cmbGoto->setCurrentIndex(0);

@@ -80,7 +80,7 @@ public:
     void layoutMainWindow();
 
     // Page navigation: the scroll bar, the section list and the go-to-page dialog
-    // (book/Navigation.cpp).
+    // (app/Navigation.cpp).
     void hsbMainScroll(int value);
     void hsbMainChange(int value);
     void cmbGotoClick();

@@ -1,8 +1,8 @@
 // The BookMark menu: Add, Edit/Remove, and one entry for each bookmark, which jumps to it.
 #include "app/MainWindow.h"
 
-#include "app/Module.h"
 #include "app/Settings.h"
+#include "base/Module.h"
 #include "book/DataControl.h"
 #include "bookmarks/AddBookmarkDialog.h"
 #include "bookmarks/BookmarkEditor.h"

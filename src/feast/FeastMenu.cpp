@@ -2,6 +2,7 @@
 // front as it is.
 #include "app/MainWindow.h"
 
+#include "app/SettingsStore.h"
 #include "book/DataControl.h"
 #include "feast/Clock.h"
 #include "feast/FeastWizard.h"
@@ -16,8 +17,13 @@ void MainWindow::wireFeast() {
 
 void MainWindow::openFeastWizard() {
     if (!frmFeast) {
-        frmFeast = new FeastWizard(datMain->databaseName(), m_settings,
-                                   feastClock ? *feastClock : Clock::system(), *cdlPrint, this);
+        auto* wizard = new FeastWizard(datMain->databaseName(),
+                                       feastClock ? *feastClock : Clock::system(), *cdlPrint, this);
+        connect(wizard, &FeastWizard::communityNameKept, this, [this](const QString& name) {
+            m_settings.setValue(QStringLiteral("Communityname"), name);
+            m_settings.sync();
+        });
+        frmFeast = wizard;
     }
     frmFeast->bringToFront();
 }

@@ -3,7 +3,7 @@
 // printed as one journal.
 #include "app/MainWindow.h"
 
-#include "app/Module.h"
+#include "base/Module.h"
 #include "book/BookDatabase.h"
 #include "book/DataControl.h"
 #include "output/CommonDialog.h"

@@ -1,6 +1,6 @@
 #include "output/SaveText.h"
 
-#include "app/LocateDatabase.h"
+#include "book/FileKind.h"
 #include "output/CommonDialog.h"
 #include "output/TextFile.h"
 #include "ui/Messages.h"

@@ -1,8 +1,8 @@
-#include "app/FixedTables.h"
 #include "app/LocateDatabase.h"
-#include "app/Module.h"
 #include "app/Settings.h"
 #include "app/SettingsStore.h"
+#include "base/FixedTables.h"
+#include "base/Module.h"
 #include "support/CoreTestMain.h"
 #include "support/ReadOnlyFile.h"
 #include "support/ReadOnlyFolder.h"
@@ -567,22 +567,16 @@ private slots:
     }
 
     void fixedTables() {
-        Module m;
-        m.syncingSection = true;
-        m.seekingPage = true;
-        buildFixedTables(m);
-        QVERIFY(!m.syncingSection);
-        QVERIFY(!m.seekingPage);
         for (int row = 1; row <= SectionLabelCount; ++row)
-            QCOMPARE(m.sectionLabels[row], QString::number(row));
-        QCOMPARE(m.feastCalendar[1].name, QStringLiteral("Splendor"));
-        QCOMPARE(m.feastCalendar[16].name, QStringLiteral("Honour"));
-        QCOMPARE(m.feastCalendar[19].name, QStringLiteral("Loftiness"));
+            QCOMPARE(sectionLabels()[row], QString::number(row));
+        QCOMPARE(feastCalendar()[1].name, QStringLiteral("Splendor"));
+        QCOMPARE(feastCalendar()[16].name, QStringLiteral("Honour"));
+        QCOMPARE(feastCalendar()[19].name, QStringLiteral("Loftiness"));
         // Every feast lies 19 days after the one before, with the intercalary days before the
         // last one.
         for (int row = 2; row <= FeastCount; ++row) {
-            const Feast& a = m.feastCalendar[row - 1];
-            const Feast& b = m.feastCalendar[row];
+            const Feast& a = feastCalendar()[row - 1];
+            const Feast& b = feastCalendar()[row];
             const QDate from(2001, a.month, a.day);
             QDate to(2001, b.month, b.day);
             if (to < from)

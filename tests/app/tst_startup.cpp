@@ -1,11 +1,10 @@
 // Start-up and shutdown of the main window: finding the book, refusing a file that is not one,
 // the settings read at start and written at exit, and the note still pending at exit.
-#include "app/FixedTables.h"
-#include "app/Module.h"
 #include "app/Settings.h"
 #include "app/SingleInstance.h"
 #include "app/Splash.h"
 #include "app/Startup.h"
+#include "base/Module.h"
 #include "book/BookDatabase.h"
 #include "book/DataControl.h"
 #include "search/QueryDialog.h"

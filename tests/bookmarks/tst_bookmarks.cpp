@@ -1,8 +1,7 @@
 // Bookmarks as the reader uses them: the Add dialog, the editor, the BookMark menu and its
 // jumps, and the slots on disk as soon as a dialog's Ok changes them.
-#include "app/FixedTables.h"
-#include "app/Module.h"
 #include "app/Settings.h"
+#include "base/Module.h"
 #include "book/DataControl.h"
 #include "bookmarks/AddBookmarkDialog.h"
 #include "bookmarks/BookmarkEditor.h"
@@ -87,8 +86,7 @@ void addBookmark(MainHarness& h, int id, const QString& text) {
 struct Start {
     Start(const QString& settingsFile, const QString& bookPath)
         : store(settingsFile),
-          window((resetModule(), buildFixedTables(mod()), loadSettings(mod(), store), store),
-                 onlyPath(bookPath)) {
+          window((resetModule(), loadSettings(mod(), store), store), onlyPath(bookPath)) {
         loaded = window.load();
         window.show();
         QCoreApplication::processEvents();

@@ -1,8 +1,8 @@
 // The feast wizard as a reader meets it: opening from the Tools menu, the five steps, the
 // community name kept at once, the theme search and its messages, the selection of writings and
 // the main window's cursor left alone.
-#include "app/Module.h"
 #include "app/SettingsStore.h"
+#include "base/Module.h"
 #include "book/DataControl.h"
 #include "book/FileKind.h"
 #include "feast/Clock.h"
@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSettings>
 #include <QStyledItemDelegate>
 #include <QWindow>
 
@@ -163,6 +164,23 @@ private slots:
         QVERIFY(again);
         QCOMPARE(again->stepNumber(), 1);
         QCOMPARE(again->cmbFeastname->currentText(), QStringLiteral("Honour (December 31)"));
+    }
+
+    // The community name reaches the settings file as step 1 is left, while the wizard is
+    // still open: a wizard that goes later by any way keeps it.
+    void communityNameIsWrittenWhenStepOneIsLeft() {
+        Wizard h;
+        FeastWizard* w = h.open();
+        w->txtCommunityName->setText(QStringLiteral("Assembly of Vale"));
+        QVERIFY(!QSettings(h.settingsPath(), QSettings::IniFormat)
+                     .contains(QStringLiteral("Settings/Communityname")));
+        w->cmdNext[0]->click();
+        QCOMPARE(QSettings(h.settingsPath(), QSettings::IniFormat)
+                     .value(QStringLiteral("Settings/Communityname"))
+                     .toString(),
+                 QStringLiteral("Assembly of Vale"));
+        QCOMPARE(mod().communityName, QStringLiteral("Assembly of Vale"));
+        QVERIFY(h.wizard());
     }
 
     void nextAndPreviousKeepWhatWasTyped() {

@@ -3,9 +3,8 @@
 // with the notes kept, and the start of the program on a Jet file.
 #include "JetFixture.h"
 
-#include "app/FixedTables.h"
-#include "app/Module.h"
 #include "app/Settings.h"
+#include "base/Module.h"
 #include "book/BookDatabase.h"
 #include "jet/BookConversion.h"
 #include "jet/ConvertedBook.h"

@@ -1,6 +1,6 @@
 // The page taken out of the main window as a reader does it: File, Print into a PDF, File,
 // Export to Text File, Edit, Copy, and the text window.
-#include "app/Module.h"
+#include "base/Module.h"
 #include "book/DataControl.h"
 #include "book/FileKind.h"
 #include "output/CommonDialog.h"
