@@ -464,27 +464,27 @@ BookDatabase::WriteStatus BookDatabase::storeNotes(const std::vector<NoteWrite>&
         error = writeFailureText(db.lastError());
         return WriteStatus::Failed;
     }
-    // Compared as the records were read: the bytes of a UTF-8 file, the text of another.
+    // The fields are compared as the records were read: the bytes a UTF-8 file holds, the text
+    // of a file in another encoding.
     QSqlQuery encoding(db);
     const bool utf8 = encoding.exec(QStringLiteral("PRAGMA encoding")) && encoding.next() &&
                       encoding.value(0).toString() == QLatin1String("UTF-8");
     encoding.finish();
-    const auto as = [utf8](const char* field) {
-        const QString f = QString::fromLatin1(field);
-        return utf8 ? QStringLiteral("coalesce(CAST(%1 AS BLOB), x'')").arg(f)
-                    : QStringLiteral("coalesce(CAST(%1 AS TEXT), '')").arg(f);
-    };
-    const auto value = [utf8](QByteArrayView bytes) {
-        return utf8 ? QVariant(bytes.toByteArray()) : QVariant(QString::fromUtf8(bytes));
-    };
-    const QString same = QStringLiteral("(%1 IS NULL) = ? AND %2 = coalesce(?, %3)");
-    const QString empty = utf8 ? QStringLiteral("x''") : QStringLiteral("''");
-    const QString noteIs = same.arg(QStringLiteral("note"), as("note"), empty);
-    const QString bodyIs = same.arg(QStringLiteral("body"), as("body"), empty);
+    // What the file holds in the section's place: each field's type and stored bytes (the UPDATE
+    // names the value exactly by them), and the text of a file in another encoding.
+    QSqlQuery now(db);
+    const bool selectPrepared = now.prepare(
+        QStringLiteral(
+            "SELECT typeof(note), CAST(note AS BLOB), typeof(body), CAST(body AS BLOB)") +
+        (utf8 ? QString() : QStringLiteral(", note, body")) +
+        QStringLiteral(" FROM tblMain WHERE ID = ?"));
     QSqlQuery query(db);
-    const bool prepared = query.prepare(QStringLiteral("UPDATE tblMain SET note = ? WHERE ID = ? "
-                                                       "AND ") +
-                                        noteIs + QStringLiteral(" AND ") + bodyIs);
+    const bool prepared =
+        selectPrepared &&
+        query.prepare(QStringLiteral(
+            "UPDATE tblMain SET note = ? WHERE ID = ? AND typeof(note) = ? AND "
+            "coalesce(CAST(note AS BLOB), x'') = coalesce(?, x'') AND typeof(body) = ? AND "
+            "coalesce(CAST(body AS BLOB), x'') = coalesce(?, x'')"));
     const auto fail = [&](const QString& reason, WriteStatus status = WriteStatus::Failed) {
         error = reason;
         db.rollback();
@@ -492,51 +492,36 @@ BookDatabase::WriteStatus BookDatabase::storeNotes(const std::vector<NoteWrite>&
     };
     if (!prepared) {
         // A statement that cannot even be prepared means the table takes no notes at all.
-        return fail(isLockError(query.lastError()) ? failureText(query.lastError())
-                                                   : QStringLiteral("This book cannot store "
-                                                                    "notes: ") +
-                                                         describe(query.lastError()));
+        const QSqlError why = selectPrepared ? query.lastError() : now.lastError();
+        return fail(isLockError(why)
+                        ? failureText(why)
+                        : QStringLiteral("This book cannot store notes: ") + describe(why));
     }
+    const auto twice = [](qint64 id) {
+        return QStringLiteral("The book file now holds the section %1 more than once; the note "
+                              "was written into none of them.")
+            .arg(id);
+    };
     for (const NoteWrite& write : notes) {
         const Record& r = m_text->records()[static_cast<size_t>(write.index)];
         const qint64 id = r.id;
-        query.addBindValue(write.text);
-        query.addBindValue(id);
-        query.addBindValue(write.readNoteNull);
-        query.addBindValue(value(write.readNote));
-        query.addBindValue(r.bodyNull);
-        query.addBindValue(value(r.body()));
-        if (!query.exec())
-            return fail(writeFailureText(query.lastError()));
-        int rows = query.numRowsAffected();
-        if (rows == 1) {
-            // Another row with the ID, unlike the one read, would make a book no start opens.
-            QSqlQuery count(db);
-            count.prepare(QStringLiteral("SELECT count(*) FROM tblMain WHERE ID = ?"));
-            count.addBindValue(id);
-            if (!count.exec() || !count.next())
-                return fail(writeFailureText(count.lastError()));
-            rows = count.value(0).toInt();
-            if (rows == 1)
-                continue;
-        }
-        if (rows > 1)
-            return fail(QStringLiteral("The book file now holds the section %1 more than once; "
-                                       "the note was written into none of them.")
-                            .arg(id));
-        // Nothing written: find out what the file holds in the section's place.
-        QSqlQuery now(db);
-        now.prepare(QStringLiteral("SELECT body IS NULL, ") + as("body") +
-                    QStringLiteral(", note IS NULL, ") + as("note") +
-                    QStringLiteral(" FROM tblMain WHERE ID = ?"));
         now.addBindValue(id);
         if (!now.exec())
             return fail(writeFailureText(now.lastError()));
         if (!now.next())
             return fail(QStringLiteral("The section %1 is no longer in the book file.").arg(id));
-        const bool bodyNull = now.value(0).toBool();
-        const QByteArray body =
-            utf8 ? now.value(1).toByteArray() : now.value(1).toString().toUtf8();
+        const QVariant noteType = now.value(0);
+        const QVariant noteStored = now.value(1);
+        const QVariant bodyType = now.value(2);
+        const QVariant bodyStored = now.value(3);
+        const bool noteNull = noteType.toString() == QLatin1String("null");
+        const bool bodyNull = bodyType.toString() == QLatin1String("null");
+        const QByteArray note = utf8 ? noteStored.toByteArray() : now.value(4).toString().toUtf8();
+        const QByteArray body = utf8 ? bodyStored.toByteArray() : now.value(5).toString().toUtf8();
+        // Another row with the ID would make a book no start opens.
+        if (now.next())
+            return fail(twice(id));
+        now.finish();
         if (bodyNull != r.bodyNull || (!bodyNull && body != r.body())) {
             db.rollback();
             // As for any change by another program: every cursor over the book follows.
@@ -551,19 +536,33 @@ BookDatabase::WriteStatus BookDatabase::storeNotes(const std::vector<NoteWrite>&
                         .arg(reading);
             return WriteStatus::BookChanged;
         }
-        const bool noteNull = now.value(2).toBool();
-        const QByteArray note =
-            utf8 ? now.value(3).toByteArray() : now.value(3).toString().toUtf8();
-        db.rollback();
-        // The snapshot takes in the note the file holds, so that what is written next replaces
-        // that one.
-        if (noteNull)
-            m_text->clearNote(static_cast<size_t>(write.index));
-        else
-            m_text->setNote(static_cast<size_t>(write.index), note);
-        error =
-            QStringLiteral("Another program wrote a note for the section %1 meanwhile.").arg(id);
-        return WriteStatus::NoteChanged;
+        if (noteNull != write.readNoteNull || (!noteNull && note != write.readNote)) {
+            db.rollback();
+            // The snapshot takes in the note the file holds, so that what is written next
+            // replaces that one.
+            if (noteNull)
+                m_text->clearNote(static_cast<size_t>(write.index));
+            else
+                m_text->setNote(static_cast<size_t>(write.index), note);
+            error = QStringLiteral("Another program wrote a note for the section %1 meanwhile.")
+                        .arg(id);
+            return WriteStatus::NoteChanged;
+        }
+        query.addBindValue(write.text);
+        query.addBindValue(id);
+        query.addBindValue(noteType);
+        query.addBindValue(noteStored);
+        query.addBindValue(bodyType);
+        query.addBindValue(bodyStored);
+        if (!query.exec())
+            return fail(writeFailureText(query.lastError()));
+        // Within the transaction the row stays as read; should another writer still have come
+        // between, nothing is written over it.
+        if (const int rows = query.numRowsAffected(); rows != 1)
+            return fail(rows > 1 ? twice(id)
+                                 : QStringLiteral("Another program changed the section %1 "
+                                                  "meanwhile.")
+                                       .arg(id));
     }
     if (!db.commit())
         return fail(writeFailureText(db.lastError()));

@@ -40,6 +40,25 @@ QVariant fileNote(const BookFixture& book, qint64 id) {
     return note.isNull() ? QVariant() : note;
 }
 
+// The note of a section as a file holds it, read with a connection of its own.
+QString fileText(const QString& path, qint64 id) {
+    QString note;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "fileText");
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("SELECT note FROM tblMain WHERE ID = ?"));
+            q.addBindValue(id);
+            if (q.exec() && q.next())
+                note = q.value(0).toString();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("fileText");
+    return note;
+}
+
 // Where the cursor stands, as one word a test row can name.
 QString where(const RecordCursor& c) {
     if (c.bof() && c.eof())
@@ -913,6 +932,21 @@ private slots:
             QVERIFY2(!c.noMatch(), qPrintable(find.criteria));
             QCOMPARE(c.current()->id, find.id);
         }
+
+        // A note is written over the note and beside the body as they were read, whatever the
+        // encoding: a number for a body and bytes for a note are no change by another program.
+        FakeNote note;
+        QVERIFY(c.findFirst(QStringLiteral("ID = 2")));
+        c.bindNote(&note);
+        QStringList reasons;
+        c.setWriteFailureHandler([&](const QString& reason) { reasons << reason; });
+        note.type(QString::fromUtf8("second \u00e9"));
+        QVERIFY2(c.movePrevious(), qPrintable(c.lastError()));
+        note.type(QString::fromUtf8("first \u00e9"));
+        QVERIFY2(c.moveNext(), qPrintable(c.lastError()));
+        QCOMPARE(reasons, QStringList());
+        QCOMPARE(fileText(path, 1), QString::fromUtf8("first \u00e9"));
+        QCOMPARE(fileText(path, 2), QString::fromUtf8("second \u00e9"));
     }
 
     // ---- a book larger than its opening sections ---------------------------------------------
