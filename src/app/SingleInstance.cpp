@@ -14,7 +14,7 @@ namespace {
 
 // How long a start waits for the running window to take its path. A window busy past that
 // (stopped, say) is not waited for: this start then runs on its own.
-constexpr int AnswerMs = 3000;
+constexpr int AnswerMs = 5000;
 // What the running window answers once it has the path.
 constexpr char Taken = '\n';
 // No book path is longer than this; a longer line is no hand-over.

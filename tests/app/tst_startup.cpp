@@ -193,7 +193,7 @@ private slots:
         // A start that opened a window of its own would wait for the reader: it is closed.
         bool shown = false;
         QObject watch;
-        QTimer::singleShot(5000, &watch, [&] {
+        QTimer::singleShot(15000, &watch, [&] {
             if (MainWindow* window = shownMainWindow()) {
                 shown = true;
                 window->close();
