@@ -90,7 +90,8 @@ private:
     // writable now, or another file may stand at the path.
     bool reconnect(QString& error);
     // Why a write failed, as the reader is told it: a file deleted or replaced since it was
-    // opened is named as such, where SQLite only says it cannot write.
+    // opened is named as such, where SQLite only says it cannot write. A write refused as on a
+    // read-only file is tried through a new connection next time.
     QString writeFailureText(const QSqlError& error);
     // Reads the table from its first record, at most limit records (all of them when negative).
     bool load(int limit, QString& error);
