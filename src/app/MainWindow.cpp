@@ -391,8 +391,10 @@ bool MainWindow::unload() {
         return false;
     const FlagGuard unloading(m_unloading);
     // A note still being typed is stored before anything else; if it cannot be, the reader
-    // decides whether to stay and keep it.
-    if (!datMain->cursor().savePending() &&
+    // decides whether to stay and keep it. One that met a note another program wrote meanwhile
+    // is stored with that note below it, as the pane now shows them.
+    RecordCursor& cursor = datMain->cursor();
+    if (!cursor.savePending() && !(cursor.lastWriteKeptBoth() && cursor.savePending()) &&
         Messages::current().ask(QStringLiteral("Your note could not be saved. Stay in the program "
                                                "so that you can keep it?")))
         return m_unloaded;
@@ -421,8 +423,13 @@ QString MainWindow::writeSettingsAtEnd() {
 
 void MainWindow::keepPendingNote() {
     RecordCursor& cursor = datMain->cursor();
+    if (!cursor.hasPendingNote() || cursor.savePending())
+        return;
+    // Another program's note met on the way: the pane now holds both texts, which the book takes.
+    if (cursor.lastWriteKeptBoth() && cursor.savePending())
+        return;
     const auto pending = cursor.pendingNote();
-    if (!pending || cursor.savePending())
+    if (!pending)
         return;
     // An emptied note that cannot be stored leaves the book's note as it was: no words are lost.
     if (pending->second.trimmed().isEmpty())

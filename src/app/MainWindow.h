@@ -114,6 +114,7 @@ public:
     void openBookmarkEditor();
     // A dialog changed the slots: the menu follows, and the slots go to the settings file now.
     void bookmarksChanged();
+    void takeInOtherBookmarks();
     QPointer<Form> frmAddBookMark;
     QPointer<Form> frmBookMark;
 

@@ -42,8 +42,10 @@ void MainWindow::jumpToBookmark(int slot) {
 }
 
 void MainWindow::bookmarksChanged() {
+    const bool saved = saveBookmarks(mod().bookmarks, m_settings);
+    // The menu shows the slots as saved, those another instance wrote among them.
     refreshBookmarkMenu();
-    if (!saveBookmarks(mod().bookmarks, m_settings))
+    if (!saved)
         Messages::current().show(
             Messages::Icon::Exclamation,
             QStringLiteral("Your bookmarks could not be written to the settings file. They are "
@@ -52,8 +54,16 @@ void MainWindow::bookmarksChanged() {
         inform(notice);
 }
 
+// The slots another instance of the program saved meanwhile count too: Add fills a slot that is
+// free in the file, and the editor lists them all.
+void MainWindow::takeInOtherBookmarks() {
+    takeInBookmarks(mod().bookmarks, m_settings);
+    refreshBookmarkMenu();
+}
+
 void MainWindow::openAddBookmark() {
     if (!frmAddBookMark) {
+        takeInOtherBookmarks();
         auto* dialog = new AddBookmarkDialog(datMain->cursor(), this);
         connect(dialog, &AddBookmarkDialog::added, this, [this](int slot) {
             bookmarksChanged();
@@ -67,6 +77,7 @@ void MainWindow::openAddBookmark() {
 
 void MainWindow::openBookmarkEditor() {
     if (!frmBookMark) {
+        takeInOtherBookmarks();
         auto* editor = new BookmarkEditor(this);
         connect(editor, &BookmarkEditor::saved, this, &MainWindow::bookmarksChanged);
         frmBookMark = editor;
