@@ -7,6 +7,9 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace orv {
 
@@ -119,6 +122,15 @@ void BookText::rollback(const Mark& mark) {
 void BookText::reserve(size_t records, qsizetype textBytes) {
     m_records.reserve(m_records.size() + records);
     m_text.reserve(m_text.size() + textBytes + qsizetype(records));
+#ifdef __linux__
+    // The bodies are written once, front to back: in large pages the kernel is asked for room
+    // a few hundred times rather than once every 4 kB.
+    constexpr quintptr Large = 2 * 1024 * 1024;
+    const auto begin = (quintptr(m_text.constData()) + Large - 1) & ~(Large - 1);
+    const auto end = (quintptr(m_text.constData()) + quintptr(m_text.capacity())) & ~(Large - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#endif
 }
 
 namespace {

@@ -52,13 +52,15 @@ struct Scan {
 };
 
 Scan scan(const unsigned char* in, qsizetype size) {
+    // Byte-wide flags, so that the loop needs no branch: 0x80 in high for a byte beyond ASCII,
+    // 1 in upper for a capital.
     unsigned char high = 0;
-    bool upper = false;
+    unsigned char upper = 0;
     for (qsizetype i = 0; i < size; ++i) {
         high |= in[i];
-        upper |= unsigned(in[i]) - 'A' < 26u;
+        upper |= static_cast<unsigned char>(in[i] - 'A') < 26 ? 1 : 0;
     }
-    return {(high & 0x80) != 0, upper};
+    return {(high & 0x80) != 0, upper != 0};
 }
 
 inline unsigned char lowered(unsigned char c) {

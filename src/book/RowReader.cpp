@@ -172,18 +172,11 @@ bool RowReader::read(BookText& store, const QVariant* after, int limit, QString&
         error = QStringLiteral("The book file is not open.");
         return false;
     }
-    if (limit < 0) {
-        // Room for the rest at once. The file holds every text once, so its size bounds them
-        // (room not written to costs no memory); the count decodes no text.
-        Statement count;
-        if (sqlite3_prepare_v2(m_db,
-                               after ? "SELECT count(*) FROM tblMain WHERE ID >= ?"
-                                     : "SELECT count(*) FROM tblMain",
-                               -1, count.out(), nullptr) == SQLITE_OK &&
-            (!after || bind(count.get(), 1, *after)) && sqlite3_step(count.get()) == SQLITE_ROW)
-            store.reserve(size_t(std::max<sqlite3_int64>(0, sqlite3_column_int64(count.get(), 0))),
-                          QFileInfo(m_path).size());
-    }
+    if (limit < 0)
+        // Room for the rest of the texts at once: the file holds every text once, so its size
+        // bounds them (room not written to costs no memory). The records grow as they come: a
+        // count first would read the whole file once more.
+        store.reserve(0, QFileInfo(m_path).size());
     // From the record read last on, that record included: a second row with its ID is then
     // seen, and refused, as it would be within one reading.
     Statement query;
