@@ -288,6 +288,30 @@ bool BookText::bodyHolds(int index, QByteArrayView needle) const {
                        needle) >= 0;
 }
 
+void BookText::forEachBodyHolding(QByteArrayView needle,
+                                  const std::function<void(int)>& each) const {
+    if (needle.isEmpty())
+        return;
+    // The bodies with a folded copy are looked at there only, as a find does.
+    size_t fold = 0;
+    for (qsizetype at = 0; !m_folds.empty() && (at = findBytes(m_folded, needle, at)) >= 0;) {
+        while (fold + 1 < m_folds.size() && m_folds[fold + 1].at <= at)
+            ++fold;
+        const Fold& f = m_folds[fold];
+        each(int(f.record));
+        at = f.at + f.length + 1;
+    }
+    int index = 0;
+    for (qsizetype at = 0;
+         (at = findLowered(m_text.constData(), at, m_text.size(), needle)) >= 0;) {
+        index = recordAtText(at, index);
+        const Record& record = m_records[size_t(index)];
+        if (record.bodyFolding != Folding::Other)
+            each(index);
+        at = record.bodyAt + record.bodyLength + 1;
+    }
+}
+
 std::optional<BookText::BodyHit> BookText::findInBodies(QByteArrayView needle, int from) const {
     const int count = static_cast<int>(m_records.size());
     if (needle.isEmpty() || from < 0 || from >= count)

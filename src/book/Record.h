@@ -2,6 +2,7 @@
 
 #include "book/Fold.h"
 
+#include <functional>
 #include <optional>
 #include <QByteArray>
 #include <QByteArrayView>
@@ -96,6 +97,11 @@ public:
     std::optional<BodyHit> findInBodies(QByteArrayView foldedNeedle, int from) const;
     // Whether the folded body of the record at index holds foldedNeedle (not empty).
     bool bodyHolds(int index, QByteArrayView foldedNeedle) const;
+    // Calls each with the index of every record whose folded body holds foldedNeedle (not
+    // empty), once a record, in one scan of the bodies: right as it is found, while its text is
+    // still in the processor's cache.
+    void forEachBodyHolding(QByteArrayView foldedNeedle,
+                            const std::function<void(int)>& each) const;
 
     // Bytes of text held, written notes included.
     qsizetype textSize() const { return m_text.size() + m_otherText.size(); }

@@ -42,18 +42,14 @@ void RecordCursor::buildRows() const {
         std::vector<bool> selected(records.size(), false);
         const BookText& text = m_book->text();
         for (const auto& run : runs) {
-            for (int from = 0; from < count;) {
-                const auto hit = text.findInBodies(run.front(), from);
-                if (!hit)
-                    break;
+            text.forEachBodyHolding(run.front(), [&](int i) {
                 // The other texts are looked for in the body where it lies, folded as it is read.
-                selected[size_t(hit->index)] =
-                    selected[size_t(hit->index)] ||
-                    std::all_of(run.begin() + 1, run.end(), [&](QByteArrayView needle) {
-                        return text.bodyHolds(hit->index, needle);
-                    });
-                from = hit->index + 1;
-            }
+                if (!selected[size_t(i)])
+                    selected[size_t(i)] =
+                        std::all_of(run.begin() + 1, run.end(), [&](QByteArrayView needle) {
+                            return text.bodyHolds(i, needle);
+                        });
+            });
         }
         for (int i = 0; i < count; ++i)
             if (selected[size_t(i)])
