@@ -166,6 +166,42 @@ bool RowReader::open(const QString& path, QString& error) {
     return true;
 }
 
+qint64 RowReader::recordsAtMost(const QVariant* after) const {
+    // Where ID is the table's key its highest and lowest values are found without a scan and,
+    // as IDs are distinct whole numbers, bound the count; else the records grow as they come: a
+    // count first would read the whole file once more.
+    const char* type = nullptr;
+    int primaryKey = 0;
+    if (sqlite3_table_column_metadata(m_db, "main", "tblMain", "ID", &type, nullptr, nullptr,
+                                      &primaryKey, nullptr) != SQLITE_OK ||
+        !primaryKey || !type || sqlite3_stricmp(type, "INTEGER") != 0)
+        return 0;
+    // One of min() and max() a statement: SQLite reads either from the end of the key, both
+    // together with a scan.
+    const auto end = [this](const char* sql, qint64& value) {
+        Statement query;
+        if (sqlite3_prepare_v2(m_db, sql, -1, query.out(), nullptr) != SQLITE_OK ||
+            sqlite3_step(query.get()) != SQLITE_ROW ||
+            sqlite3_column_type(query.get(), 0) != SQLITE_INTEGER)
+            return false;
+        value = sqlite3_column_int64(query.get(), 0);
+        return true;
+    };
+    qint64 low = 0, high = 0;
+    if (!end("SELECT max(ID) FROM tblMain", high))
+        return 0;
+    if (after)
+        low = after->toLongLong();
+    else if (!end("SELECT min(ID) FROM tblMain", low))
+        return 0;
+    // A book of scattered IDs would ask for far more than the file can hold: none is kept then.
+    const quint64 most = quint64(QFileInfo(m_path).size() / 8);
+    const quint64 span = quint64(high) - quint64(low); // exact when high >= low, whatever the two
+    if (high < low || span >= most)
+        return 0;
+    return qint64(span) + 1;
+}
+
 bool RowReader::read(BookText& store, const QVariant* after, int limit, QString& error,
                      QVariant* lastId) {
     if (!m_db) {
@@ -173,10 +209,9 @@ bool RowReader::read(BookText& store, const QVariant* after, int limit, QString&
         return false;
     }
     if (limit < 0)
-        // Room for the rest of the texts at once: the file holds every text once, so its size
-        // bounds them (room not written to costs no memory). The records grow as they come: a
-        // count first would read the whole file once more.
-        store.reserve(0, QFileInfo(m_path).size());
+        // Room for the rest at once, so that the buffers do not move as they grow. The file
+        // holds every text once, so its size bounds them (room not written to costs no memory).
+        store.reserve(size_t(recordsAtMost(after)), QFileInfo(m_path).size());
     // From the record read last on, that record included: a second row with its ID is then
     // seen, and refused, as it would be within one reading.
     Statement query;

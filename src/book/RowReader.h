@@ -32,6 +32,9 @@ public:
               QVariant* lastId = nullptr);
 
 private:
+    // At most how many records the rest of the table holds, when that is quickly known; else 0.
+    qint64 recordsAtMost(const QVariant* after) const;
+
     QString m_path;
     sqlite3* m_db = nullptr;
 };
