@@ -922,8 +922,12 @@ private slots:
         QTest::addColumn<QString>("at");  // where the cursor stands after the step
         QTest::addColumn<int>("notices"); // reposition notices the step ran
         QTest::addColumn<int>("count");   // the set afterwards
-        QTest::newRow("count") << "count"
-                               << "1" << 0 << 40;
+        QTest::newRow("read") << "read"
+                              << "1" << 0 << 40;
+        QTest::newRow("first from the opening") << "first"
+                                                << "1" << 1 << 16;
+        QTest::newRow("previous from the opening") << "previous"
+                                                   << "3" << 1 << 16;
         QTest::newRow("last") << "last"
                               << "40" << 1 << 40;
         QTest::newRow("next past the opening") << "next x16"
@@ -937,10 +941,11 @@ private slots:
         QTest::newRow("selection") << "select page = 4"
                                    << "31" << 1 << 10;
         QTest::newRow("bookmark from before") << "bookmark"
-                                              << "4" << 1 << 40;
+                                              << "4" << 1 << 16;
     }
     // Opening reads the first sections only; whatever looks past them sees the whole book, in
-    // order, and every move still ends in its notice before it returns.
+    // order, and every move still ends in its notice before it returns. A move within them
+    // reads nothing.
     void restReadWhenLookedFor() {
         QFETCH(QString, step);
         QFETCH(QString, at);
@@ -954,14 +959,20 @@ private slots:
         // The first page of ten and the section after it need nothing more.
         QCOMPARE(composePage(c, 10).lastPage, QStringLiteral("2"));
         QVERIFY(!c.book()->isComplete());
-        QVERIFY(goTo(c, QStringLiteral("4")));
+        QVERIFY(c.moveToId(4));
         const CursorBookmark mark = c.bookmark();
-        QVERIFY(c.moveFirst());
+        if (step != QLatin1String("previous"))
+            QVERIFY(c.moveFirst());
+        QVERIFY(!c.book()->isComplete());
 
         int seen = 0;
         c.setRepositionHandler([&] { ++seen; });
-        if (step == QLatin1String("count")) {
-            QCOMPARE(c.recordCount(), 40);
+        if (step == QLatin1String("read")) {
+            QVERIFY(c.readWholeBook());
+        } else if (step == QLatin1String("first")) {
+            QVERIFY(c.moveFirst());
+        } else if (step == QLatin1String("previous")) {
+            QVERIFY(c.movePrevious());
         } else if (step == QLatin1String("last")) {
             QVERIFY(c.moveLast());
         } else if (step == QLatin1String("next x16")) {
@@ -979,7 +990,8 @@ private slots:
         }
         QCOMPARE(seen, notices);
         QCOMPARE(where(c), at);
-        QVERIFY(c.book()->isComplete());
+        QCOMPARE(c.book()->isComplete(), count != 16);
+        QCOMPARE(c.isWholeSet(), count != 16);
         QCOMPARE(c.recordCount(), count);
         for (int i = 1; i < count; ++i)
             QVERIFY(c.recordAt(i - 1)->id < c.recordAt(i)->id);
@@ -1079,6 +1091,9 @@ private slots:
             book.path(), {{QStringLiteral("DELETE FROM tblMain WHERE ") + removed, {}}});
         QVERIFY2(written.isEmpty(), qPrintable(written));
         QVERIFY2(second.refresh(), qPrintable(second.lastError()));
+        // Until its next call that is not const, the first still gives the records it had.
+        QCOMPARE(first.current()->id, qint64(30));
+        QVERIFY(first.readWholeBook());
 
         QCOMPARE(where(first), at);
         QCOMPARE(first.recordCount(), count);
