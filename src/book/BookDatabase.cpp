@@ -2,6 +2,7 @@
 
 #include "book/BookSchema.h"
 #include "book/FileKind.h"
+#include "book/RowReader.h"
 
 #include <algorithm>
 #include <atomic>
@@ -63,62 +64,6 @@ QString failureText(const QSqlError& error) {
         return QStringLiteral("The book is locked by another program (") + describe(error) +
                QStringLiteral(").");
     return describe(error);
-}
-
-// The value as the file holds it, for messages: text in quotes, Null as such.
-QString shown(const QVariant& value) {
-    if (value.isNull())
-        return QStringLiteral("Null");
-    if (value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray)
-        // A number stored as text ('7') reads as a number nowhere, so it is named as text.
-        return QStringLiteral("the text '") + value.toString() + QLatin1Char('\'');
-    return value.toString();
-}
-
-// A whole number as the file stores it; a text, a fraction or Null is none. SQLite columns
-// without a declared type keep whatever was inserted.
-std::optional<qint64> wholeNumber(const QVariant& value) {
-    if (value.isNull())
-        return std::nullopt;
-    switch (value.typeId()) {
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-        return value.toLongLong();
-    case QMetaType::Double: {
-        // 2^53 keeps the conversion exact.
-        const double d = value.toDouble();
-        if (std::trunc(d) == d && std::abs(d) <= 9007199254740992.0)
-            return static_cast<qint64>(d);
-        return std::nullopt;
-    }
-    default:
-        return std::nullopt;
-    }
-}
-
-// Why a row cannot be one section of the book, or an empty string. A note is written by ID, so
-// each ID must name exactly one row; a page must fit the page numbers the program shows.
-QString rowFault(const QVariant& id, const QVariant& page, Record& r) {
-    const std::optional<qint64> n = wholeNumber(id);
-    if (!n)
-        return QStringLiteral("The table tblMain holds an ID that is not a whole number: %1.")
-            .arg(shown(id));
-    r.id = *n;
-    const std::optional<qint64> p = wholeNumber(page);
-    if (!p)
-        return QStringLiteral("The table tblMain holds a page that is not a whole number, "
-                              "%1 in section %2.")
-            .arg(shown(page))
-            .arg(r.id);
-    if (*p < std::numeric_limits<int>::min() || *p > std::numeric_limits<int>::max())
-        return QStringLiteral("The table tblMain holds the page %1 in section %2, beyond the "
-                              "page numbers the program can show (%3 to %4).")
-            .arg(*p)
-            .arg(r.id)
-            .arg(std::numeric_limits<int>::min())
-            .arg(std::numeric_limits<int>::max());
-    r.page = static_cast<int>(*p);
-    return QString();
 }
 
 // Rows the worker reads in one statement: the file stays locked for a reading only while one
@@ -272,7 +217,7 @@ bool BookDatabase::load(int limit, QString& error) {
 
     auto text = std::make_shared<BookText>();
     QVariant lastId;
-    if (!readRecords(m_connection, *text, nullptr, limit, error, &lastId))
+    if (!readRecords(*text, nullptr, limit, error, &lastId))
         return false;
     QSqlQuery kind(db);
     m_isView = kind.exec(QStringLiteral(
@@ -309,8 +254,8 @@ int BookDatabase::openOn(qint64 id) {
     QString error;
     QVariant lastId;
     const QVariant from(id);
-    if (!readRecords(m_connection, *text, &from, OpeningRecords, error, &lastId) ||
-        text->records().empty() || text->records().front().id != id)
+    if (!readRecords(*text, &from, OpeningRecords, error, &lastId) || text->records().empty() ||
+        text->records().front().id != id)
         return -1;
     m_endsAtLast = static_cast<int>(text->records().size()) < OpeningRecords;
     m_startsAtFirst = false;
@@ -357,56 +302,37 @@ void BookDatabase::startReading() {
 }
 
 void BookDatabase::readRest(Reading& reading, std::optional<QVariant> after) const {
-    const QString name = newConnectionName();
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(m_path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
-        if (!db.open()) {
-            reading.error = describe(db.lastError());
-        } else {
-            QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = -256"));
-            BookText& text = *reading.text;
-            // Room for the rest at once, so that the buffers do not move as they grow; the
-            // count decodes no text.
-            QSqlQuery count(db);
-            count.prepare(after ? QStringLiteral("SELECT count(*) FROM tblMain WHERE ID >= ?")
-                                : QStringLiteral("SELECT count(*) FROM tblMain"));
-            if (after)
-                count.addBindValue(*after);
-            if (count.exec() && count.next())
-                text.reserve(size_t(std::max<qint64>(0, count.value(0).toLongLong())),
-                             QFileInfo(m_path).size());
-            count.finish();
-            reading.ok = true;
-            reading.lastId = after ? *after : QVariant();
-            // A statement at a time, each from the record read last on (which comes again).
-            while (!reading.stop) {
-                const size_t before = text.records().size();
-                QVariant lastId;
-                if (!readRecords(name, text, after ? &*after : nullptr, RowsPerStatement,
-                                 reading.error, &lastId)) {
-                    reading.ok = false;
-                    break;
-                }
-                const size_t added = text.records().size() - before;
-                if (added > 0) {
-                    after = lastId;
-                    reading.lastId = lastId;
-                }
-                if (added + 1 < size_t(RowsPerStatement))
-                    break;
-            }
-            if (reading.stop)
-                reading.ok = false;
-            if (reading.ok) {
-                text.squeeze();
-                reading.lastPage = highestPage(text.records());
-            }
-            db.close();
+    RowReader reader;
+    if (!reader.open(m_path, reading.error))
+        return;
+    BookText& text = *reading.text;
+    // Room for the rest of the texts at once: the file's size bounds them.
+    text.reserve(0, QFileInfo(m_path).size());
+    reading.ok = true;
+    reading.lastId = after ? *after : QVariant();
+    // A statement at a time, each from the record read last on (which comes again).
+    while (!reading.stop) {
+        const size_t before = text.records().size();
+        QVariant lastId;
+        if (!reader.read(text, after ? &*after : nullptr, RowsPerStatement, reading.error,
+                         &lastId)) {
+            reading.ok = false;
+            break;
         }
+        const size_t added = text.records().size() - before;
+        if (added > 0) {
+            after = lastId;
+            reading.lastId = lastId;
+        }
+        if (added + 1 < size_t(RowsPerStatement))
+            break;
     }
-    QSqlDatabase::removeDatabase(name);
+    if (reading.stop)
+        reading.ok = false;
+    if (reading.ok) {
+        text.squeeze();
+        reading.lastPage = highestPage(text.records());
+    }
 }
 
 bool BookDatabase::takeReading(QString& error) {
@@ -486,81 +412,12 @@ bool BookDatabase::complete(QString& error) {
     return takeReading(error);
 }
 
-bool BookDatabase::readRecords(const QString& connection, BookText& store, const QVariant* after,
-                               int limit, QString& error, QVariant* lastId) const {
-    QSqlDatabase db = QSqlDatabase::database(connection, false);
-    // In a UTF-8 file the texts come as the bytes stored, without a round trip through UTF-16;
-    // a file in another encoding gives them as text.
-    QSqlQuery encoding(db);
-    const bool utf8 = encoding.exec(QStringLiteral("PRAGMA encoding")) && encoding.next() &&
-                      encoding.value(0).toString() == QLatin1String("UTF-8");
-    const QString fields =
-        utf8 ? QStringLiteral("ID, CAST(body AS BLOB), CAST(note AS BLOB), page, roman")
-             : QStringLiteral("ID, body, note, page, roman");
-    // From the record read last on, that record included: a second row with its ID is then
-    // seen, and refused, as it would be within one reading.
-    const QString select =
-        QStringLiteral("SELECT ") + fields +
-        (after ? QStringLiteral(" FROM tblMain WHERE ID >= ? ORDER BY ID LIMIT ?")
-               : QStringLiteral(" FROM tblMain ORDER BY ID LIMIT ?"));
-    const auto text = [utf8](const QVariant& value, bool& isNull) {
-        isNull = value.isNull();
-        return utf8 ? value.toByteArray() : value.toString().toUtf8();
-    };
-    const std::vector<Record>& records = store.records();
-
-    if (limit < 0) {
-        // Room for the rest at once. The file holds every text once, so its size bounds them
-        // (room not written to costs no memory); the count decodes no text.
-        QSqlQuery count(db);
-        count.prepare(after ? QStringLiteral("SELECT count(*) FROM tblMain WHERE ID >= ?")
-                            : QStringLiteral("SELECT count(*) FROM tblMain"));
-        if (after)
-            count.addBindValue(*after);
-        if (count.exec() && count.next())
-            store.reserve(size_t(std::max<qint64>(0, count.value(0).toLongLong())),
-                          QFileInfo(m_path).size());
-    }
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    query.prepare(select);
-    if (after)
-        query.addBindValue(*after);
-    query.addBindValue(limit);
-    if (!query.exec()) {
-        error = failureText(query.lastError());
-        return false;
-    }
-    bool first = true;
-    while (query.next()) {
-        Record r;
-        if (const QString fault = rowFault(query.value(0), query.value(3), r); !fault.isEmpty()) {
-            error = fault;
-            return false;
-        }
-        // The record read last comes first again; the one already held stays.
-        if (std::exchange(first, false) && after && !records.empty() && records.back().id == r.id)
-            continue;
-        if (!records.empty() && records.back().id == r.id) {
-            error = QStringLiteral("The table tblMain holds the ID %1 more than once; each "
-                                   "section needs an ID of its own.")
-                        .arg(r.id);
-            return false;
-        }
-        bool bodyNull = false;
-        bool noteNull = false;
-        const QByteArray body = text(query.value(1), bodyNull);
-        const QByteArray note = text(query.value(2), noteNull);
-        const QVariant label = query.value(4);
-        store.add(r, body, bodyNull, note, noteNull, label.toString(), label.isNull());
-        if (lastId)
-            *lastId = query.value(0);
-    }
-    if (query.lastError().isValid()) {
-        error = failureText(query.lastError());
-        return false;
-    }
-    return true;
+bool BookDatabase::readRecords(BookText& store, const QVariant* after, int limit, QString& error,
+                               QVariant* lastId) const {
+    // The rows come through the sqlite3 C API on a connection of the reading's own: the texts
+    // as the bytes stored, with no QVariant per field.
+    RowReader reader;
+    return reader.open(m_path, error) && reader.read(store, after, limit, error, lastId);
 }
 
 bool BookDatabase::reloadIfChanged(QString& error) {

@@ -101,10 +101,9 @@ private:
     // Appends the records in ID order: with no after, from the first one, else every one
     // following the record with the ID after holds, found by its ID, so that rows another writer
     // adds or removes meanwhile cannot shift the rest; at most limit rows (all when negative).
-    // lastId, when given, gets the ID of the last record appended as the file holds it. Runs on
-    // the connection named.
-    bool readRecords(const QString& connection, BookText& text, const QVariant* after, int limit,
-                     QString& error, QVariant* lastId = nullptr) const;
+    // lastId, when given, gets the ID of the last record appended as the file holds it.
+    bool readRecords(BookText& text, const QVariant* after, int limit, QString& error,
+                     QVariant* lastId = nullptr) const;
     qint64 dataVersion(QString& error) const;
     // The worker's reading: the store it begins with, the rest after from the ID after on.
     void readRest(Reading& reading, std::optional<QVariant> after) const;

@@ -123,8 +123,9 @@ private:
         qint32 length = 0;
         quint32 record = 0;
     };
-    // The record whose body holds the byte at this offset of the bodies.
-    int recordAtText(qsizetype offset) const;
+    // The record whose body holds the byte at this offset of the bodies, at or after the record
+    // at index from.
+    int recordAtText(qsizetype offset, int from) const;
     // The first folded copy of the records from index from up to to that holds needle.
     std::optional<BodyHit> findInFolds(QByteArrayView needle, int from, int to) const;
 

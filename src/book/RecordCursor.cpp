@@ -59,17 +59,18 @@ void RecordCursor::buildRows() {
         // to the next record; a record found is tested for the run's other texts alone.
         const int count = static_cast<int>(records.size());
         std::vector<bool> selected(records.size(), false);
-        QByteArray scratch;
+        const BookText& text = *m_store;
         for (const auto& run : runs) {
             for (int from = 0; from < count;) {
-                const auto hit = m_store->findInBodies(run.front(), from);
+                const auto hit = text.findInBodies(run.front(), from);
                 if (!hit)
                     break;
-                const QByteArrayView body = records[size_t(hit->index)].bodyFolded(scratch);
+                // The other texts are looked for in the body where it lies, folded as it is read.
                 selected[size_t(hit->index)] =
                     selected[size_t(hit->index)] ||
-                    std::all_of(run.begin() + 1, run.end(),
-                                [body](QByteArrayView text) { return body.contains(text); });
+                    std::all_of(run.begin() + 1, run.end(), [&](QByteArrayView needle) {
+                        return text.bodyHolds(hit->index, needle);
+                    });
                 from = hit->index + 1;
             }
         }
