@@ -199,6 +199,7 @@ private:
     void wireHelp();
     void reportNoteNotSaved(const QString& reason);
     void reportUnreadableBook();
+    void reportUnreadableBook(const QString& reason);
 
     SettingsStore& m_settings;
     std::unique_ptr<LocateContext> m_locate;

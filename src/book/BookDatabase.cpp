@@ -5,10 +5,14 @@
 #include "book/RowReader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <limits>
 #include <map>
+#include <mutex>
 #include <optional>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -17,6 +21,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QUuid>
+#include <thread>
 #include <utility>
 
 namespace orv {
@@ -61,6 +66,27 @@ QString failureText(const QSqlError& error) {
     return describe(error);
 }
 
+// Rows the worker reads in one statement: the file stays locked for a reading only while one
+// runs, so that a note written meanwhile waits a few milliseconds at most.
+constexpr int RowsPerStatement = 2048;
+
+int highestPage(const std::vector<Record>& records) {
+    int last = std::numeric_limits<int>::min();
+    for (const Record& r : records)
+        last = std::max(last, r.page);
+    return records.empty() ? 0 : last;
+}
+
+// Copies the records of one store to the end of another, texts and Null marks as they are.
+void copyRecords(const BookText& from, BookText& into) {
+    for (const Record& r : from.records()) {
+        Record copy;
+        copy.id = r.id;
+        copy.page = r.page;
+        into.add(copy, r.body(), r.bodyNull, r.note(), r.noteNull, r.roman(), r.romanNull);
+    }
+}
+
 bool isSqliteFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -71,7 +97,23 @@ bool isSqliteFile(const QString& path) {
 
 } // namespace
 
+// One reading of the rest by the worker; shared with it, so that it outlives the book.
+struct BookDatabase::Reading {
+    std::thread worker;
+    std::atomic<bool> stop{false};
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    // What the worker hands over; read on the book's thread only once done is set.
+    std::unique_ptr<BookText> text = std::make_unique<BookText>();
+    bool ok = false;
+    QString error;
+    QVariant lastId;
+    int lastPage = 0;
+};
+
 BookDatabase::~BookDatabase() {
+    stopReading();
     if (!m_connection.isEmpty()) {
         QSqlDatabase::database(m_connection, false).close();
         QSqlDatabase::removeDatabase(m_connection);
@@ -173,7 +215,7 @@ bool BookDatabase::load(int limit, QString& error) {
     if (version < 0)
         return false;
 
-    auto text = std::make_unique<BookText>();
+    auto text = std::make_shared<BookText>();
     QVariant lastId;
     if (!readRecords(*text, nullptr, limit, error, &lastId))
         return false;
@@ -181,33 +223,194 @@ bool BookDatabase::load(int limit, QString& error) {
     m_isView = kind.exec(QStringLiteral(
                    "SELECT type FROM sqlite_master WHERE name = 'tblMain' COLLATE NOCASE")) &&
                kind.next() && kind.value(0).toString() == QLatin1String("view");
-    m_complete = limit < 0 || static_cast<int>(text->records().size()) < limit;
-    if (m_complete)
+    // A reading of the rest under way started from the table as it was.
+    const bool wasReading = m_reading != nullptr;
+    stopReading();
+    m_endsAtLast = limit < 0 || static_cast<int>(text->records().size()) < limit;
+    m_startsAtFirst = true;
+    if (m_endsAtLast)
         text->squeeze();
+    m_lastPage = highestPage(text->records());
     m_text = std::move(text);
     m_lastId = lastId;
     m_dataVersion = version;
     ++m_readings;
+    if (wasReading)
+        startReading();
     return true;
 }
 
-bool BookDatabase::complete(QString& error) {
-    if (m_complete)
-        return true;
-    // Read by the ID the opening ended on: another writer adding or removing rows meanwhile
-    // cannot shift the rest. The data version stays the opening's, so that a change made since
-    // is seen by the next reloadIfChanged(), which reads the whole table again.
-    const BookText::Mark opening = m_text->mark();
+int BookDatabase::openOn(qint64 id) {
+    const auto indexIn = [id](const std::vector<Record>& records) {
+        const auto it =
+            std::lower_bound(records.begin(), records.end(), id,
+                             [](const Record& r, qint64 value) { return r.id < value; });
+        return it != records.end() && it->id == id ? static_cast<int>(it - records.begin()) : -1;
+    };
+    const std::vector<Record>& held = records();
+    if (isComplete() || held.empty() || id <= held.back().id || m_reading)
+        return indexIn(held);
+    auto text = std::make_shared<BookText>();
+    QString error;
     QVariant lastId;
-    if (!readRecords(*m_text, &m_lastId, -1, error, &lastId)) {
-        m_text->rollback(opening);
+    const QVariant from(id);
+    if (!readRecords(*text, &from, OpeningRecords, error, &lastId) || text->records().empty() ||
+        text->records().front().id != id)
+        return -1;
+    m_endsAtLast = static_cast<int>(text->records().size()) < OpeningRecords;
+    m_startsAtFirst = false;
+    m_lastPage = std::max(m_lastPage, highestPage(text->records()));
+    m_text = std::move(text);
+    m_lastId = lastId;
+    return 0;
+}
+
+void BookDatabase::startReading() {
+    if (isComplete() || m_reading)
+        return;
+    auto reading = std::make_shared<Reading>();
+    std::optional<QVariant> after;
+    // An opening from the first section on stays as it is, and the rest follows it; an opening
+    // on a later section is read again with the whole book.
+    if (m_startsAtFirst) {
+        copyRecords(*m_text, *reading->text);
+        if (!m_text->records().empty())
+            after = m_lastId;
+    }
+    m_notesWhileReading.clear();
+    const std::weak_ptr<BookDatabase> book = weak_from_this();
+    reading->worker = std::thread([this, reading, after, book] {
+        readRest(*reading, after);
+        {
+            const std::lock_guard lock(reading->mutex);
+            reading->done = true;
+        }
+        reading->finished.notify_all();
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                app,
+                [book, done = reading.get()] {
+                    const auto self = book.lock();
+                    if (!self || self->m_reading.get() != done)
+                        return;
+                    QString error;
+                    self->takeReading(error);
+                },
+                Qt::QueuedConnection);
+    });
+    m_reading = std::move(reading);
+}
+
+void BookDatabase::readRest(Reading& reading, std::optional<QVariant> after) const {
+    RowReader reader;
+    if (!reader.open(m_path, reading.error))
+        return;
+    BookText& text = *reading.text;
+    // Room for the rest at once, so that the buffers do not move as they grow: the file's size
+    // bounds the texts, the IDs (where quickly known) the records.
+    text.reserve(size_t(reader.recordsAtMost(after ? &*after : nullptr)), QFileInfo(m_path).size());
+    reading.ok = true;
+    reading.lastId = after ? *after : QVariant();
+    // A statement at a time, each from the record read last on (which comes again).
+    while (!reading.stop) {
+        const size_t before = text.records().size();
+        QVariant lastId;
+        if (!reader.read(text, after ? &*after : nullptr, RowsPerStatement, reading.error,
+                         &lastId)) {
+            reading.ok = false;
+            break;
+        }
+        const size_t added = text.records().size() - before;
+        if (added > 0) {
+            after = lastId;
+            reading.lastId = lastId;
+        }
+        if (added + 1 < size_t(RowsPerStatement))
+            break;
+    }
+    if (reading.stop)
+        reading.ok = false;
+    if (reading.ok) {
+        text.squeeze();
+        reading.lastPage = highestPage(text.records());
+    }
+}
+
+bool BookDatabase::takeReading(QString& error) {
+    const std::shared_ptr<Reading> reading = std::move(m_reading);
+    if (!reading)
+        return isComplete();
+    if (reading->worker.joinable())
+        reading->worker.join();
+    if (!reading->ok) {
+        error = reading->error;
+        tellReaders(error);
         return false;
     }
-    if (m_text->records().size() > opening.records)
-        m_lastId = lastId;
-    m_text->squeeze();
-    m_complete = true;
+    std::unique_ptr<BookText>& text = reading->text;
+    // A note written while the worker read may be missing from what it read.
+    const std::vector<Record>& read = text->records();
+    for (const auto& [id, note] : m_notesWhileReading) {
+        const auto it =
+            std::lower_bound(read.begin(), read.end(), id,
+                             [](const Record& r, qint64 value) { return r.id < value; });
+        if (it != read.end() && it->id == id)
+            text->setNote(size_t(it - read.begin()), note);
+    }
+    m_notesWhileReading.clear();
+    if (!m_startsAtFirst)
+        ++m_readings;
+    m_text = std::shared_ptr<BookText>(std::move(text));
+    m_lastId = reading->lastId;
+    m_lastPage = reading->lastPage;
+    m_startsAtFirst = true;
+    m_endsAtLast = true;
+    tellReaders(QString());
     return true;
+}
+
+void BookDatabase::stopReading() {
+    const std::shared_ptr<Reading> reading = std::move(m_reading);
+    if (!reading)
+        return;
+    reading->stop = true;
+    if (reading->worker.joinable())
+        reading->worker.join();
+}
+
+void BookDatabase::whenRead(std::function<void(const QString&)> handler) {
+    if (isComplete()) {
+        handler(QString());
+        return;
+    }
+    m_whenRead.push_back(std::move(handler));
+}
+
+void BookDatabase::tellReaders(const QString& error) {
+    std::vector<std::function<void(const QString&)>> handlers = std::move(m_whenRead);
+    m_whenRead.clear();
+    if (handlers.empty())
+        return;
+    const auto tell = [handlers = std::move(handlers), error] {
+        for (const auto& handler : handlers)
+            handler(error);
+    };
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, tell, Qt::QueuedConnection);
+    else
+        tell();
+}
+
+bool BookDatabase::complete(QString& error) {
+    if (isComplete())
+        return true;
+    startReading();
+    {
+        Reading& reading = *m_reading;
+        std::unique_lock lock(reading.mutex);
+        reading.finished.wait(lock, [&reading] { return reading.done; });
+    }
+    return takeReading(error);
 }
 
 bool BookDatabase::readRecords(BookText& store, const QVariant* after, int limit, QString& error,
@@ -224,7 +427,7 @@ bool BookDatabase::reloadIfChanged(QString& error) {
         return false;
     if (version == m_dataVersion)
         return true;
-    return load(m_complete ? -1 : OpeningRecords, error);
+    return load(isComplete() ? -1 : OpeningRecords, error);
 }
 
 int BookDatabase::indexOfId(qint64 id) {
@@ -238,7 +441,7 @@ int BookDatabase::indexOfId(qint64 id) {
     };
     const int index = find();
     QString error;
-    if (index >= 0 || m_complete || !complete(error))
+    if (index >= 0 || isComplete() || !complete(error))
         return index;
     return find();
 }
@@ -298,8 +501,13 @@ bool BookDatabase::writeNotes(const std::vector<std::pair<int, QString>>& notes,
         return fail(failureText(db.lastError()));
     // Our own commit does not change data_version for this connection, so the snapshot stays
     // valid once it holds the notes as written.
-    for (const auto& [index, note] : notes)
-        m_text->setNote(static_cast<size_t>(index), note.toUtf8());
+    for (const auto& [index, note] : notes) {
+        const QByteArray text = note.toUtf8();
+        if (m_reading)
+            m_notesWhileReading.emplace_back(m_text->records()[static_cast<size_t>(index)].id,
+                                             text);
+        m_text->setNote(static_cast<size_t>(index), text);
+    }
     return true;
 }
 

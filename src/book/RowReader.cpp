@@ -217,12 +217,12 @@ bool RowReader::read(BookText& store, const QVariant* after, int limit, QString&
     Statement query;
     if (sqlite3_prepare_v2(m_db,
                            after ? "SELECT ID, body, note, page, roman FROM tblMain "
-                                   "WHERE ID >= ? ORDER BY ID"
+                                   "WHERE ID >= ? ORDER BY ID LIMIT ?"
                                  : "SELECT ID, body, note, page, roman FROM tblMain "
                                    "ORDER BY ID LIMIT ?",
                            -1, query.out(), nullptr) != SQLITE_OK ||
-        !(after ? bind(query.get(), 1, *after)
-                : sqlite3_bind_int64(query.get(), 1, limit) == SQLITE_OK)) {
+        (after && !bind(query.get(), 1, *after)) ||
+        sqlite3_bind_int64(query.get(), after ? 2 : 1, limit) != SQLITE_OK) {
         error = failureText(m_db);
         return false;
     }

@@ -22,19 +22,20 @@ public:
     // Opens the book file read-only. False with error set when it cannot be opened.
     bool open(const QString& path, QString& error);
 
-    // Appends the records in ID order: with no after, from the first one, at most limit of them
-    // (all when negative); else every one following the record with the ID after holds, found
-    // by its ID, so that rows another writer adds or removes meanwhile cannot shift the rest.
+    // Appends the records in ID order: with no after, from the first one, else every one
+    // following the record with the ID after holds, found by its ID, so that rows another writer
+    // adds or removes meanwhile cannot shift the rest; at most limit rows (all when negative).
     // lastId, when given, gets the ID of the last record appended as the file holds it. Returns
     // false with error set when the file cannot be read or a row cannot be a section; the
     // records appended before the fault stay.
     bool read(BookText& store, const QVariant* after, int limit, QString& error,
               QVariant* lastId = nullptr);
 
-private:
-    // At most how many records the rest of the table holds, when that is quickly known; else 0.
+    // At most how many records the table holds from the first one, or after the ID after holds,
+    // when that is quickly known (ID is the table's key); else 0. For room made beforehand.
     qint64 recordsAtMost(const QVariant* after) const;
 
+private:
     QString m_path;
     sqlite3* m_db = nullptr;
 };

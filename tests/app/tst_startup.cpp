@@ -25,8 +25,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -95,6 +95,7 @@ private slots:
         QCOMPARE(start.window.txtMain->text().count(QStringLiteral("\r\n\r\n")), 4);
         QVERIFY(!start.window.datMain->cursor().book()->isComplete());
         QTRY_VERIFY(start.window.datMain->cursor().book()->isComplete());
+        QVERIFY(start.window.datMain->cursor().readWholeBook());
         QCOMPARE(start.window.datMain->cursor().recordCount(), 40);
         QVERIFY(messages.shown.isEmpty());
     }
@@ -357,6 +358,16 @@ private slots:
         QTest::addColumn<int>("firstShown");
         QTest::newRow("kept") << "-"
                               << "section 13" << false << 13;
+        QTest::newRow("kept, the first") << "-"
+                                         << "section 1" << false << 1;
+        QTest::newRow("kept, the last of the opening") << "-"
+                                                       << "section 16" << false << 16;
+        QTest::newRow("kept, past the opening") << "-"
+                                                << "section 17" << false << 17;
+        QTest::newRow("kept, the last") << "-"
+                                        << "last" << false << 30;
+        QTest::newRow("an ID past the opening the book lacks") << "24"
+                                                               << "remove 24" << false << 1;
         QTest::newRow("missing") << "-"
                                  << "" << false << 1;
         QTest::newRow("bad") << "thirteen"
@@ -384,8 +395,14 @@ private slots:
             QVERIFY(start.loaded);
             MainWindow& w = start.window;
             RecordCursor& cursor = w.datMain->cursor();
-            if (move == QLatin1String("section 13")) {
-                QVERIFY(cursor.findFirst(QStringLiteral("ID = 13")));
+            if (move.startsWith(QLatin1String("section "))) {
+                QVERIFY(cursor.findFirst(QStringLiteral("ID = ") + move.mid(8)));
+            } else if (move.startsWith(QLatin1String("remove "))) {
+                // The section goes while the program runs: the key still names it.
+                const QString error = BookFixture::writeRaw(
+                    book.path(),
+                    {{QStringLiteral("DELETE FROM tblMain WHERE ID = ") + move.mid(7), {}}});
+                QVERIFY2(error.isEmpty(), qPrintable(error));
             } else if (move == QLatin1String("last")) {
                 QVERIFY(cursor.moveLast());
             } else if (move == QLatin1String("query")) {
@@ -417,7 +434,10 @@ private slots:
         // A query is never brought back: the whole book, from that section.
         QVERIFY(!mod().queryActive);
         QVERIFY(cursor.isWholeTable());
-        QCOMPARE(cursor.recordCount(), removeLast ? 29 : 30);
+        QVERIFY(cursor.readWholeBook());
+        QCOMPARE(cursor.current()->id, qint64(firstShown));
+        QCOMPARE(cursor.recordCount(),
+                 removeLast || move.startsWith(QLatin1String("remove ")) ? 29 : 30);
         QVERIFY(messages.shown.isEmpty());
         QVERIFY(again.window.windowTitle().startsWith(QStringLiteral("Orvanel")));
     }
