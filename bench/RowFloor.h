@@ -34,7 +34,7 @@ inline FloorResult stepRows(const char* path) {
         sqlite3_close(db);
         return result;
     }
-    sqlite3_exec(db, "PRAGMA cache_size = -256", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA cache_size = 16", nullptr, nullptr, nullptr);
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, "SELECT ID, body, note, page, roman FROM tblMain ORDER BY ID", -1,
                            &stmt, nullptr) != SQLITE_OK) {

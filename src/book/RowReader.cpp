@@ -160,9 +160,10 @@ bool RowReader::open(const QString& path, QString& error) {
         return false;
     }
     // A short wait covers the moment another writer holds the lock. The table is read once from
-    // start to end: a page cache of its own would only hold on to pages the book already holds.
+    // start to end: a page cache of its own would only hold on to pages the book already holds,
+    // and a few pages keep the way down the tree.
     sqlite3_busy_timeout(m_db, 2000);
-    sqlite3_exec(m_db, "PRAGMA cache_size = -256", nullptr, nullptr, nullptr);
+    sqlite3_exec(m_db, "PRAGMA cache_size = 16", nullptr, nullptr, nullptr);
     return true;
 }
 
