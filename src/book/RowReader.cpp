@@ -235,6 +235,7 @@ bool RowReader::read(BookText& store, const QVariant* after, int limit, QString&
     qint64 lastIdValue = 0;
     QVariant lastIdOther;
     QString roman;
+    std::optional<QByteArray> romanBytes; // the text roman was decoded from, when it was
     int stepped;
     while ((stepped = sqlite3_step(stmt)) == SQLITE_ROW) {
         Record r;
@@ -271,11 +272,15 @@ bool RowReader::read(BookText& store, const QVariant* after, int limit, QString&
             return false;
         }
         // A label stored as a number reads as Qt writes the number.
-        if (romanType == SQLITE_FLOAT)
+        if (romanType == SQLITE_FLOAT) {
             roman = QString::number(sqlite3_column_double(stmt, 4), 'g',
                                     QLocale::FloatingPointShortest);
-        else
+            romanBytes.reset();
+        } else if (!romanBytes || QByteArrayView(*romanBytes) != label) {
+            // Sections in a row mostly share their label: it is decoded when it changes.
             roman = QString::fromUtf8(label);
+            romanBytes = label.toByteArray();
+        }
         store.add(r, body, bodyNull, note, noteNull, roman, romanNull);
         any = true;
         lastIdWhole = idWhole;
