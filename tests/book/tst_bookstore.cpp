@@ -599,6 +599,34 @@ private slots:
         QVERIFY(!c.recordAt(1)->romanNull && !c.recordAt(1)->noteNull && !c.recordAt(1)->bodyNull);
     }
 
+    // Labels as the file stores them, in runs and not: each section reads its own, a number as
+    // Qt writes it, bytes as their text, Null apart from empty, whatever the label before it.
+    void labelsReadAsStored() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("vardel.mdb"));
+        const QStringList labels = {"NULL", "''",      "''", "'iv'", "'IV'", "'iv'", "7.5", "7.5",
+                                    "0.1",  "X'6976'", "3",  "'3'",  "NULL", "'ü'",  "'Ü'"};
+        QStringList sql{QStringLiteral("CREATE TABLE tblMain (ID INTEGER PRIMARY KEY, body, note, "
+                                       "page, roman)")};
+        for (qsizetype i = 0; i < labels.size(); ++i)
+            sql << QStringLiteral("INSERT INTO tblMain VALUES (%1, 'b', NULL, 1, %2)")
+                       .arg(i + 1)
+                       .arg(labels[i]);
+        writeRawBook(path, sql);
+        RecordCursor c;
+        QVERIFY2(openCursor(c, path), qPrintable(c.lastError()));
+        QVERIFY(c.readWholeBook());
+        const QStringList expected = {"",    "",   "",  "iv", "IV", "iv", "7.5", "7.5",
+                                      "0.1", "iv", "3", "3",  "",   "ü",  "Ü"};
+        QCOMPARE(c.recordCount(), int(labels.size()));
+        for (int i = 0; i < c.recordCount(); ++i) {
+            const Record* r = c.recordAt(i);
+            QCOMPARE(r->roman(), expected[i]);
+            QCOMPARE(r->romanNull, labels[i] == QLatin1String("NULL"));
+            QCOMPARE(QString::fromUtf8(r->romanFolded()), expected[i].toCaseFolded());
+        }
+    }
+
     // ---- files that are not books -----------------------------------------------------------
 
     void notABook_data() {
