@@ -102,9 +102,9 @@ void RecordCursor::followBook() {
     const std::shared_ptr<const BookText> old = m_store;
     const bool opening = !m_where && !isWholeSet() && old && !old->records().empty();
     const Record* stood = current();
-    const std::optional<qint64> stay = m_boundId ? m_boundId
-                                       : stood   ? std::optional<qint64>(stood->id)
-                                                 : std::nullopt;
+    // The section to stay on: the one whose note is bound, else the current one.
+    const bool staying = m_boundId || stood;
+    const qint64 stay = m_boundId ? *m_boundId : stood ? stood->id : 0;
     buildRows();
     const auto& records = m_store->records();
     if (opening) {
@@ -131,9 +131,9 @@ void RecordCursor::followBook() {
     }
     const int count = static_cast<int>(m_rows.size());
     int position = std::min(m_position, count - 1);
-    if (stay) {
+    if (staying) {
         for (int i = 0; i < count; ++i)
-            if (records[static_cast<size_t>(m_rows[static_cast<size_t>(i)])].id == *stay) {
+            if (records[static_cast<size_t>(m_rows[static_cast<size_t>(i)])].id == stay) {
                 position = i;
                 break;
             }
