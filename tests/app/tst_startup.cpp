@@ -7,6 +7,7 @@
 #include "app/Startup.h"
 #include "book/BookDatabase.h"
 #include "book/DataControl.h"
+#include "search/HeadersWindow.h"
 #include "search/QueryDialog.h"
 #include "support/MainHarness.h"
 #include "support/TestMain.h"
@@ -20,8 +21,10 @@
 #include <memory>
 #include <optional>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
@@ -31,6 +34,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTimer>
+#include <QToolButton>
 
 using namespace orv;
 using namespace orv::test;
@@ -98,6 +102,72 @@ private slots:
         QVERIFY(start.window.datMain->cursor().readWholeBook());
         QCOMPARE(start.window.datMain->cursor().recordCount(), 40);
         QVERIFY(messages.shown.isEmpty());
+    }
+
+    // An action that needs the sections not read yet, taken while the worker reads them, waits
+    // for the reading and does what it does on a book read whole: the same page, caption,
+    // section and words, and no box more.
+    void actionsWaitForTheRest_data() {
+        QTest::addColumn<QString>("action");
+        for (const char* action : {"last", "find last", "scroll bar", "headers", "journal"})
+            QTest::newRow(action) << QString::fromLatin1(action);
+    }
+    void actionsWaitForTheRest() {
+        QFETCH(QString, action);
+        std::vector<Row> rows = BookFixture::simpleRows(60000);
+        rows[49999].note = QStringLiteral("a note far in");
+        BookFixture book(rows);
+        const auto outcome = [&](bool readFirst) {
+            FakeMessages messages;
+            QFile::remove(settingsFile());
+            Start start(settingsFile(), onlyPath(book.path()), false);
+            if (!start.loaded)
+                return QStringLiteral("not loaded");
+            MainWindow& w = start.window;
+            w.show();
+            const auto opened = w.datMain->cursor().book();
+            QElapsedTimer waited;
+            waited.start();
+            while (!opened->isReading() && !opened->isComplete() && waited.elapsed() < 5000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (readFirst) {
+                while (!opened->isComplete() && waited.elapsed() < 30000)
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                QCoreApplication::processEvents();
+            } else if (!opened->isReading()) {
+                return QStringLiteral("the book was not being read");
+            }
+            QString extra;
+            if (action == QLatin1String("last")) {
+                w.datMain->findChild<QToolButton*>(QStringLiteral("last"))->click();
+            } else if (action == QLatin1String("find last")) {
+                w.txtFind->setText(QStringLiteral("Section 5999"));
+                w.cmdFind[3]->click();
+            } else if (action == QLatin1String("scroll bar")) {
+                w.hsbMainChange(25000);
+            } else if (action == QLatin1String("headers")) {
+                w.openHeadersIndex();
+                auto* headers = w.frmHeaders->findChild<QListWidget*>();
+                extra = QString::number(headers->count()) + headers->item(499)->text();
+                w.frmHeaders->close();
+            } else {
+                extra = w.journalBlocks().join(QLatin1Char('/'));
+            }
+            QStringList said;
+            for (const auto& shown : messages.shown)
+                said << shown.text;
+            const QString result = w.windowTitle() + QLatin1Char('|') +
+                                   QString::number(w.datMain->cursor().current()->id) +
+                                   QLatin1Char('|') + w.txtMain->text().left(60) +
+                                   QLatin1Char('|') + said.join(QLatin1Char('/')) +
+                                   QLatin1Char('|') + extra;
+            w.close();
+            return result;
+        };
+        const QString whileRead = outcome(false);
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+        const QString readWhole = outcome(true);
+        QCOMPARE(whileRead, readWhole);
     }
 
     // A book whose rows further on cannot be sections is refused then, as at open: one message,
