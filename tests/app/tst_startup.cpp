@@ -191,6 +191,66 @@ private slots:
         QVERIFY(!QFile::exists(settingsFile()));
     }
 
+    // A note typed while the rest is read is stored before the program ends on a book refused
+    // then; one that cannot be stored keeps the program open when the reader says so.
+    void noteTypedBeforeTheBookIsRefused_data() {
+        QTest::addColumn<bool>("writable");
+        QTest::addColumn<bool>("stay");
+        QTest::newRow("stored") << true << false;
+        QTest::newRow("not stored, the reader stays") << false << true;
+        QTest::newRow("not stored, the reader goes") << false << false;
+    }
+    void noteTypedBeforeTheBookIsRefused() {
+        QFETCH(bool, writable);
+        QFETCH(bool, stay);
+        FakeMessages messages;
+        messages.answers = {stay};
+        QTemporaryDir books;
+        const QString path = books.filePath(QStringLiteral("vardel.mdb"));
+        std::vector<std::pair<QVariant, QVariant>> rows;
+        for (int id = 1; id <= 3000; ++id)
+            rows.push_back({id, id == 3000 ? QVariant(qint64(1) << 40) : QVariant(1)});
+        const QString written = BookFixture::writeUnkeyed(path, rows);
+        QVERIFY2(written.isEmpty(), qPrintable(written));
+        Start start(settingsFile(), onlyPath(path), false);
+        QVERIFY(start.loaded);
+        start.window.show();
+        start.window.txtNote->setPlainText(QStringLiteral("typed while read"));
+        std::optional<WriteLock> lock;
+        if (!writable)
+            lock.emplace(path);
+        const auto questions = [&] {
+            return std::count_if(messages.shown.begin(), messages.shown.end(),
+                                 [](const auto& m) { return m.icon == Messages::Icon::Question; });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!messages.shown.isEmpty(), 10000);
+        QCOMPARE(messages.shown.first().icon, Messages::Icon::Critical);
+        if (!writable)
+            QTRY_COMPARE_WITH_TIMEOUT(questions(), 1, 10000);
+        QCOMPARE(questions(), writable ? 0 : 1);
+        if (lock)
+            lock->release();
+        const auto stored = [&] {
+            QVariant note;
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "check");
+                db.setDatabaseName(path);
+                QSqlQuery q(db);
+                if (db.open() && q.exec(QStringLiteral("SELECT note FROM tblMain WHERE ID = 1")) &&
+                    q.next())
+                    note = q.value(0);
+            }
+            QSqlDatabase::removeDatabase("check");
+            return note.toString();
+        };
+        QCOMPARE(stored(), writable ? QStringLiteral("typed while read") : QString());
+        // Staying, the reader still has the note, and it is stored once the file takes it.
+        QCOMPARE(start.window.txtNote->text(), QStringLiteral("typed while read"));
+        QVERIFY(start.window.unload());
+        QCOMPARE(stored(), writable || stay ? QStringLiteral("typed while read") : QString());
+        QCOMPARE(QFile::exists(settingsFile()), stay);
+    }
+
     void defaultsWithNoSettings() {
         FakeMessages messages;
         BookFixture book(BookFixture::simpleRows(10));
