@@ -96,6 +96,12 @@ MainWindow::MainWindow(SettingsStore& settings, const LocateContext& locate)
                 return;
             }
             window->reportUnreadableBook(error);
+            // A note typed while the book was read is stored first; one that cannot be keeps
+            // the program open if the reader wants to keep it.
+            if (!window->datMain->cursor().savePending() &&
+                Messages::current().ask(QStringLiteral("Your note could not be saved. Stay in "
+                                                       "the program so that you can keep it?")))
+                return;
             window->m_unloaded = true;
             QCoreApplication::exit(1);
         });

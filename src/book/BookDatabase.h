@@ -52,7 +52,7 @@ public:
     // Counts the readings of the table from its first record: after one, records() holds the
     // table as it is now, and an index into it taken before may name another section or none.
     // Reading the rest of the book after its first sections is not counted: the records read
-    // so far keep their places.
+    // so far keep their places. The whole book read after an opening on a later section is.
     quint64 readings() const { return m_readings; }
 
     // Makes the records read so far begin with the section with this ID, when it is not among

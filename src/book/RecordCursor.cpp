@@ -98,10 +98,9 @@ void RecordCursor::followBook() {
     const std::shared_ptr<const BookText> old = m_store;
     const bool opening = !m_where && !isWholeSet() && old && !old->records().empty();
     const Record* stood = current();
-    // The section to stay on, as two plain values: GCC's optimizer takes an optional chosen
-    // by ?: here for one that may be unset when it is read.
-    const bool stays = m_boundId || stood;
-    const qint64 stayId = m_boundId ? *m_boundId : stood ? stood->id : 0;
+    // The section to stay on: the one whose note is bound, else the current one.
+    const bool staying = m_boundId || stood;
+    const qint64 stay = m_boundId ? *m_boundId : stood ? stood->id : 0;
     buildRows();
     const auto& records = m_store->records();
     if (opening) {
@@ -126,15 +125,26 @@ void RecordCursor::followBook() {
             return;
         }
     }
-    const int count = static_cast<int>(m_rows.size());
-    int position = std::min(m_position, count - 1);
-    if (stays) {
-        for (int i = 0; i < count; ++i)
-            if (records[static_cast<size_t>(m_rows[static_cast<size_t>(i)])].id == stayId) {
-                position = i;
-                break;
-            }
+    const auto positionOfStay = [this, stay] {
+        const auto& now = m_store->records();
+        for (size_t i = 0; i < m_rows.size(); ++i)
+            if (now[static_cast<size_t>(m_rows[i])].id == stay)
+                return static_cast<int>(i);
+        return -1;
+    };
+    int position = staying ? positionOfStay() : -1;
+    if (staying && position < 0 && !isWholeSet()) {
+        // The table was read again from its first sections, and the section lies past them.
+        const auto waiting = showWait();
+        if (m_book->complete(error)) {
+            buildRows();
+            position = positionOfStay();
+        } else {
+            m_lastError = error;
+        }
     }
+    if (position < 0)
+        position = std::min(m_position, static_cast<int>(m_rows.size()) - 1);
     m_position = position;
     ++m_generation; // positions taken before name other sections now
 }

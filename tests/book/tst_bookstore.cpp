@@ -1458,6 +1458,36 @@ private slots:
         QCOMPARE(first.current()->id, first.book()->records().back().id);
     }
 
+    // A cursor opened on a later section, whose book another cursor reads again from its first
+    // sections (another program changed the file): it stays on its section, now read with the
+    // whole book, note and all.
+    void openedOnALaterSectionFollowsARereading() {
+        BookFixture book(BookFixture::simpleRows(40));
+        QString error;
+        const auto opened = BookDatabase::open(book.path(), error);
+        QVERIFY2(opened, qPrintable(error));
+        QCOMPARE(opened->openOn(30), 0);
+        RecordCursor first;
+        QVERIFY2(openCursor(first, book.path()), qPrintable(first.lastError()));
+        FakeNote note;
+        first.bindNote(&note);
+        QCOMPARE(first.current()->id, qint64(30));
+        const QString written = BookFixture::writeRaw(
+            book.path(),
+            {{QStringLiteral("UPDATE tblMain SET note = 'changed' WHERE ID = 30"), {}}});
+        QVERIFY2(written.isEmpty(), qPrintable(written));
+        RecordCursor second;
+        QVERIFY2(openCursor(second, book.path()), qPrintable(second.lastError()));
+        QVERIFY(opened->startsAtFirst());
+        note.type(QStringLiteral("typed on 30"));
+        QVERIFY(first.moveNext());
+        QCOMPARE(first.current()->id, qint64(31));
+        QCOMPARE(fileNote(book, 30), QVariant(QStringLiteral("typed on 30")));
+        QVERIFY(first.movePrevious());
+        QCOMPARE(first.current()->id, qint64(30));
+        QCOMPARE(first.current()->noteText(), QStringLiteral("typed on 30"));
+    }
+
     // A row beyond the opening that cannot be a section refuses the book when the rest is read:
     // the cursor keeps what it had.
     void faultBeyondTheOpening() {
