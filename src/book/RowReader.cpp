@@ -28,6 +28,22 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
 };
 
+// A prepared statement kept for the next reading, reset when one ends.
+class Resetting {
+public:
+    explicit Resetting(sqlite3_stmt* stmt) : m_stmt(stmt) {}
+    ~Resetting() {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+    }
+    Resetting(const Resetting&) = delete;
+    Resetting& operator=(const Resetting&) = delete;
+    sqlite3_stmt* get() const { return m_stmt; }
+
+private:
+    sqlite3_stmt* m_stmt;
+};
+
 // The failure as the reader is told it: a lock held by another program is named as such.
 // SQLite reports a file another connection holds locked as busy (5) or locked (6).
 QString failureText(sqlite3* db) {
@@ -142,12 +158,20 @@ bool textOf(sqlite3_stmt* stmt, int column, QByteArrayView& text, bool& isNull) 
 } // namespace
 
 RowReader::~RowReader() {
+    close();
+}
+
+void RowReader::close() {
+    for (sqlite3_stmt*& statement : m_statements) {
+        sqlite3_finalize(statement);
+        statement = nullptr;
+    }
     sqlite3_close(m_db);
+    m_db = nullptr;
 }
 
 bool RowReader::open(const QString& path, QString& error) {
-    sqlite3_close(m_db);
-    m_db = nullptr;
+    close();
     m_path = path;
     // An absolute path is never taken for a URI, whatever the library's settings.
     const QByteArray name = QFile::encodeName(QFileInfo(path).absoluteFilePath());
@@ -214,15 +238,24 @@ bool RowReader::read(BookText& store, const QVariant* after, int limit, QString&
         // holds every text once, so its size bounds them (room not written to costs no memory).
         store.reserve(size_t(recordsAtMost(after)), QFileInfo(m_path).size());
     // From the record read last on, that record included: a second row with its ID is then
-    // seen, and refused, as it would be within one reading.
-    Statement query;
-    if (sqlite3_prepare_v2(m_db,
+    // seen, and refused, as it would be within one reading. A reading in several statements
+    // prepares each kind once.
+    sqlite3_stmt*& prepared = m_statements[after ? 1 : 0];
+    if (!prepared &&
+        sqlite3_prepare_v3(m_db,
                            after ? "SELECT ID, body, note, page, roman FROM tblMain "
                                    "WHERE ID >= ? ORDER BY ID LIMIT ?"
                                  : "SELECT ID, body, note, page, roman FROM tblMain "
                                    "ORDER BY ID LIMIT ?",
-                           -1, query.out(), nullptr) != SQLITE_OK ||
-        (after && !bind(query.get(), 1, *after)) ||
+                           -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr) != SQLITE_OK) {
+        error = failureText(m_db);
+        sqlite3_finalize(prepared);
+        prepared = nullptr;
+        return false;
+    }
+    // However the reading ends, the statement is reset, which ends its hold on the file.
+    const Resetting query(prepared);
+    if ((after && !bind(query.get(), 1, *after)) ||
         sqlite3_bind_int64(query.get(), after ? 2 : 1, limit) != SQLITE_OK) {
         error = failureText(m_db);
         return false;

@@ -4,6 +4,7 @@
 #include <QVariant>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace orv {
 
@@ -36,8 +37,12 @@ public:
     qint64 recordsAtMost(const QVariant* after) const;
 
 private:
+    void close();
+
     QString m_path;
     sqlite3* m_db = nullptr;
+    // The statements of a reading from the first record and of one from an ID, once prepared.
+    sqlite3_stmt* m_statements[2] = {};
 };
 
 } // namespace orv
