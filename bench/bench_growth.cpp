@@ -4,7 +4,7 @@
 //
 //   orvanel_bench_growth <book file> [runs]
 // prints one line of names and values: sections, text bytes, times in milliseconds (the best of
-// the runs, the read and its floor taken in turn).
+// the runs, the read and its floor taken in turn; more runs on a small book).
 #include "book/BookDatabase.h"
 #include "book/Criteria.h"
 #include "book/RecordCursor.h"
@@ -56,7 +56,11 @@ int main(int argc, char** argv) {
     double read = 1e300, floor = 1e300;
     int sections = 0;
     qsizetype textBytes = 0, held = 0;
-    for (int run = 0; run < runs && ok; ++run) {
+    // At least the runs asked for, and on a small book as many more as fit in two seconds, up
+    // to 200: the best of a few runs of a millisecond is easily a slow one on a busy machine.
+    const auto started = std::chrono::steady_clock::now();
+    const auto busy = [&started] { return std::chrono::steady_clock::now() - started; };
+    for (int run = 0; ok && run < 200 && (run < runs || busy() < std::chrono::seconds(2)); ++run) {
         // The cursor holds the only reference to its book, so that each run reads the file.
         read = std::min(read, msOf(
                                   [&] {

@@ -49,10 +49,10 @@ median() {
     sort -g | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-# The largest resident size of three runs, in kB.
+# The largest resident size of five runs, in kB.
 peak_kb() {
     local most=0 kb i
-    for i in 1 2 3; do
+    for i in 1 2 3 4 5; do
         kb=$(XDG_CONFIG_HOME=$work/first /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1)
         ((kb > most)) && most=$kb
     done
@@ -121,7 +121,7 @@ done
 
 echo
 echo "== Growth: start to the first page as a multiple of the bare window (median of $rounds rounds of $runs runs) and its median in ms;"
-echo "   whole-book read and its sqlite3 C floor (best of 5, ms); bytes the store holds and the peak"
+echo "   whole-book read and its sqlite3 C floor (best of 5 or more, ms); bytes the store holds and the peak"
 echo "   memory the read adds to the first page's peak, a byte of text each; missed find and query of seven terms (best, ms)"
 printf "%-8s %9s %8s  %5s %7s  %5s %7s  %8s %8s %5s  %5s %5s  %8s %8s\n" \
     book sections "text MB" first ms saved ms read floor "÷" held mem find query
