@@ -1,10 +1,9 @@
 // Start-up and shutdown of the main window: finding the book, refusing a file that is not one,
 // the settings read at start and written at exit, and the note still pending at exit.
-#include "app/FixedTables.h"
-#include "app/Module.h"
 #include "app/Settings.h"
 #include "app/Splash.h"
 #include "app/Startup.h"
+#include "base/Module.h"
 #include "book/BookDatabase.h"
 #include "book/DataControl.h"
 #include "search/HeadersWindow.h"
@@ -151,7 +150,7 @@ private slots:
                 extra = QString::number(headers->count()) + headers->item(499)->text();
                 w.frmHeaders->close();
             } else {
-                extra = w.journalBlocks().join(QLatin1Char('/'));
+                extra = w.journalBlocks().value_or(QStringList()).join(QLatin1Char('/'));
             }
             QStringList said;
             for (const auto& shown : messages.shown)
