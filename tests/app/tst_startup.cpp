@@ -108,7 +108,8 @@ private slots:
     // section and words, and no box more.
     void actionsWaitForTheRest_data() {
         QTest::addColumn<QString>("action");
-        for (const char* action : {"last", "find last", "scroll bar", "headers", "journal"})
+        for (const char* action :
+             {"last", "find last", "scroll bar", "section list", "query", "headers", "journal"})
             QTest::newRow(action) << QString::fromLatin1(action);
     }
     void actionsWaitForTheRest() {
@@ -144,6 +145,17 @@ private slots:
                 w.cmdFind[3]->click();
             } else if (action == QLatin1String("scroll bar")) {
                 w.hsbMainChange(25000);
+            } else if (action == QLatin1String("section list")) {
+                w.cmbGoto->setCurrentIndex(18);
+                emit w.cmbGoto->activated(18);
+            } else if (action == QLatin1String("query")) {
+                w.cmdQuery[0]->click();
+                auto* dialog = qobject_cast<QueryDialog*>(w.frmQuery.data());
+                if (!dialog)
+                    return QStringLiteral("no query dialog");
+                dialog->txtQuery[0]->setText(QStringLiteral("Section 5999"));
+                dialog->cmdQuery[0]->click();
+                extra = QString::number(w.datMain->cursor().recordCount());
             } else if (action == QLatin1String("headers")) {
                 w.openHeadersIndex();
                 auto* headers = w.frmHeaders->findChild<QListWidget*>();
