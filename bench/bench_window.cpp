@@ -1,11 +1,10 @@
 // Timings of the reading window on a large book (32,767 sections): showing a page of ten sections
 // in the page text box, filling the headers index and the feast selection list, and printing the
 // page; and the first page of a book with one very long note or body. Runs headless.
-#include "app/FixedTables.h"
 #include "app/LocateDatabase.h"
 #include "app/MainWindow.h"
-#include "app/Module.h"
 #include "app/SettingsStore.h"
+#include "base/Module.h"
 #include "book/BookDatabase.h"
 #include "book/DataControl.h"
 #include "feast/FeastSelect.h"
@@ -163,7 +162,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Cannot write the book: %s\n", qPrintable(error));
         return 1;
     }
-    buildFixedTables(mod());
     SettingsStore settings(QDir(dir.path()).filePath(QStringLiteral("vardel.ini")));
     LocateContext locate;
     locate.commandLinePath = path;

@@ -5,11 +5,10 @@
 // backup of the start included), then while Next is pressed 300 times and while the scroll
 // bar's thumb is dragged over the whole bar, each press and move a turn of the loop. It prints
 // one line of figures in ms. Not a test: run it by hand on a release build.
-#include "app/FixedTables.h"
 #include "app/LocateDatabase.h"
 #include "app/MainWindow.h"
-#include "app/Module.h"
 #include "app/SettingsStore.h"
+#include "base/Module.h"
 #include "book/BookDatabase.h"
 #include "book/DataControl.h"
 #include "notes/NotesBackup.h"
@@ -87,7 +86,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     Module& m = mod();
-    buildFixedTables(m);
     if (args.size() > 2)
         m.lastSectionId = args[2].toLongLong();
     SettingsStore settings(QDir(home.path()).filePath(QStringLiteral("vardel.ini")));

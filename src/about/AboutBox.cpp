@@ -1,6 +1,6 @@
 #include "about/AboutBox.h"
 
-#include "app/Module.h"
+#include "base/Title.h"
 #include "ui/Fonts.h"
 #include "ui/Twips.h"
 

@@ -1,6 +1,6 @@
 #include "app/LocateDatabase.h"
 
-#include "app/Module.h"
+#include "base/Title.h"
 #include "book/FileKind.h"
 
 #include <QCoreApplication>
@@ -9,13 +9,6 @@
 #include <QStandardPaths>
 
 namespace orv {
-
-bool fileExists(const QString& path) {
-    if (path.isEmpty())
-        return false;
-    // isFile() looks at the entry only, so a file without read permission still counts.
-    return QFileInfo(path).isFile();
-}
 
 LocateContext LocateContext::fromEnvironment(const QString& commandLinePath) {
     LocateContext context;
@@ -107,10 +100,6 @@ QString locateDatabase(const LocateContext& context,
             return path;
     }
     return QString();
-}
-
-QString openStop(const QString& path, const QString& reason) {
-    return QStringLiteral("Unable to open the book: ") + path + QStringLiteral("\r\n\r\n") + reason;
 }
 
 LocatedBook locateBook(const LocateContext& context) {

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "book/FileKind.h"
+
 #include <functional>
 #include <QString>
 #include <QStringList>
 
 namespace orv {
-
-// Whether a path names a file that exists; a file that exists but cannot be read counts.
-bool fileExists(const QString& path);
 
 struct LocateContext {
     QString currentDir;         // the process's current directory
@@ -31,9 +30,6 @@ QString bookFolder(const LocateContext& context);
 
 // The message of a start that finds no book anywhere: it names the folder to put it in.
 QString notFoundStop(const LocateContext& context);
-
-// The message of a start that cannot open the book at path, for the given reason.
-QString openStop(const QString& path, const QString& reason);
 
 // The book the start opens, or the message it stops with. A path named on the command line must
 // be the book itself. Among the candidates the first file wins; when there is none, a folder or

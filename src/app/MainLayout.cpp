@@ -1,7 +1,7 @@
 // Placement of the main window's controls from its inner size and the note pane's settings.
 #include "app/MainWindow.h"
 
-#include "app/Module.h"
+#include "base/Module.h"
 #include "ui/MouseButton.h"
 #include "ui/TextBox.h"
 #include "ui/Twips.h"

@@ -1,10 +1,10 @@
 #include "app/MainWindow.h"
 
-#include "app/FixedTables.h"
 #include "app/LocateDatabase.h"
-#include "app/Module.h"
 #include "app/Settings.h"
 #include "app/SettingsStore.h"
+#include "base/FixedTables.h"
+#include "base/Module.h"
 #include "book/BookDatabase.h"
 #include "book/DataControl.h"
 #include "jet/JetBookOpen.h"
@@ -300,7 +300,6 @@ void MainWindow::createMenus() {
 
 bool MainWindow::load() {
     Module& m = mod();
-    buildFixedTables(m);
 
     const LocatedBook located = locateBook(*m_locate);
     if (!located.stop.isEmpty()) {
@@ -323,7 +322,7 @@ bool MainWindow::load() {
 
     centerForm();
     for (int i = 1; i <= SectionLabelCount; ++i)
-        cmbGoto->addItem(m.sectionLabels[static_cast<size_t>(i)]);
+        cmbGoto->addItem(sectionLabels()[static_cast<size_t>(i)]);
     {
         FlagGuard syncing(m.syncingSection);
         cmbGoto->setCurrentIndex(0);
@@ -415,6 +414,8 @@ bool MainWindow::unload() {
     QString error;
     if (!saveSettings(mod(), m_settings, error))
         Messages::current().show(Messages::Icon::Exclamation, error);
+    else if (const QString notice = m_settings.takeNotice(); !notice.isEmpty())
+        inform(notice);
     QCoreApplication::processEvents();
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <QPointer>
 
 class QAction;
@@ -80,7 +81,7 @@ public:
     void layoutMainWindow();
 
     // Page navigation: the scroll bar, the section list and the go-to-page dialog
-    // (book/Navigation.cpp).
+    // (app/Navigation.cpp).
     void hsbMainScroll(int value);
     void hsbMainChange(int value);
     void cmbGotoClick();
@@ -143,7 +144,8 @@ public:
     // File, Export Notes and Print Notes: every note of the book as one journal.
     void exportNotes();
     void printNotes();
-    QStringList journalBlocks();
+    // The journal's blocks; none when the book cannot be read, which it has said.
+    std::optional<QStringList> journalBlocks();
     QAction* mnuExportNotes = nullptr;
     QAction* mnuPrintNotes = nullptr;
     void copyPageSelection();

@@ -2,7 +2,8 @@
 // page that begins at the current record.
 #include "app/MainWindow.h"
 
-#include "app/Module.h"
+#include "base/Module.h"
+#include "base/Title.h"
 #include "book/DataControl.h"
 #include "book/PageComposer.h"
 #include "output/CommonDialog.h"

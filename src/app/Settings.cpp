@@ -1,7 +1,7 @@
 #include "app/Settings.h"
 
-#include "app/Module.h"
 #include "app/SettingsStore.h"
+#include "base/Module.h"
 #include "output/DisplayOptions.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Module.h"
+#include "base/Module.h"
 
 #include <array>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "app/Splash.h"
 
 #include "app/Emblem.h"
-#include "app/Module.h"
+#include "base/Title.h"
 #include "ui/Fonts.h"
 #include "ui/Twips.h"
 
@@ -58,16 +58,6 @@ Splash::Splash()
 
     centerForm();
     lblTitle->setText(bookTitle());
-    qApp->installEventFilter(this);
-}
-
-bool Splash::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Show && watched != this && watched->isWidgetType()) {
-        const auto* widget = static_cast<QWidget*>(watched);
-        if (widget->isWindow() && widget->isModal())
-            close();
-    }
-    return Form::eventFilter(watched, event);
 }
 
 } // namespace orv

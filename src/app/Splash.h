@@ -13,10 +13,9 @@ public:
     Splash();
     QLabel* lblTitle = nullptr;
 
-protected:
     // A message box shown while the splash is up (a stop at start) would lie beneath it, so the
     // splash closes and lets it be read.
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool makesWayForBoxes() const override { return true; }
 };
 
 } // namespace orv

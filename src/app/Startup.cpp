@@ -2,12 +2,11 @@
 
 #include "app/Emblem.h"
 #include "app/EndRequests.h"
-#include "app/FixedTables.h"
 #include "app/LocateDatabase.h"
 #include "app/MainWindow.h"
-#include "app/Module.h"
 #include "app/Settings.h"
 #include "app/Splash.h"
+#include "base/Module.h"
 #include "book/BookDatabase.h"
 #include "book/DataControl.h"
 #include "notes/NotesBackup.h"
@@ -51,7 +50,6 @@ void backupNotesAtStart(BookDatabase& book) {
 int runProgram(SettingsStore& settings, const QString& bookPath) {
     installFontSubstitutions();
     Module& m = mod();
-    buildFixedTables(m);
     loadSettings(m, settings);
 
     // Asked to end (a signal, the session's end) while it starts, the program ends quietly and

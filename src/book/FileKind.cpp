@@ -48,4 +48,15 @@ QString notAFileReason(const QString& path, const QString& what) {
     return QStringLiteral("It is %1, not a %2.").arg(kind, what);
 }
 
+bool fileExists(const QString& path) {
+    if (path.isEmpty())
+        return false;
+    // isFile() looks at the entry only, so a file without read permission still counts.
+    return QFileInfo(path).isFile();
+}
+
+QString openStop(const QString& path, const QString& reason) {
+    return QStringLiteral("Unable to open the book: ") + path + QStringLiteral("\r\n\r\n") + reason;
+}
+
 } // namespace orv

@@ -1,6 +1,6 @@
 #include "book/GotoDialog.h"
 
-#include "app/Module.h"
+#include "base/Module.h"
 #include "book/PageSeek.h"
 #include "book/RecordCursor.h"
 #include "ui/Fonts.h"

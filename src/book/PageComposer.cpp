@@ -1,6 +1,6 @@
 #include "book/PageComposer.h"
 
-#include "app/Module.h"
+#include "base/Title.h"
 #include "book/RecordCursor.h"
 
 namespace orv {

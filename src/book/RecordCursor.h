@@ -2,6 +2,7 @@
 
 #include "book/Criteria.h"
 #include "book/Record.h"
+#include "ui/FieldBinding.h"
 
 #include <functional>
 #include <memory>
@@ -13,19 +14,6 @@
 namespace orv {
 
 class BookDatabase;
-
-// A text shown by the cursor for one field of the current record (the note pane). Before the
-// cursor leaves a record whose bound text changed, the text is written into the field.
-class FieldBinding {
-public:
-    virtual ~FieldBinding() = default;
-    virtual bool isChanged() const = 0;
-    virtual QString boundText() const = 0;
-    // Shows the field's value of the new current record and clears the changed mark.
-    virtual void showValue(const QString& value) = 0;
-    // The text was written; it stays as it is, no longer marked changed.
-    virtual void clearChanged() = 0;
-};
 
 // A remembered position in one record set; stale after the set is refreshed.
 struct CursorBookmark {

@@ -1,6 +1,6 @@
 #include "bookmarks/AddBookmarkDialog.h"
 
-#include "app/Module.h"
+#include "base/Module.h"
 #include "book/RecordCursor.h"
 #include "bookmarks/Bookmarks.h"
 #include "ui/Frame.h"

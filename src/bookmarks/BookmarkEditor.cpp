@@ -1,6 +1,6 @@
 #include "bookmarks/BookmarkEditor.h"
 
-#include "app/Module.h"
+#include "base/Module.h"
 #include "bookmarks/Bookmarks.h"
 #include "ui/Fonts.h"
 #include "ui/Frame.h"

@@ -1,8 +1,9 @@
 // The BookMark menu: Add, Edit/Remove, and one entry for each bookmark, which jumps to it.
 #include "app/MainWindow.h"
 
-#include "app/Module.h"
 #include "app/Settings.h"
+#include "app/SettingsStore.h"
+#include "base/Module.h"
 #include "book/DataControl.h"
 #include "bookmarks/AddBookmarkDialog.h"
 #include "bookmarks/BookmarkEditor.h"
@@ -47,6 +48,8 @@ void MainWindow::bookmarksChanged() {
             Messages::Icon::Exclamation,
             QStringLiteral("Your bookmarks could not be written to the settings file. They are "
                            "kept while the program runs and written again when it ends."));
+    else if (const QString notice = m_settings.takeNotice(); !notice.isEmpty())
+        inform(notice);
 }
 
 void MainWindow::openAddBookmark() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Module.h"
+#include "base/FixedTables.h"
 
 #include <QDate>
 #include <QString>

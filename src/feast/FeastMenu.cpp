@@ -2,9 +2,11 @@
 // front as it is.
 #include "app/MainWindow.h"
 
+#include "app/SettingsStore.h"
 #include "book/DataControl.h"
 #include "feast/Clock.h"
 #include "feast/FeastWizard.h"
+#include "ui/Messages.h"
 
 #include <QAction>
 
@@ -16,8 +18,20 @@ void MainWindow::wireFeast() {
 
 void MainWindow::openFeastWizard() {
     if (!frmFeast) {
-        frmFeast = new FeastWizard(datMain->databaseName(), m_settings,
-                                   feastClock ? *feastClock : Clock::system(), *cdlPrint, this);
+        auto* wizard = new FeastWizard(datMain->databaseName(),
+                                       feastClock ? *feastClock : Clock::system(), *cdlPrint, this);
+        connect(wizard, &FeastWizard::communityNameKept, this, [this](const QString& name) {
+            m_settings.setValue(QStringLiteral("Communityname"), name);
+            if (!m_settings.sync())
+                Messages::current().show(
+                    Messages::Icon::Exclamation,
+                    QStringLiteral("The community name could not be written to the settings file. "
+                                   "It is kept while the program runs and written again when it "
+                                   "ends."));
+            else if (const QString notice = m_settings.takeNotice(); !notice.isEmpty())
+                inform(notice);
+        });
+        frmFeast = wizard;
     }
     frmFeast->bringToFront();
 }

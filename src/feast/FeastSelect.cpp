@@ -1,6 +1,6 @@
 #include "feast/FeastSelect.h"
 
-#include "app/Module.h"
+#include "base/Module.h"
 #include "book/RecordCursor.h"
 #include "ui/Frame.h"
 #include "ui/Hourglass.h"

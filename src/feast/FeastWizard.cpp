@@ -1,9 +1,8 @@
 #include "feast/FeastWizard.h"
 
-#include "app/LocateDatabase.h"
-#include "app/Module.h"
-#include "app/SettingsStore.h"
+#include "base/Module.h"
 #include "book/DataControl.h"
+#include "book/FileKind.h"
 #include "feast/Clock.h"
 #include "feast/FeastCalendar.h"
 #include "feast/FeastSelect.h"
@@ -58,10 +57,9 @@ QPushButton* button(const QString& name, const QString& caption, QWidget* parent
 
 } // namespace
 
-FeastWizard::FeastWizard(const QString& databaseName, SettingsStore& settings, const Clock& clock,
-                         CommonDialog& cdlPrint, QWidget* parent)
-    : Form(QStringLiteral("frmFeast"), parent, Qt::Dialog), m_settings(settings), m_clock(clock),
-      m_cdlPrint(cdlPrint) {
+FeastWizard::FeastWizard(const QString& databaseName, const Clock& clock, CommonDialog& cdlPrint,
+                         QWidget* parent)
+    : Form(QStringLiteral("frmFeast"), parent, Qt::Dialog), m_clock(clock), m_cdlPrint(cdlPrint) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("19-Day Feast Preparation Wizard"));
     makeFixedDialog(4365, 2310);
@@ -155,9 +153,9 @@ void FeastWizard::load() {
     txtCommunityName->setText(m.communityName);
     txtCommunityName->setSelStart(txtCommunityName->textLength());
     for (int row = 1; row <= FeastCount; ++row)
-        cmbFeastname->addItem(feastItemText(m.feastCalendar[static_cast<size_t>(row)]));
+        cmbFeastname->addItem(feastItemText(feastCalendar()[static_cast<size_t>(row)]));
     cmbNumber->setCurrentIndex(DefaultNumberIndex);
-    cmbFeastname->setCurrentIndex(proposedFeast(m.feastCalendar, m_clock.today()) - 1);
+    cmbFeastname->setCurrentIndex(proposedFeast(feastCalendar(), m_clock.today()) - 1);
     setWindowState(Qt::WindowNoState);
     m_step = 1;
     showStep();
@@ -183,8 +181,7 @@ void FeastWizard::cmdNextClick(int index) {
     case 0:
         // Kept at once, so that a name typed here survives whatever happens to the wizard.
         mod().communityName = txtCommunityName->text();
-        m_settings.setValue(QStringLiteral("Communityname"), mod().communityName);
-        m_settings.sync();
+        emit communityNameKept(mod().communityName);
         m_step = 2;
         showStep();
         break;
@@ -259,7 +256,6 @@ void FeastWizard::openSelection() {
 }
 
 void FeastWizard::printFeastWritings() {
-    CancelErrorGuard cancelError(m_cdlPrint);
     if (!m_cdlPrint.showPrinter(this))
         return;
     // One page a writing.

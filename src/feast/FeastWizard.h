@@ -17,7 +17,6 @@ class CommonDialog;
 class DataControl;
 class FeastSelect;
 class LineBox;
-class SettingsStore;
 class TextBox;
 
 // The feast preparation wizard: in five steps the reader names the community, chooses the feast,
@@ -27,11 +26,11 @@ class TextBox;
 class FeastWizard : public Form {
     Q_OBJECT
 public:
-    // databaseName is the book file of the main window; the community name is written to the
-    // settings as soon as step 1 is left; the clock gives the day the proposed feast depends on;
-    // cdlPrint is the main window's print and save dialog, which the output of step 5 uses.
-    FeastWizard(const QString& databaseName, SettingsStore& settings, const Clock& clock,
-                CommonDialog& cdlPrint, QWidget* parent);
+    // databaseName is the book file of the main window; the clock gives the day the proposed
+    // feast depends on; cdlPrint is the main window's print and save dialog, which the output of
+    // step 5 uses.
+    FeastWizard(const QString& databaseName, const Clock& clock, CommonDialog& cdlPrint,
+                QWidget* parent);
 
     QLabel* lblStep = nullptr;
     QLabel* lblStepNumber = nullptr;
@@ -62,12 +61,15 @@ public:
     // could not be written is reported and the wizard stays, so nothing chosen is lost.
     void saveFeastWritings();
 
+signals:
+    // Step 1 was left with this community name: it is to be written to the settings at once.
+    void communityNameKept(const QString& name);
+
 private:
     void createControls();
     void load();
     void openSelection();
 
-    SettingsStore& m_settings;
     const Clock& m_clock;
     CommonDialog& m_cdlPrint;
     int m_step = 1;

@@ -1,6 +1,6 @@
 #include "feast/Writings.h"
 
-#include "app/Module.h"
+#include "base/Title.h"
 #include "book/Blanks.h"
 #include "book/RecordCursor.h"
 

@@ -1,7 +1,7 @@
 // The note pane bound to the current section, the splitter bar above it, and View, Note Window.
 #include "app/MainWindow.h"
 
-#include "app/Module.h"
+#include "base/Module.h"
 #include "ui/MouseButton.h"
 #include "ui/TextBox.h"
 #include "ui/Twips.h"

@@ -2,7 +2,7 @@
 // (Tools, Options).
 #include "app/MainWindow.h"
 
-#include "app/Module.h"
+#include "base/Module.h"
 #include "output/DisplayOptions.h"
 #include "output/OptionsDialog.h"
 
@@ -16,34 +16,6 @@ namespace {
 
 // One notch of a mouse wheel; a touchpad sends its scroll in smaller parts.
 constexpr int WheelNotch = 120;
-
-// Ctrl with the wheel over any part of the main window zooms the text, once a notch.
-class WheelZoom : public QObject {
-public:
-    WheelZoom(MainWindow* window) : QObject(window), m_window(window) {
-        qApp->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Wheel)
-            return false;
-        auto* wheel = static_cast<QWheelEvent*>(event);
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (!(wheel->modifiers() & Qt::ControlModifier) || !widget || widget->window() != m_window)
-            return false;
-        m_turned += wheel->angleDelta().y();
-        for (; m_turned >= WheelNotch; m_turned -= WheelNotch)
-            m_window->zoom(Zoom::In);
-        for (; m_turned <= -WheelNotch; m_turned += WheelNotch)
-            m_window->zoom(Zoom::Out);
-        return true;
-    }
-
-private:
-    MainWindow* m_window;
-    int m_turned = 0;
-};
 
 } // namespace
 
@@ -69,7 +41,17 @@ void MainWindow::wireDisplayOptions() {
                 {QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus)});
     actZoomOut = zoomKey("actZoomOut", Zoom::Out, {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
     actZoomNormal = zoomKey("actZoomNormal", Zoom::Normal, {QKeySequence(Qt::CTRL | Qt::Key_0)});
-    new WheelZoom(this);
+    // Ctrl with the wheel over any part of the window zooms the text, once a notch.
+    setWheelHandler([this, turned = 0](QWheelEvent* wheel) mutable {
+        if (!(wheel->modifiers() & Qt::ControlModifier))
+            return false;
+        turned += wheel->angleDelta().y();
+        for (; turned >= WheelNotch; turned -= WheelNotch)
+            zoom(Zoom::In);
+        for (; turned <= -WheelNotch; turned += WheelNotch)
+            zoom(Zoom::Out);
+        return true;
+    });
 }
 
 void MainWindow::setFontSize(int points) {

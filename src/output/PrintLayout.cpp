@@ -1,6 +1,6 @@
 #include "output/PrintLayout.h"
 
-#include "app/Module.h"
+#include "base/Title.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 #include "output/TempWindow.h"
 
-#include "app/Module.h"
+#include "base/Module.h"
 #include "output/CopyText.h"
 #include "ui/Fonts.h"
 #include "ui/Messages.h"

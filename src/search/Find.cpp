@@ -1,7 +1,7 @@
 // Finding text in the book: Next, Previous, First and Last, as any part or as a whole word.
 #include "app/MainWindow.h"
 
-#include "app/Module.h"
+#include "base/Module.h"
 #include "book/Blanks.h"
 #include "book/DataControl.h"
 #include "book/PageComposer.h"

@@ -2,7 +2,7 @@
 
 #include "ui/Frame.h"
 
-#include "app/Module.h"
+#include "base/Module.h"
 #include "book/RecordCursor.h"
 #include "search/HeaderLines.h"
 #include "ui/Fonts.h"
@@ -41,8 +41,6 @@ HeadersWindow::HeadersWindow(RecordCursor& cursor, QWidget* parent)
     lstAll->setUniformItemSizes(true);
     lstAll->setItemDelegate(new OneLineRows(lstAll));
     placeTwips(lstAll, 120, 240, 7560, 3960);
-    // Enter in the list opens the line when the key comes up, not through the default button.
-    lstAll->installEventFilter(this);
 
     cmdOk = new QPushButton(QStringLiteral("&Go to this text"), client());
     cmdOk->setObjectName(QStringLiteral("cmdOk"));
@@ -134,17 +132,14 @@ void HeadersWindow::deactivated() {
     Messages::current().beep();
 }
 
-bool HeadersWindow::eventFilter(QObject* watched, QEvent* event) {
-    const QEvent::Type type = event->type();
-    if (watched == lstAll && (type == QEvent::KeyPress || type == QEvent::KeyRelease)) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (isEnter(key)) {
-            if (type == QEvent::KeyRelease && !key->isAutoRepeat())
-                openSelected();
-            return true;
-        }
+bool HeadersWindow::windowKey(QWidget* control, QKeyEvent* key) {
+    // Enter in the list opens the line when the key comes up, not through the default button.
+    if (control == lstAll && isEnter(key)) {
+        if (key->type() == QEvent::KeyRelease && !key->isAutoRepeat())
+            openSelected();
+        return true;
     }
-    return Form::eventFilter(watched, event);
+    return Form::windowKey(control, key);
 }
 
 } // namespace orv

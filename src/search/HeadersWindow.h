@@ -38,7 +38,7 @@ public:
     bool holdsFront() const override { return true; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool windowKey(QWidget* control, QKeyEvent* key) override;
 
 private:
     void fillHeaders();

@@ -1,7 +1,7 @@
 // The query buttons of the main window and the filtered view.
 #include "app/MainWindow.h"
 
-#include "app/Module.h"
+#include "base/Module.h"
 #include "book/DataControl.h"
 #include "search/QueryDialog.h"
 #include "ui/Messages.h"

@@ -1,6 +1,6 @@
 #include "search/QueryDialog.h"
 
-#include "app/Module.h"
+#include "base/Module.h"
 #include "book/RecordCursor.h"
 #include "search/QueryStatement.h"
 #include "ui/Frame.h"

@@ -1,6 +1,6 @@
 #include "ui/Fonts.h"
 
-#include "output/NearestFace.h"
+#include "ui/NearestFace.h"
 
 #include <QFontDatabase>
 #include <QHash>

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <utility>
 
 namespace orv {
@@ -25,12 +26,11 @@ Form::Form(const QString& name, QWidget* parent, Qt::WindowFlags flags) : QWidge
     m_client = new QWidget(this);
     m_client->setObjectName(name + QStringLiteral(".client"));
     m_layout->addWidget(m_client);
-    ActivationTracker::instance();
-    KeyGuard::instance();
+    WindowEvents::instance();
 }
 
 Form::~Form() {
-    ActivationTracker::instance().forget(this);
+    WindowEvents::instance().forget(this);
     // The window's own handlers are gone by now; closing must not reach them through the
     // signals of its controls (a text box losing the focus, say).
     for (QObject* child : findChildren<QObject*>())
@@ -40,22 +40,21 @@ Form::~Form() {
 void Form::setDefaultButton(QPushButton* button) {
     m_default = button;
     button->setDefault(true);
-    qApp->installEventFilter(this);
 }
 
 void Form::setCancelButton(QPushButton* button) {
     m_cancel = button;
-    qApp->installEventFilter(this);
 }
 
-bool Form::eventFilter(QObject* watched, QEvent* event) {
+void Form::setWheelHandler(std::function<bool(QWheelEvent*)> handler) {
+    m_wheel = std::move(handler);
+}
+
+bool Form::windowKey(QWidget*, QKeyEvent* event) {
     // Seen before the focused control, which might take Enter for itself (an editable combo).
-    if (event->type() != QEvent::KeyPress || !isActiveWindow())
-        return QWidget::eventFilter(watched, event);
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget->window() != this || QApplication::activePopupWidget())
-        return QWidget::eventFilter(watched, event);
-    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (event->type() != QEvent::KeyPress || !isActiveWindow() || QApplication::activePopupWidget())
+        return false;
+    const int key = event->key();
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_default) {
         auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
         QPushButton* target = focused && focused->window() == this ? focused : m_default;
@@ -68,11 +67,11 @@ bool Form::eventFilter(QObject* watched, QEvent* event) {
             m_cancel->click();
         return true;
     }
-    return QWidget::eventFilter(watched, event);
+    return false;
 }
 
 bool Form::frontTakenByAnother(const Form* self) {
-    const Form* active = ActivationTracker::instance().activeForm();
+    const Form* active = WindowEvents::instance().activeForm();
     return active && active != self && active->holdsFront();
 }
 
@@ -189,7 +188,7 @@ void Form::releaseFromModal() {
     // The deactivation still holds when another window of the program is the active one now;
     // it is told from the event loop, not in the middle of the code that ran the box.
     if (std::exchange(m_deactivationHeld, false)) {
-        const Form* active = ActivationTracker::instance().activeForm();
+        const Form* active = WindowEvents::instance().activeForm();
         if (active && active != this)
             QMetaObject::invokeMethod(this, &Form::tellDeactivated, Qt::QueuedConnection);
     }
@@ -224,47 +223,87 @@ QWidget* boxParent() {
     // While the program is not the desktop's active one (the reader turned to another program,
     // or a compositor that has not said yet), the window of the program active last.
     if (!window)
-        window = ActivationTracker::instance().activeForm();
+        window = WindowEvents::instance().activeForm();
     while (window && (!window->isVisible() || window->windowType() == Qt::SplashScreen))
         window = window->parentWidget() ? window->parentWidget()->window() : nullptr;
     return window;
 }
 
-ActivationTracker& ActivationTracker::instance() {
-    static ActivationTracker* tracker = [] {
-        auto* t = new ActivationTracker;
-        qApp->installEventFilter(t);
-        return t;
+WindowEvents& WindowEvents::instance() {
+    static WindowEvents* events = [] {
+        auto* e = new WindowEvents;
+        qApp->installEventFilter(e);
+        return e;
     }();
-    return *tracker;
+    return *events;
 }
 
-ActivationTracker::ActivationTracker() : QObject(qApp) {}
+WindowEvents::WindowEvents() : QObject(qApp) {}
 
-Form* ActivationTracker::activeForm() const {
+Form* WindowEvents::activeForm() const {
     return qobject_cast<Form*>(m_active);
 }
 
-void ActivationTracker::forget(Form* form) {
+void WindowEvents::forget(Form* form) {
     if (m_active == form)
         m_active = nullptr;
 }
 
-bool ActivationTracker::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) {
-        auto* form = qobject_cast<Form*>(watched);
-        if (form && form->isWindow() && form != m_active) {
+bool WindowEvents::eventFilter(QObject* watched, QEvent* event) {
+    if (!watched->isWidgetType())
+        return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    const QEvent::Type type = event->type();
+    switch (type) {
+    case QEvent::WindowActivate:
+    case QEvent::Close:
+    case QEvent::Hide:
+        trackActivation(widget, type);
+        return false;
+    case QEvent::Show:
+        if (widget->isWindow() && widget->isModal())
+            makeWayFor(widget);
+        return false;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        if (auto* form = qobject_cast<Form*>(widget->window());
+            form && form->windowKey(widget, static_cast<QKeyEvent*>(event)))
+            return true;
+        return guardKeys(widget, event);
+    case QEvent::InputMethod:
+    case QEvent::HideToParent:
+        return guardKeys(widget, event);
+    case QEvent::Wheel: {
+        auto* form = qobject_cast<Form*>(widget->window());
+        return form && form->m_wheel && form->m_wheel(static_cast<QWheelEvent*>(event));
+    }
+    default:
+        return false;
+    }
+}
+
+void WindowEvents::trackActivation(QWidget* widget, QEvent::Type type) {
+    auto* form = qobject_cast<Form*>(widget);
+    if (!form || !form->isWindow())
+        return;
+    if (type == QEvent::WindowActivate) {
+        if (form != m_active) {
             QPointer<Form> previous = qobject_cast<Form*>(m_active);
             m_active = form;
             if (previous)
                 previous->tellDeactivated();
         }
-    } else if (event->type() == QEvent::Close || event->type() == QEvent::Hide) {
-        auto* form = qobject_cast<Form*>(watched);
-        if (form && form == m_active && form->isWindow())
-            m_active = nullptr;
+    } else if (form == m_active) {
+        m_active = nullptr;
     }
-    return QObject::eventFilter(watched, event);
+}
+
+void WindowEvents::makeWayFor(QWidget* modal) {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* form = qobject_cast<Form*>(window);
+        if (form && form != modal && form->makesWayForBoxes())
+            form->close();
+    }
 }
 
 } // namespace orv

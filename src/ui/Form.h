@@ -1,12 +1,16 @@
 #pragma once
 
+#include <functional>
+#include <QEvent>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
 
+class QKeyEvent;
 class QMenuBar;
 class QPushButton;
 class QVBoxLayout;
+class QWheelEvent;
 
 namespace orv {
 
@@ -70,6 +74,10 @@ public:
     void setDefaultButton(QPushButton* button);
     void setCancelButton(QPushButton* button);
 
+    // A wheel turned over any part of the window reaches the handler before the part under the
+    // pointer; true: the handler took it.
+    void setWheelHandler(std::function<bool(QWheelEvent*)> handler);
+
     // Another window of the program became the active one.
     virtual void deactivated() {}
 
@@ -79,18 +87,24 @@ public:
     // Whether the window just made active holds the front itself.
     static bool frontTakenByAnother(const Form* self);
 
+    // A window that closes as soon as a modal window of the program comes up (the splash).
+    virtual bool makesWayForBoxes() const { return false; }
+
 signals:
     void resized();
 
 protected:
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // A key pressed or released in one of the window's controls, before the control and the key
+    // guard see it; true: taken. Here Enter and Esc go to the default and cancel buttons while
+    // the window is the active one and no menu is open.
+    virtual bool windowKey(QWidget* control, QKeyEvent* key);
 
 private:
     friend class ModalScope;
-    friend class ActivationTracker;
+    friend class WindowEvents;
     void holdForModal();
     void releaseFromModal();
     // Calls deactivated(), or keeps it for later while a modal loop runs over the window.
@@ -100,6 +114,7 @@ private:
     QWidget* m_client = nullptr;
     QPushButton* m_default = nullptr;
     QPushButton* m_cancel = nullptr;
+    std::function<bool(QWheelEvent*)> m_wheel;
     int m_modalRuns = 0;
     bool m_deleteHeld = false;
     bool m_deactivationHeld = false;
@@ -125,12 +140,17 @@ private:
 // box and goes.
 QWidget* boxParent();
 
-// Decides which window of the program is the active one and tells the window that lost
-// activation. Installed once on the application.
-class ActivationTracker : public QObject {
+// The program's one application-wide event filter, installed by the first window. It routes
+// each event to the window of the program it concerns, in this order:
+// 1. activation: it keeps which window is the active one and tells the one that lost it;
+// 2. a modal window coming up: the windows that make way for boxes close;
+// 3. a key: first the window's own turn (Form::windowKey), then the key guard (ui/Keys.h);
+// 4. the wheel: the window's wheel handler.
+// Only the keys and the wheel can be taken from the control they were sent to.
+class WindowEvents : public QObject {
     Q_OBJECT
 public:
-    static ActivationTracker& instance();
+    static WindowEvents& instance();
     Form* activeForm() const;
     void forget(Form* form);
 
@@ -138,7 +158,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    ActivationTracker();
+    WindowEvents();
+    void trackActivation(QWidget* widget, QEvent::Type type);
+    static void makeWayFor(QWidget* modal);
     QWidget* m_active = nullptr;
 };
 

@@ -63,38 +63,26 @@ void focusFirstControl(QWidget* area) {
         rescueFocus(area->window());
 }
 
-KeyGuard& KeyGuard::instance() {
-    static KeyGuard* guard = [] {
-        auto* g = new KeyGuard;
-        qApp->installEventFilter(g);
-        return g;
-    }();
-    return *guard;
-}
-
-KeyGuard::KeyGuard() : QObject(qApp) {}
-
-bool KeyGuard::eventFilter(QObject* watched, QEvent* event) {
+bool guardKeys(QWidget* widget, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::InputMethod &&
         type != QEvent::HideToParent)
-        return QObject::eventFilter(watched, event);
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || !programWindow(widget))
-        return QObject::eventFilter(watched, event);
+        return false;
+    if (!programWindow(widget))
+        return false;
 
     if (type == QEvent::HideToParent) {
         // Qt hands the focus on to the next control only when one is in sight; a step put away
         // before the next one is shown would keep it.
         rescueFocus(widget->window());
-        return QObject::eventFilter(watched, event);
+        return false;
     }
     if (outOfSight(widget)) {
         rescueFocus(widget->window());
         return true;
     }
     if (type != QEvent::KeyPress)
-        return QObject::eventFilter(watched, event);
+        return false;
     const auto* key = static_cast<const QKeyEvent*>(event);
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
         key->modifiers() == Qt::NoModifier) {
@@ -111,7 +99,7 @@ bool KeyGuard::eventFilter(QObject* watched, QEvent* event) {
         QApplication::beep();
         return true;
     }
-    return QObject::eventFilter(watched, event);
+    return false;
 }
 
 } // namespace orv

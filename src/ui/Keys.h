@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QObject>
-
+class QEvent;
 class QWidget;
 
 namespace orv {
@@ -13,22 +12,13 @@ QWidget* firstControl(QWidget* area);
 // control is taken away.
 void focusFirstControl(QWidget* area);
 
-// Keeps the keyboard on what the reader sees, in every window of the program:
+// The key guard keeps the keyboard on what the reader sees, in every window of the program:
 // - a control that is put out of sight (with its step or frame) gives up the focus, and a key
 //   sent to a control out of sight is dropped;
 // - Enter presses the focused button, in a window without a default button too;
 // - Alt with a letter or digit that no access key of the window claims types nothing: it beeps.
-// Installed once on the application by the first window.
-class KeyGuard : public QObject {
-    Q_OBJECT
-public:
-    static KeyGuard& instance();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    KeyGuard();
-};
+// It has its turn in the program's event filter (WindowEvents in ui/Form.h), after the window's
+// own, for a key, an input method event or a control put away; true: the event is taken.
+bool guardKeys(QWidget* widget, QEvent* event);
 
 } // namespace orv

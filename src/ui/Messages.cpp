@@ -1,6 +1,6 @@
 #include "ui/Messages.h"
 
-#include "app/Module.h"
+#include "base/Title.h"
 #include "ui/Form.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "book/RecordCursor.h"
+#include "ui/FieldBinding.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -1,7 +1,7 @@
 // What a screen reader hears: every control a reader can reach by the keyboard, in every window
 // of the program, has a name, read through the accessibility interface as assistive tools read
 // it; the controls the program's captions and labels describe carry that text.
-#include "app/Module.h"
+#include "base/Module.h"
 #include "support/MainHarness.h"
 #include "support/TestMain.h"
 

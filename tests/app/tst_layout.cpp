@@ -1,6 +1,6 @@
 // The main window's layout on resize, its menu bar, the View and Tools dispatch, and menu
 // shortcuts that must win over a focused text box.
-#include "app/Module.h"
+#include "base/Module.h"
 #include "support/MainHarness.h"
 #include "support/TestMain.h"
 #include "ui/MouseButton.h"

@@ -1,6 +1,6 @@
 // The page view: composing a page, its caption, the length limit, the find highlight, and the
 // reposition handling of missed finds and empty selections.
-#include "app/Module.h"
+#include "base/Module.h"
 #include "book/DataControl.h"
 #include "book/PageComposer.h"
 #include "book/PageSeek.h"
@@ -70,8 +70,10 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(int, sections);
         MainHarness h(captionBook());
+        // A query that finds nothing leaves the whole book under the query's rule.
+        if (query)
+            QVERIFY(h.runQuery({QStringLiteral("zzz")}));
         mod().display.paragraphsPerPage = static_cast<qint16>(perPage);
-        mod().queryActive = query;
         h.cursor().findFirst(QStringLiteral("ID = %1").arg(startId));
         QCOMPARE(h.caption(), caption);
         QCOMPARE(h.pageText().count(QStringLiteral("\r\n\r\n")), sections);
@@ -165,9 +167,7 @@ private slots:
     void emptySelectionRestoresBook() {
         MainHarness h(captionBook());
         h.cursor().findFirst(QStringLiteral("ID = 5"));
-        mod().queryActive = true;
-        h.cursor().setRecordSource(QStringLiteral("SELECT * FROM tblMain WHERE body LIKE '*zzz*'"));
-        QVERIFY(h.cursor().refresh());
+        QVERIFY(h.runQuery({QStringLiteral("zzz")}));
         QCOMPARE(h.messages().texts(),
                  QStringList{QStringLiteral("There were no paragraphs with the text you chose. Try "
                                             "other text, or less text.")});

@@ -1,10 +1,9 @@
 // Start-up and shutdown of the main window: finding the book, refusing a file that is not one,
 // the settings read at start and written at exit, and the note still pending at exit.
-#include "app/FixedTables.h"
-#include "app/Module.h"
 #include "app/Settings.h"
 #include "app/Splash.h"
 #include "app/Startup.h"
+#include "base/Module.h"
 #include "book/BookDatabase.h"
 #include "book/DataControl.h"
 #include "search/HeadersWindow.h"
@@ -109,7 +108,8 @@ private slots:
     // section and words, and no box more.
     void actionsWaitForTheRest_data() {
         QTest::addColumn<QString>("action");
-        for (const char* action : {"last", "find last", "scroll bar", "headers", "journal"})
+        for (const char* action :
+             {"last", "find last", "scroll bar", "section list", "query", "headers", "journal"})
             QTest::newRow(action) << QString::fromLatin1(action);
     }
     void actionsWaitForTheRest() {
@@ -145,13 +145,24 @@ private slots:
                 w.cmdFind[3]->click();
             } else if (action == QLatin1String("scroll bar")) {
                 w.hsbMainChange(25000);
+            } else if (action == QLatin1String("section list")) {
+                w.cmbGoto->setCurrentIndex(18);
+                emit w.cmbGoto->activated(18);
+            } else if (action == QLatin1String("query")) {
+                w.cmdQuery[0]->click();
+                auto* dialog = qobject_cast<QueryDialog*>(w.frmQuery.data());
+                if (!dialog)
+                    return QStringLiteral("no query dialog");
+                dialog->txtQuery[0]->setText(QStringLiteral("Section 5999"));
+                dialog->cmdQuery[0]->click();
+                extra = QString::number(w.datMain->cursor().recordCount());
             } else if (action == QLatin1String("headers")) {
                 w.openHeadersIndex();
                 auto* headers = w.frmHeaders->findChild<QListWidget*>();
                 extra = QString::number(headers->count()) + headers->item(499)->text();
                 w.frmHeaders->close();
             } else {
-                extra = w.journalBlocks().join(QLatin1Char('/'));
+                extra = w.journalBlocks().value_or(QStringList()).join(QLatin1Char('/'));
             }
             QStringList said;
             for (const auto& shown : messages.shown)

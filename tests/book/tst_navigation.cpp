@@ -1,5 +1,5 @@
 // Moving through the book by the page scroll bar, the section list and the go-to-page dialog.
-#include "app/Module.h"
+#include "base/Module.h"
 #include "book/DataControl.h"
 #include "book/GotoDialog.h"
 #include "support/MainHarness.h"
@@ -44,11 +44,12 @@ void startAtFive(MainHarness& h) {
     h.messages().clear();
 }
 
-// A query's selection of sections 3 and 4, set up the way the query leaves the book.
+// A query for "r" selects sections 3 and 4, both on page 5, and leaves the reader on 3.
 void narrowToPageFive(MainHarness& h) {
-    mod().queryActive = true;
-    h.window().datMain->setRecordSource(QStringLiteral("SELECT * FROM tblMain WHERE page = 5"));
-    QVERIFY(h.window().datMain->refresh());
+    QVERIFY(h.runQuery({QStringLiteral("r")}));
+    QCOMPARE(h.cursor().recordCount(), 2);
+    QCOMPARE(h.cursor().current()->id, 3);
+    h.messages().clear();
 }
 
 GotoDialog* openDialog(MainHarness& h) {
@@ -160,15 +161,14 @@ private slots:
     void scrollBarRefusesUnderAQuery() {
         MainHarness h(pagedBook());
         narrowToPageFive(h);
-        QCOMPARE(h.cursor().current()->id, 3);
-        h.messages().clear();
+        const QString selection = h.cursor().recordSource();
         h.window().hsbMain->setValue(30);
         QCOMPARE(h.messages().texts(),
                  QStringList{QStringLiteral("Please press the UnQuery button to return all the "
                                             "paragraphs back before using this tool.")});
         QCOMPARE(h.messages().shown.first().icon, Messages::Icon::Information);
         QCOMPARE(h.cursor().current()->id, 3);
-        QCOMPARE(h.cursor().recordSource(), QStringLiteral("SELECT * FROM tblMain WHERE page = 5"));
+        QCOMPARE(h.cursor().recordSource(), selection);
         QVERIFY(!mod().seekingPage);
     }
 

@@ -1,8 +1,8 @@
 // The bookmark slots: adding, the menu's entries, the editor's rows and packing, the jump's test,
 // and the immediate write to the settings file.
-#include "app/Module.h"
 #include "app/Settings.h"
 #include "app/SettingsStore.h"
+#include "base/Module.h"
 #include "bookmarks/Bookmarks.h"
 #include "support/CoreTestMain.h"
 

@@ -1,8 +1,8 @@
 // The feast wizard as a reader meets it: opening from the Tools menu, the five steps, the
 // community name kept at once, the theme search and its messages, the selection of writings and
 // the main window's cursor left alone.
-#include "app/Module.h"
 #include "app/SettingsStore.h"
+#include "base/Module.h"
 #include "book/DataControl.h"
 #include "book/FileKind.h"
 #include "feast/Clock.h"
@@ -22,11 +22,13 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSettings>
 #include <QStyledItemDelegate>
 #include <QWindow>
 
@@ -163,6 +165,23 @@ private slots:
         QVERIFY(again);
         QCOMPARE(again->stepNumber(), 1);
         QCOMPARE(again->cmbFeastname->currentText(), QStringLiteral("Honour (December 31)"));
+    }
+
+    // The community name reaches the settings file as step 1 is left, while the wizard is
+    // still open: a wizard that goes later by any way keeps it.
+    void communityNameIsWrittenWhenStepOneIsLeft() {
+        Wizard h;
+        FeastWizard* w = h.open();
+        w->txtCommunityName->setText(QStringLiteral("Assembly of Vale"));
+        QVERIFY(!QSettings(h.settingsPath(), QSettings::IniFormat)
+                     .contains(QStringLiteral("Settings/Communityname")));
+        w->cmdNext[0]->click();
+        QCOMPARE(QSettings(h.settingsPath(), QSettings::IniFormat)
+                     .value(QStringLiteral("Settings/Communityname"))
+                     .toString(),
+                 QStringLiteral("Assembly of Vale"));
+        QCOMPARE(mod().communityName, QStringLiteral("Assembly of Vale"));
+        QVERIFY(h.wizard());
     }
 
     void nextAndPreviousKeepWhatWasTyped() {
@@ -305,6 +324,24 @@ private slots:
         w->close();
         QTRY_VERIFY(!h.wizard());
         QCOMPARE(h.open()->txtCommunityName->text(), name);
+    }
+
+    // A name that cannot go into the file is kept for the run, and the reader is told so.
+    void communityNameThatCannotBeStored() {
+        Wizard h;
+        FeastWizard* w = h.open();
+        QFile::remove(h.settingsPath());
+        QVERIFY(QDir().mkdir(h.settingsPath()));
+        h.messages().clear();
+        w->txtCommunityName->setText(QStringLiteral("Assembly of Tern"));
+        w->cmdNext[0]->click();
+        QCOMPARE(h.messages().texts(),
+                 QStringList{QStringLiteral(
+                     "The community name could not be written to the settings file. It is kept "
+                     "while the program runs and written again when it ends.")});
+        QCOMPARE(h.messages().shown[0].icon, Messages::Icon::Exclamation);
+        QCOMPARE(mod().communityName, QStringLiteral("Assembly of Tern"));
+        QCOMPARE(w->stepNumber(), 2);
     }
 
     void blankThemeIsRefused() {
@@ -564,7 +601,6 @@ private slots:
         }
         QCOMPARE(h.wizard(), w);
         QCOMPARE(w->stepNumber(), 5);
-        QVERIFY(!h.window().cdlPrint->cancelError);
     }
 
     void saveTwoWritings() {
@@ -605,7 +641,6 @@ private slots:
                                  "\r\n\r\n") +
                              path + QStringLiteral(" to edit it.")});
         QTRY_VERIFY(!h.wizard());
-        QVERIFY(!h.window().cdlPrint->cancelError);
     }
 
     void saveEndsWithoutWriting_data() {

@@ -1,7 +1,6 @@
 // The feast wizard's logic without a window: the proposed feast, the theme search on the
 // wizard's own record set, the selection list, the output texts and the saved file.
-#include "app/FixedTables.h"
-#include "app/Module.h"
+#include "base/FixedTables.h"
 #include "book/RecordCursor.h"
 #include "feast/FeastCalendar.h"
 #include "feast/TopicSearch.h"
@@ -83,17 +82,13 @@ private slots:
     void proposedFeast() {
         QFETCH(QDate, today);
         QFETCH(int, expected);
-        Module m;
-        buildFixedTables(m);
-        QCOMPARE(orv::proposedFeast(m.feastCalendar, today), expected);
+        QCOMPARE(orv::proposedFeast(feastCalendar(), today), expected);
     }
 
     void feastItemTextNamesTheMonthInEnglish() {
-        Module m;
-        buildFixedTables(m);
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        QCOMPARE(feastItemText(m.feastCalendar[1]), QStringLiteral("Splendor (March 21)"));
-        QCOMPARE(feastItemText(m.feastCalendar[17]), QStringLiteral("Sovereignty (January 19)"));
+        QCOMPARE(feastItemText(feastCalendar()[1]), QStringLiteral("Splendor (March 21)"));
+        QCOMPARE(feastItemText(feastCalendar()[17]), QStringLiteral("Sovereignty (January 19)"));
         QLocale::setDefault(QLocale::c());
     }
 

@@ -1,6 +1,6 @@
 // The note pane: notes stored whenever the reader leaves the section, never stored empty, kept
 // when they cannot be written; the splitter bar; hiding the pane.
-#include "app/Module.h"
+#include "base/Module.h"
 #include "book/DataControl.h"
 #include "support/MainHarness.h"
 #include "support/TestMain.h"

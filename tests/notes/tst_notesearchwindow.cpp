@@ -1,7 +1,7 @@
 // The "Search Notes" window as the reader uses it: opened from Tools, First, Next and Previous,
 // both messages of a miss with the page put back, the mark in the note pane, literal texts, a
 // query's selection, the keys, and the error path.
-#include "app/Module.h"
+#include "base/Module.h"
 #include "book/DataControl.h"
 #include "notes/NoteSearchWindow.h"
 #include "search/QueryDialog.h"

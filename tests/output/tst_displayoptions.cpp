@@ -1,7 +1,7 @@
 // The display options' rules without a window: the dialog's working copy, the sections list,
 // the font size presets and the face a font name is shown in.
 #include "output/DisplayOptions.h"
-#include "output/NearestFace.h"
+#include "ui/NearestFace.h"
 
 #include "support/CoreTestMain.h"
 

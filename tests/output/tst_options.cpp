@@ -1,6 +1,6 @@
 // The display options: the options dialog with its sample, the Sections per page entries and
 // the Font Size presets, as the reader reaches them from the main window.
-#include "app/Module.h"
+#include "base/Module.h"
 #include "book/DataControl.h"
 #include "output/OptionsDialog.h"
 #include "support/FakeDialogs.h"
@@ -251,8 +251,7 @@ private slots:
                 if (mainActivated) {
                     h.window().activateWindow();
                     keptWhileUp = QTest::qWaitFor(
-                        [&] { return ActivationTracker::instance().activeForm() == &h.window(); },
-                        2000);
+                        [&] { return WindowEvents::instance().activeForm() == &h.window(); }, 2000);
                     QTest::qWait(20);
                     keptWhileUp = keptWhileUp && d && d->isVisible();
                 }

@@ -1,6 +1,6 @@
 // Text find: the four directions, the search inside the page, whole-word mode, literal special
 // characters, and the messages of a miss.
-#include "app/Module.h"
+#include "base/Module.h"
 #include "book/DataControl.h"
 #include "support/MainHarness.h"
 #include "support/TestMain.h"
@@ -220,10 +220,9 @@ private slots:
 
     void findStaysWithinAQuery() {
         Finder f;
-        mod().queryActive = true;
-        f.cursor().setRecordSource(
-            QStringLiteral("SELECT * FROM tblMain WHERE body LIKE '*unity*' OR body LIKE '*abc*'"));
-        QVERIFY(f.cursor().refresh());
+        QVERIFY(
+            f.runQuery({QStringLiteral("unity"), QStringLiteral("abc")}, MainHarness::Join::Any));
+        f.messages().clear();
         f.type(QStringLiteral("word"));
         f.press(2);
         QCOMPARE(f.id(), 1);

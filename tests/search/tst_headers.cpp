@@ -1,6 +1,6 @@
 // The headers index: its lines, the 500-line limit, both captions, the cursor and page kept,
 // opening and closing, the 16-bit IDs, a cursor failure during the fill, and keeping the front.
-#include "app/Module.h"
+#include "base/Module.h"
 #include "book/DataControl.h"
 #include "search/HeadersWindow.h"
 #include "support/MainHarness.h"
@@ -49,10 +49,11 @@ struct Index : MainHarness {
         messages().clear();
     }
     void goTo(int id) { cursor().findFirst(QStringLiteral("ID = ") + QString::number(id)); }
+    // The query for "x": sections 3, 5, 8 and 11.
     void query() {
-        mod().queryActive = true;
-        cursor().setRecordSource(QStringLiteral("SELECT * FROM tblMain WHERE body LIKE '*x*'"));
-        cursor().refresh();
+        if (!runQuery({QStringLiteral("x")}) || cursor().recordCount() != 4)
+            qWarning("the query did not select the four sections");
+        messages().clear();
     }
     HeadersWindow* index() { return qobject_cast<HeadersWindow*>(window().frmHeaders.data()); }
     HeadersWindow* open() {

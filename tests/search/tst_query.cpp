@@ -1,6 +1,6 @@
 // The query: the statement built from the terms, the rows it selects, the dialog's memory, the
 // count message, the empty result and UnQuery.
-#include "app/Module.h"
+#include "base/Module.h"
 #include "book/DataControl.h"
 #include "search/QueryDialog.h"
 #include "search/QueryStatement.h"

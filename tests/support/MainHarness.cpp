@@ -1,13 +1,16 @@
 #include "support/MainHarness.h"
 
-#include "app/FixedTables.h"
-#include "app/Module.h"
 #include "app/Settings.h"
+#include "base/Module.h"
 #include "book/DataControl.h"
+#include "search/QueryDialog.h"
 #include "ui/TextBox.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QPointer>
+#include <QPushButton>
 #include <QSettings>
 #include <QTest>
 
@@ -20,8 +23,7 @@ LocateContext onlyPath(const QString& path) {
 }
 
 ProgramStart::ProgramStart(const QString& settingsFile, const LocateContext& locate, bool show)
-    : store(settingsFile),
-      window((resetModule(), buildFixedTables(mod()), loadSettings(mod(), store), store), locate) {
+    : store(settingsFile), window((resetModule(), loadSettings(mod(), store), store), locate) {
     loaded = window.load();
     if (loaded && show) {
         window.show();
@@ -49,7 +51,6 @@ bool settlesActive(QWidget* window) {
 
 MainHarness::MainHarness(const std::vector<Row>& rows, bool show) {
     resetModule();
-    buildFixedTables(mod());
     m_book = std::make_unique<BookFixture>(rows);
     m_settings = std::make_unique<SettingsStore>(settingsPath());
     m_window = std::make_unique<MainWindow>(*m_settings, onlyPath(m_book->path()));
@@ -79,6 +80,19 @@ QString MainHarness::pageText() const {
 
 QString MainHarness::caption() const {
     return m_window->windowTitle();
+}
+
+bool MainHarness::runQuery(const QStringList& terms, Join join) {
+    m_window->cmdQuery[0]->click();
+    QPointer<QueryDialog> dialog = qobject_cast<QueryDialog*>(m_window->frmQuery.data());
+    if (!dialog || terms.size() > static_cast<qsizetype>(dialog->txtQuery.size()))
+        return false;
+    for (qsizetype i = 0; i < terms.size(); ++i)
+        dialog->txtQuery[static_cast<size_t>(i)]->setText(terms[i]);
+    for (QComboBox* joiner : dialog->cboAndOr)
+        joiner->setCurrentText(join == Join::Any ? QStringLiteral("OR") : QStringLiteral("AND"));
+    dialog->cmdQuery[0]->click();
+    return !dialog || !dialog->isVisible();
 }
 
 } // namespace orv::test

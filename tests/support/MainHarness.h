@@ -30,6 +30,12 @@ public:
     QString pageText() const;
     QString caption() const;
 
+    // Runs a query the way the reader does: the Query button, the terms in the dialog's first
+    // boxes, joined by AND (all) or OR (any), then Ok. The boxes it shows are recorded like any
+    // other. False when the dialog did not open, or is still open after Ok.
+    enum class Join { All, Any };
+    bool runQuery(const QStringList& terms, Join join = Join::All);
+
 private:
     QTemporaryDir m_settingsDir;
     FakeMessages m_messages;

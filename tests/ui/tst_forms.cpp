@@ -1,7 +1,8 @@
 // Pieces of the forms layer that meet the desktop: the hourglass pointer of long steps (shown
 // while a window of the program is on the screen, restored on every way out, not set while no
 // window is shown), the wait for a shown window's first paint, the program's style, and the
-// windows that must stay while a message box runs over them.
+// windows that must stay while a message box runs over them; the one filter that routes keys,
+// the wheel and a modal window coming up to the window concerned.
 #include "support/TestMain.h"
 #include "ui/FirstPaint.h"
 #include "ui/Form.h"
@@ -11,13 +12,17 @@
 
 #include <functional>
 #include <memory>
+#include <QDialog>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWidget>
 
 using namespace orv;
@@ -62,6 +67,43 @@ public:
         ++deactivations;
         close();
     }
+};
+
+// A dialog with a default, a cancel and a third button, a text box and a text box out of sight;
+// it counts the presses of each button.
+class KeyDialog : public Form {
+public:
+    KeyDialog() : Form(QStringLiteral("frmKeys")) {
+        resize(300, 120);
+        edit = new QLineEdit(client());
+        hidden = new QLineEdit(client());
+        hidden->hide();
+        ok = button("ok");
+        cancel = button("cancel");
+        other = button("other");
+        setDefaultButton(ok);
+        setCancelButton(cancel);
+    }
+    QPushButton* button(const char* name) {
+        auto* b = new QPushButton(QLatin1String(name), client());
+        b->setObjectName(QLatin1String(name));
+        connect(b, &QPushButton::clicked, this,
+                [this, name] { pressed.append(QLatin1String(name)); });
+        return b;
+    }
+    QLineEdit* edit = nullptr;
+    QLineEdit* hidden = nullptr;
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+    QPushButton* other = nullptr;
+    QStringList pressed;
+};
+
+// A window like the splash: it gives way to every box.
+class MakesWay : public Form {
+public:
+    MakesWay() : Form(QStringLiteral("frmMakesWay")) { resize(100, 50); }
+    bool makesWayForBoxes() const override { return true; }
 };
 
 } // namespace
@@ -171,8 +213,8 @@ private slots:
         QVERIFY(becomesActive(window));
         const auto activates = [](Form* form) {
             form->activateWindow();
-            return QTest::qWaitFor(
-                [form] { return ActivationTracker::instance().activeForm() == form; }, 2000);
+            return QTest::qWaitFor([form] { return WindowEvents::instance().activeForm() == form; },
+                                   2000);
         };
         bool keptWhileUp = false;
         bool activated = false;
@@ -193,6 +235,91 @@ private slots:
         } else {
             QTRY_VERIFY(!window);
         }
+    }
+
+    // A key goes first to its window (Enter and Esc to the default and cancel buttons), then to
+    // the key guard (a key for a control out of sight is dropped).
+    void keysReachTheWindowBeforeTheGuard_data() {
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("pressed");
+        QTest::addColumn<QString>("hiddenText");
+        QTest::newRow("Enter in a text box: the default button")
+            << "edit" << int(Qt::Key_Return) << "ok"
+            << "";
+        QTest::newRow("Enter on a focused button: that one")
+            << "other" << int(Qt::Key_Return) << "other"
+            << "";
+        QTest::newRow("Esc: the cancel button") << "edit" << int(Qt::Key_Escape) << "cancel"
+                                                << "";
+        QTest::newRow("Enter out of sight: the window's turn came first")
+            << "hidden" << int(Qt::Key_Enter) << "ok"
+            << "";
+        QTest::newRow("a letter out of sight: dropped") << "hidden" << int(Qt::Key_A) << ""
+                                                        << "";
+        QTest::newRow("a letter in sight: typed") << "edit" << int(Qt::Key_A) << ""
+                                                  << "";
+    }
+    void keysReachTheWindowBeforeTheGuard() {
+        QFETCH(QString, to);
+        QFETCH(int, key);
+        QFETCH(QString, pressed);
+        QFETCH(QString, hiddenText);
+        KeyDialog dialog;
+        QVERIFY(becomesActive(&dialog));
+        QWidget* target = to == QLatin1String("edit")     ? static_cast<QWidget*>(dialog.edit)
+                          : to == QLatin1String("hidden") ? static_cast<QWidget*>(dialog.hidden)
+                                                          : static_cast<QWidget*>(dialog.other);
+        if (target->isVisible())
+            target->setFocus();
+        QTest::keyClick(target, static_cast<Qt::Key>(key));
+        QCOMPARE(dialog.pressed.join(QLatin1Char(',')), pressed);
+        QCOMPARE(dialog.hidden->text(), hiddenText);
+        if (key == Qt::Key_A && to == QLatin1String("edit"))
+            QCOMPARE(dialog.edit->text(), QStringLiteral("a"));
+    }
+
+    // The wheel over any part of a window reaches the window's handler first; what the handler
+    // leaves goes on to the part under the pointer, and another window's wheel is not its.
+    void wheelReachesItsWindowsHandler() {
+        KeyDialog dialog;
+        KeyDialog other;
+        QList<int> turns;
+        bool take = true;
+        dialog.setWheelHandler([&](QWheelEvent* wheel) {
+            turns.append(wheel->angleDelta().y());
+            return take;
+        });
+        const auto turn = [](QWidget* over, int delta) {
+            QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, delta),
+                              Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(over, &wheel);
+            return wheel.isAccepted();
+        };
+        turn(dialog.edit, 120);
+        take = false;
+        turn(dialog.ok, -120);
+        turn(other.edit, 240);
+        QCOMPARE(turns, (QList<int>{120, -120}));
+    }
+
+    // A modal window coming up closes the windows that make way for boxes, and only those.
+    void aModalWindowClosesTheWindowsThatMakeWay() {
+        MakesWay splash;
+        KeyDialog stays;
+        splash.show();
+        stays.show();
+        QDialog box;
+        box.setModal(true);
+        box.show();
+        QVERIFY(!splash.isVisible());
+        QVERIFY(stays.isVisible());
+        box.hide();
+        // A window that is not modal leaves it as it is.
+        splash.show();
+        QDialog plain;
+        plain.show();
+        QVERIFY(splash.isVisible());
     }
 
     // The menu bar's arrow, read without asking the image plugins, is the style's own: the same

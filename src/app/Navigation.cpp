@@ -2,7 +2,7 @@
 // (Tools, Goto Page).
 #include "app/MainWindow.h"
 
-#include "app/Module.h"
+#include "base/Module.h"
 #include "book/DataControl.h"
 #include "book/GotoDialog.h"
 #include "book/PageSeek.h"

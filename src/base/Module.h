@@ -34,26 +34,9 @@ struct Bookmark {
 
 constexpr int BookmarkSlots = 10;
 constexpr int QueryTermCount = 7;
-constexpr int SectionLabelCount = 19;
-constexpr int FeastCount = 19;
-
-struct Feast {
-    QString name;
-    int month = 0; // 1..12
-    int day = 0;
-};
-
-inline const QString& bookTitle() {
-    static const QString title = QStringLiteral("Orvanel");
-    return title;
-}
-inline const QString& databaseFileName() {
-    static const QString name = QStringLiteral("vardel.mdb");
-    return name;
-}
 
 // State shared by the windows for the whole run: flags, the display settings, the bookmark
-// slots, the community name, the query terms and the fixed tables.
+// slots, the community name and the query terms.
 struct Module {
     DisplaySettings display;
     std::array<Bookmark, BookmarkSlots> bookmarks;
@@ -65,10 +48,6 @@ struct Module {
     // The texts of the writings chosen for a feast: element 0 always empty, then one a writing.
     // Replaced by the next press of a button of the selection window; outlives the wizard.
     QStringList feastOutput{QString()};
-
-    // Fixed tables, filled by buildFixedTables(); index 0 unused so rows read 1..19.
-    std::array<QString, SectionLabelCount + 1> sectionLabels;
-    std::array<Feast, FeastCount + 1> feastCalendar;
 
     // A page is being composed, or the headers index walks the cursor: moves show no page.
     bool rendering = false;

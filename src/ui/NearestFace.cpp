@@ -1,4 +1,4 @@
-#include "output/NearestFace.h"
+#include "ui/NearestFace.h"
 
 #include <initializer_list>
 

@@ -1,4 +1,4 @@
-#include "app/Module.h"
+#include "base/Module.h"
 
 namespace orv {
 
