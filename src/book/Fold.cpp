@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace orv {
 
@@ -72,68 +75,87 @@ void lowerAscii(const unsigned char* in, qsizetype size, unsigned char* out) {
         out[i] = lowered(in[i]);
 }
 
-// What foldKnown() found.
+// What walkKnown() found.
 enum class Known { Elsewhere, AsAscii, Changed };
 
-// Folds UTF-8 text at the byte level when each of its characters is one whose folding needs no
-// tables, writing size bytes to out: ASCII, Latin-1 (the capitals À..Þ but × fold to the small
-// letter 0x20 above them; µ, which folds to Greek, is left out) and General Punctuation
-// (U+2000..U+206F, ’ “ ” — and the like, which fold to themselves). Any other character, and
-// any byte that is no part of such a character, makes it Elsewhere: then out holds nothing
-// useful and the caller folds through QString. Changed when a character beyond ASCII changed.
-Known foldKnown(const unsigned char* in, qsizetype size, unsigned char* out) {
+// The length in bytes of the character beyond ASCII at in[i] when its folding needs no tables,
+// and whether it is a capital that folds to the letter 0x20 above its second byte; 0 for any
+// other character, and for a byte that is no part of a whole character. Those characters are
+// Latin-1 (the capitals À..Þ but × fold to their small letters; µ, which folds to Greek, is
+// left out) and General Punctuation (U+2000..U+206F, ’ “ ” — and the like, which fold to
+// themselves).
+inline int knownLength(const unsigned char* in, qsizetype i, qsizetype size, bool& capital) {
+    const unsigned char c = in[i];
+    const unsigned char d = i + 1 < size ? in[i + 1] : 0;
+    if ((d & 0xC0) != 0x80)
+        return 0;
+    if (c == 0xC2) // U+0080..U+00BF fold to themselves, all but the micro sign
+        return d == 0xB5 ? 0 : 2;
+    if (c == 0xC3) { // U+00C0..U+00DE but U+00D7 are capitals, the rest small letters and ÷
+        capital = d <= 0x9E && d != 0x97;
+        return 2;
+    }
+    if (c == 0xE2 && i + 2 < size && (in[i + 2] & 0xC0) == 0x80 &&
+        (d == 0x80 || (d == 0x81 && in[i + 2] <= 0xAF)))
+        return 3;
+    return 0;
+}
+
+// Walks UTF-8 text whose characters all fold without tables, and with Write folds it at the
+// byte level into out (size bytes). Elsewhere when a character or byte is not of that kind:
+// then out holds nothing useful and the caller folds through QString. Changed when a character
+// beyond ASCII changed.
+template <bool Write> Known walkKnown(const unsigned char* in, qsizetype size, unsigned char* out) {
     bool changed = false;
     qsizetype i = 0;
     while (i < size) {
-        // Runs of ASCII sixteen bytes at a time, in code the compiler turns into vector code.
+#ifdef __SSE2__
+        // Sixteen bytes at a time up to the next byte beyond ASCII, capitals lowered on the way.
         if (size - i >= 16) {
-            unsigned char high = 0;
-            for (int k = 0; k < 16; ++k)
-                high |= in[i + k];
-            if (!(high & 0x80)) {
-                for (int k = 0; k < 16; ++k)
-                    out[i + k] = lowered(in[i + k]);
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+            const unsigned high = unsigned(_mm_movemask_epi8(v));
+            if (!high) {
+                if constexpr (Write) {
+                    const __m128i t = _mm_sub_epi8(v, _mm_set1_epi8('A'));
+                    const __m128i upper = _mm_cmpeq_epi8(_mm_min_epu8(t, _mm_set1_epi8(25)), t);
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                                     _mm_add_epi8(v, _mm_and_si128(upper, _mm_set1_epi8(0x20))));
+                }
                 i += 16;
                 continue;
             }
+            const int ascii = __builtin_ctz(high);
+            if constexpr (Write)
+                for (int k = 0; k < ascii; ++k)
+                    out[i + k] = lowered(in[i + k]);
+            i += ascii;
         }
+#endif
         const unsigned char c = in[i];
         if (c < 0x80) {
-            out[i++] = lowered(c);
+            if constexpr (Write)
+                out[i] = lowered(c);
+            ++i;
             continue;
         }
-        const unsigned char d = i + 1 < size ? in[i + 1] : 0;
-        if ((d & 0xC0) != 0x80)
+        bool capital = false;
+        const int length = knownLength(in, i, size, capital);
+        if (!length)
             return Known::Elsewhere;
-        if (c == 0xC2) {
-            // U+0080..U+00BF fold to themselves, all but the micro sign.
-            if (d == 0xB5)
-                return Known::Elsewhere;
-            out[i] = c;
-            out[i + 1] = d;
-            i += 2;
-            continue;
+        if constexpr (Write) {
+            for (int k = 0; k < length; ++k)
+                out[i + k] = in[i + k];
+            if (capital)
+                out[i + 1] = static_cast<unsigned char>(in[i + 1] + 0x20);
         }
-        if (c == 0xC3) {
-            // U+00C0..U+00DE but U+00D7 are capitals, U+00DF..U+00FF small letters and ÷.
-            const bool capital = d <= 0x9E && d != 0x97;
-            changed = changed || capital;
-            out[i] = c;
-            out[i + 1] = capital ? d + 0x20 : d;
-            i += 2;
-            continue;
-        }
-        if (c == 0xE2 && (d == 0x80 || (d == 0x81 && i + 2 < size && in[i + 2] <= 0xAF)) &&
-            i + 2 < size && (in[i + 2] & 0xC0) == 0x80) {
-            out[i] = c;
-            out[i + 1] = d;
-            out[i + 2] = in[i + 2];
-            i += 3;
-            continue;
-        }
-        return Known::Elsewhere;
+        changed = changed || capital;
+        i += length;
     }
     return changed ? Known::Changed : Known::AsAscii;
+}
+
+Known foldKnown(const unsigned char* in, qsizetype size, unsigned char* out) {
+    return walkKnown<true>(in, size, out);
 }
 
 } // namespace
@@ -164,18 +186,21 @@ Folding appendFoldingIfOther(QByteArray& out, QByteArrayView text) {
     const qsizetype size = text.size();
     const Scan found = scan(in, size);
     if (found.high) {
-        const qsizetype at = out.size();
-        out.resize(at + size);
-        switch (foldKnown(in, size, reinterpret_cast<unsigned char*>(out.data() + at))) {
-        case Known::Changed:
+        // Most such texts hold punctuation and small accented letters only: looked at, not
+        // written, unless a capital asks for a folded copy.
+        switch (walkKnown<false>(in, size, nullptr)) {
+        case Known::Changed: {
+            const qsizetype at = out.size();
+            out.resize(at + size);
+            foldKnown(in, size, reinterpret_cast<unsigned char*>(out.data() + at));
             return Folding::Other;
+        }
         case Known::AsAscii:
-            out.truncate(at);
             return found.upper ? Folding::AsAscii : Folding::Itself;
         case Known::Elsewhere:
-            out.truncate(at);
             break;
         }
+        const qsizetype at = out.size();
         out += QString::fromUtf8(text).toCaseFolded().toUtf8();
         if (out.size() - at != size)
             return Folding::Other;
