@@ -1,4 +1,4 @@
-// Timings of the book store on the largest book tblMain can number: opening it, composing a page
+// Timings of the book store on a large book (32,767 sections): opening it, composing a page
 // and a find that walks every record. The book is written once per run into a temporary folder.
 
 #include "book/BookDatabase.h"
@@ -651,7 +651,7 @@ int main(int argc, char** argv) {
     }
     g_bookPath = QDir(dir.path()).filePath(QStringLiteral("vardel.mdb"));
     QString error;
-    std::vector<NewRecord> rows = makeSampleBook(MaxSampleSections);
+    std::vector<NewRecord> rows = makeSampleBook(LargeSampleSections);
     rows.back().body = rows.back().body.toString() + QLatin1Char(' ') + LastWord;
     if (!BookDatabase::create(g_bookPath, rows, error)) {
         std::fprintf(stderr, "Cannot write the book: %s\n", qPrintable(error));

@@ -1,4 +1,4 @@
-// Timings of opening a Jet book on the largest book tblMain can number: the rows carried from
+// Timings of opening a Jet book on a large book (32,767 sections): the rows carried from
 // the reading process, and the conversion into a book, fresh and over a book with notes.
 
 #include "jet/BookConversion.h"
@@ -28,7 +28,7 @@ MemoryTableSource sampleTable() {
                       {QStringLiteral("note"), JetKind::Memo},
                       {QStringLiteral("page"), JetKind::Integer},
                       {QStringLiteral("roman"), JetKind::Text}});
-    for (const NewRecord& r : makeSampleBook(MaxSampleSections))
+    for (const NewRecord& r : makeSampleBook(LargeSampleSections))
         table.append({qint64(r.id), r.body, r.note, qint64(r.page), r.roman});
     return table;
 }

@@ -1,6 +1,6 @@
-// Timings of the reading window on the largest book: showing a page of ten sections in the page
-// text box, filling the headers index and the feast selection list, and printing the page; and
-// the first page of a book with one very long note or body. Runs headless.
+// Timings of the reading window on a large book (32,767 sections): showing a page of ten sections
+// in the page text box, filling the headers index and the feast selection list, and printing the
+// page; and the first page of a book with one very long note or body. Runs headless.
 #include "app/LocateDatabase.h"
 #include "app/MainWindow.h"
 #include "app/SettingsStore.h"
@@ -86,7 +86,7 @@ BENCHMARK(BM_FillWritingsList500)->Unit(benchmark::kMillisecond);
 void BM_PrintPageTen(benchmark::State& state) {
     mod().display.paragraphsPerPage = 10;
     RecordCursor& cursor = g_window->datMain->cursor();
-    cursor.findFirst(QStringLiteral("ID = %1").arg(MaxSampleSections * 11 / 20 + 1));
+    cursor.findFirst(QStringLiteral("ID = %1").arg(LargeSampleSections * 11 / 20 + 1));
     const QString text = printedPageText(g_window->txtMain->text(), cursor.current()->page);
     QTemporaryDir dir;
     CommonDialog cdl;
@@ -158,7 +158,7 @@ int main(int argc, char** argv) {
         return 1;
     const QString path = QDir(dir.path()).filePath(QStringLiteral("vardel.mdb"));
     QString error;
-    if (!BookDatabase::create(path, makeSampleBook(MaxSampleSections), error)) {
+    if (!BookDatabase::create(path, makeSampleBook(LargeSampleSections), error)) {
         std::fprintf(stderr, "Cannot write the book: %s\n", qPrintable(error));
         return 1;
     }

@@ -3,8 +3,8 @@
 # installed. Prints nothing when they all are.
 
 orv_required_packages=(
-    cmake ninja-build g++ qt6-base-dev libqt6sql6-sqlite pkg-config mdbtools-dev libxcb1-dev
-    fonts-liberation fonts-dejavu-core libbenchmark-dev
+    cmake ninja-build g++ qt6-base-dev libqt6sql6-sqlite libsqlite3-dev pkg-config mdbtools-dev
+    libxcb1-dev fonts-liberation fonts-dejavu-core libbenchmark-dev
     poppler-utils xvfb xauth hyperfine time openbox weston qt6-wayland xdotool x11-utils
     python3 at-spi2-core python3-pyatspi dbus
 )

@@ -6,8 +6,10 @@
 
 namespace orv {
 
-// The largest book tblMain can number: IDs run 1..sections.
-constexpr int MaxSampleSections = 32767;
+// The largest sample book: IDs run 1..sections.
+constexpr int MaxSampleSections = 1000000;
+// The large book the benchmarks of single operations and the Jet conversion use.
+constexpr int LargeSampleSections = 32767;
 constexpr int SampleBookPages = 116;
 
 // A made-up book with the shape of the real one, for trying the program and for benchmarks.

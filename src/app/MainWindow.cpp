@@ -14,6 +14,7 @@
 #include "ui/FirstPaint.h"
 #include "ui/Fonts.h"
 #include "ui/Frame.h"
+#include "ui/Hourglass.h"
 #include "ui/Messages.h"
 #include "ui/MouseButton.h"
 #include "ui/Names.h"
@@ -75,6 +76,7 @@ MainWindow::MainWindow(SettingsStore& settings, const LocateContext& locate)
     wireDisplayOptions();
     wireHelp();
 
+    RecordCursor::setWaitShown([] { return std::make_shared<Hourglass>(); });
     RecordCursor& cursor = datMain->cursor();
     cursor.setRepositionHandler([this] { reposition(); });
     cursor.setWriteFailureHandler([this](const QString& reason) {
@@ -85,18 +87,32 @@ MainWindow::MainWindow(SettingsStore& settings, const LocateContext& locate)
     cursor.bindNote(txtNote);
     // The placeholder stands until the cursor first positions on a record.
     txtNote->showValue(QStringLiteral("Enter Your Note Here\r\n"));
-    // The first page comes from the book's opening sections; the rest is read once that page is
-    // on the screen, before the reader can ask for it.
+    // The first page comes from the book's opening sections; the rest is read by a worker once
+    // that page is on the screen, while the reader reads it. An action that needs it waits.
     // A book refused there (a repeated ID, a page out of range further on) ends the program as a
     // refusal at open does, without writing the settings.
     AfterFirstPaint::run(txtMain->viewport(), [this] {
-        if (datMain->cursor().readWholeBook()) {
-            fitPageScrollBar();
+        const std::shared_ptr<BookDatabase> book = datMain->cursor().book();
+        if (!book)
             return;
-        }
-        reportUnreadableBook();
-        m_unloaded = true;
-        QCoreApplication::exit(1);
+        book->whenRead([window = QPointer<MainWindow>(this)](const QString& error) {
+            if (!window)
+                return;
+            if (error.isEmpty()) {
+                window->fitPageScrollBar();
+                return;
+            }
+            window->reportUnreadableBook(error);
+            // A note typed while the book was read is stored first; one that cannot be keeps
+            // the program open if the reader wants to keep it.
+            if (!window->datMain->cursor().savePending() &&
+                Messages::current().ask(QStringLiteral("Your note could not be saved. Stay in "
+                                                       "the program so that you can keep it?")))
+                return;
+            window->m_unloaded = true;
+            QCoreApplication::exit(1);
+        });
+        book->startReading();
     });
 }
 
@@ -332,8 +348,7 @@ void MainWindow::fitPageScrollBar() {
     // The book as published ends on page 116; a longer one is reached to its last page.
     int last = PublishedLastPage;
     if (const auto book = datMain->cursor().book())
-        for (const Record& record : book->records())
-            last = std::max(last, record.page);
+        last = std::max(last, book->lastPage());
     hsbMain->setMaximum(last);
 }
 
@@ -354,24 +369,26 @@ bool MainWindow::openAtLastSection() {
         return datMain->refresh();
     {
         // One page is shown: the one that begins with the section, or the first when the book
-        // no longer holds it (a miss is silent, as when a page is sought).
+        // no longer holds it (a miss is silent, as when a page is sought). A section past the
+        // opening ones is read with those after it, so that its page needs no more of the book.
         FlagGuard rendering(m.rendering);
+        if (m_book)
+            m_book->openOn(*m.lastSectionId);
         if (!datMain->refresh())
             return false;
-        QString error;
-        const auto criteria =
-            Criteria::parse(QStringLiteral("ID = ") + QString::number(*m.lastSectionId), error);
         FlagGuard seeking(m.seekingPage);
-        if (criteria)
-            datMain->cursor().findFirst(*criteria);
+        datMain->cursor().moveToId(*m.lastSectionId);
     }
     showPage();
     return true;
 }
 
 void MainWindow::reportUnreadableBook() {
-    Messages::current().show(Messages::Icon::Critical,
-                             openStop(datMain->databaseName(), datMain->cursor().lastError()));
+    reportUnreadableBook(datMain->cursor().lastError());
+}
+
+void MainWindow::reportUnreadableBook(const QString& reason) {
+    Messages::current().show(Messages::Icon::Critical, openStop(datMain->databaseName(), reason));
 }
 
 void MainWindow::reportNoteNotSaved(const QString& reason) {

@@ -206,6 +206,7 @@ private:
     void wireHelp();
     void reportNoteNotSaved(const QString& reason);
     void reportUnreadableBook();
+    void reportUnreadableBook(const QString& reason);
     // Stores a pending note, or keeps it in a file beside the backups when it cannot be stored.
     void keepPendingNote();
     // Notes the section the page begins with and writes the settings; empty, or what the reader

@@ -153,18 +153,22 @@ int runProgram(SettingsStore& settings, const QString& bookPath) {
         return 0;
     if (!loaded)
         return 1;
-    // The notes are copied once the whole book is read, right after the first page shows (this
-    // runs before the window's own reading of the rest, which then finds the book complete).
-    // The icon comes then too: drawn at every size and handed to the window system for each
-    // window, it took a fifth of the time to the first page.
+    // The notes are copied once the whole book is read, which starts right after the first
+    // page shows. The icon comes then too: drawn at every size and handed to the window system
+    // for each window, it took a fifth of the time to the first page.
     AfterFirstPaint::run(window.txtMain->viewport(), [&window, &settings] {
         QApplication::setWindowIcon(emblemIcon());
         removeLeftoversAtStart(settings);
-        RecordCursor& cursor = window.datMain->cursor();
-        if (cursor.readWholeBook() && cursor.book()) {
-            backupNotesAtStart(*cursor.book());
-            tellOfUnsavedNotes(*cursor.book());
-        }
+        const std::shared_ptr<BookDatabase> book = window.datMain->cursor().book();
+        if (!book)
+            return;
+        book->whenRead([book = std::weak_ptr<BookDatabase>(book)](const QString& error) {
+            if (const auto read = book.lock(); read && error.isEmpty()) {
+                backupNotesAtStart(*read);
+                tellOfUnsavedNotes(*read);
+            }
+        });
+        book->startReading();
     });
     exitAfterFirstPaintIfAsked(window.txtMain->viewport(),
                                [&window] { window.datMain->cursor().readWholeBook(); });

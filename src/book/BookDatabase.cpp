@@ -2,12 +2,17 @@
 
 #include "book/BookSchema.h"
 #include "book/FileKind.h"
+#include "book/RowReader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <limits>
 #include <map>
+#include <mutex>
 #include <optional>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -17,6 +22,7 @@
 #include <QSqlRecord>
 #include <QUuid>
 #include <sys/stat.h>
+#include <thread>
 #include <utility>
 
 namespace orv {
@@ -61,60 +67,25 @@ QString failureText(const QSqlError& error) {
     return describe(error);
 }
 
-// The value as the file holds it, for messages: text in quotes, Null as such.
-QString shown(const QVariant& value) {
-    if (value.isNull())
-        return QStringLiteral("Null");
-    if (value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray)
-        // A number stored as text ('7') reads as a number nowhere, so it is named as text.
-        return QStringLiteral("the text '") + value.toString() + QLatin1Char('\'');
-    return value.toString();
+// Rows the worker reads in one statement: the file stays locked for a reading only while one
+// runs, so that a note written meanwhile waits a few milliseconds at most.
+constexpr int RowsPerStatement = 2048;
+
+int highestPage(const std::vector<Record>& records) {
+    int last = std::numeric_limits<int>::min();
+    for (const Record& r : records)
+        last = std::max(last, r.page);
+    return records.empty() ? 0 : last;
 }
 
-// A whole number as the file stores it; a text, a fraction or Null is none. SQLite columns
-// without a declared type keep whatever was inserted.
-std::optional<qint64> wholeNumber(const QVariant& value) {
-    if (value.isNull())
-        return std::nullopt;
-    switch (value.typeId()) {
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-        return value.toLongLong();
-    case QMetaType::Double: {
-        // 2^53 keeps the conversion exact.
-        const double d = value.toDouble();
-        if (std::trunc(d) == d && std::abs(d) <= 9007199254740992.0)
-            return static_cast<qint64>(d);
-        return std::nullopt;
+// Copies the records of one store to the end of another, texts and Null marks as they are.
+void copyRecords(const BookText& from, BookText& into) {
+    for (const Record& r : from.records()) {
+        Record copy;
+        copy.id = r.id;
+        copy.page = r.page;
+        into.add(copy, r.body(), r.bodyNull, r.note(), r.noteNull, r.roman(), r.romanNull);
     }
-    default:
-        return std::nullopt;
-    }
-}
-
-// Why a row cannot be one section of the book, or an empty string. A note is written by ID, so
-// each ID must name exactly one row; a page must fit the page numbers the program shows.
-QString rowFault(const QVariant& id, const QVariant& page, Record& r) {
-    const std::optional<qint64> n = wholeNumber(id);
-    if (!n)
-        return QStringLiteral("The table tblMain holds an ID that is not a whole number: %1.")
-            .arg(shown(id));
-    r.id = *n;
-    const std::optional<qint64> p = wholeNumber(page);
-    if (!p)
-        return QStringLiteral("The table tblMain holds a page that is not a whole number, "
-                              "%1 in section %2.")
-            .arg(shown(page))
-            .arg(r.id);
-    if (*p < std::numeric_limits<int>::min() || *p > std::numeric_limits<int>::max())
-        return QStringLiteral("The table tblMain holds the page %1 in section %2, beyond the "
-                              "page numbers the program can show (%3 to %4).")
-            .arg(*p)
-            .arg(r.id)
-            .arg(std::numeric_limits<int>::min())
-            .arg(std::numeric_limits<int>::max());
-    r.page = static_cast<int>(*p);
-    return QString();
 }
 
 // SQLite refuses a write as on a read-only file (8), also when the file was deleted or replaced
@@ -149,7 +120,23 @@ bool isSqliteFile(const QString& path) {
 
 } // namespace
 
+// One reading of the rest by the worker; shared with it, so that it outlives the book.
+struct BookDatabase::Reading {
+    std::thread worker;
+    std::atomic<bool> stop{false};
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    // What the worker hands over; read on the book's thread only once done is set.
+    std::unique_ptr<BookText> text = std::make_unique<BookText>();
+    bool ok = false;
+    QString error;
+    QVariant lastId;
+    int lastPage = 0;
+};
+
 BookDatabase::~BookDatabase() {
+    stopReading();
     if (!m_connection.isEmpty()) {
         QSqlDatabase::database(m_connection, false).close();
         QSqlDatabase::removeDatabase(m_connection);
@@ -252,7 +239,7 @@ bool BookDatabase::load(int limit, QString& error) {
     if (version < 0)
         return false;
 
-    auto text = std::make_unique<BookText>();
+    auto text = std::make_shared<BookText>();
     QVariant lastId;
     if (!readRecords(*text, nullptr, limit, error, &lastId))
         return false;
@@ -260,107 +247,206 @@ bool BookDatabase::load(int limit, QString& error) {
     m_isView = kind.exec(QStringLiteral(
                    "SELECT type FROM sqlite_master WHERE name = 'tblMain' COLLATE NOCASE")) &&
                kind.next() && kind.value(0).toString() == QLatin1String("view");
-    m_complete = limit < 0 || static_cast<int>(text->records().size()) < limit;
-    if (m_complete)
+    // A reading of the rest under way started from the table as it was.
+    const bool wasReading = m_reading != nullptr;
+    stopReading();
+    m_endsAtLast = limit < 0 || static_cast<int>(text->records().size()) < limit;
+    m_startsAtFirst = true;
+    if (m_endsAtLast)
         text->squeeze();
+    m_lastPage = highestPage(text->records());
     m_text = std::move(text);
     m_lastId = lastId;
     m_dataVersion = version;
     ++m_readings;
+    if (wasReading)
+        startReading();
     return true;
 }
 
-bool BookDatabase::complete(QString& error) {
-    if (m_complete)
-        return true;
-    // Read by the ID the opening ended on: another writer adding or removing rows meanwhile
-    // cannot shift the rest. The data version stays the opening's, so that a change made since
-    // is seen by the next reloadIfChanged(), which reads the whole table again.
-    const BookText::Mark opening = m_text->mark();
+int BookDatabase::openOn(qint64 id) {
+    const auto indexIn = [id](const std::vector<Record>& records) {
+        const auto it =
+            std::lower_bound(records.begin(), records.end(), id,
+                             [](const Record& r, qint64 value) { return r.id < value; });
+        return it != records.end() && it->id == id ? static_cast<int>(it - records.begin()) : -1;
+    };
+    const std::vector<Record>& held = records();
+    if (isComplete() || held.empty() || id <= held.back().id || m_reading)
+        return indexIn(held);
+    auto text = std::make_shared<BookText>();
+    QString error;
     QVariant lastId;
-    if (!readRecords(*m_text, &m_lastId, -1, error, &lastId)) {
-        m_text->rollback(opening);
+    const QVariant from(id);
+    if (!readRecords(*text, &from, OpeningRecords, error, &lastId) || text->records().empty() ||
+        text->records().front().id != id)
+        return -1;
+    m_endsAtLast = static_cast<int>(text->records().size()) < OpeningRecords;
+    m_startsAtFirst = false;
+    m_lastPage = std::max(m_lastPage, highestPage(text->records()));
+    m_text = std::move(text);
+    m_lastId = lastId;
+    return 0;
+}
+
+void BookDatabase::startReading() {
+    if (isComplete() || m_reading)
+        return;
+    auto reading = std::make_shared<Reading>();
+    std::optional<QVariant> after;
+    // An opening from the first section on stays as it is, and the rest follows it; an opening
+    // on a later section is read again with the whole book.
+    if (m_startsAtFirst) {
+        copyRecords(*m_text, *reading->text);
+        if (!m_text->records().empty())
+            after = m_lastId;
+    }
+    m_notesWhileReading.clear();
+    const std::weak_ptr<BookDatabase> book = weak_from_this();
+    reading->worker = std::thread([this, reading, after, book] {
+        readRest(*reading, after);
+        {
+            const std::lock_guard lock(reading->mutex);
+            reading->done = true;
+        }
+        reading->finished.notify_all();
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                app,
+                [book, done = reading.get()] {
+                    const auto self = book.lock();
+                    if (!self || self->m_reading.get() != done)
+                        return;
+                    QString error;
+                    self->takeReading(error);
+                },
+                Qt::QueuedConnection);
+    });
+    m_reading = std::move(reading);
+}
+
+void BookDatabase::readRest(Reading& reading, std::optional<QVariant> after) const {
+    RowReader reader;
+    if (!reader.open(m_path, reading.error))
+        return;
+    BookText& text = *reading.text;
+    // Room for the rest at once, so that the buffers do not move as they grow: the file's size
+    // bounds the texts, the IDs (where quickly known) the records.
+    text.reserve(size_t(reader.recordsAtMost(after ? &*after : nullptr)), QFileInfo(m_path).size());
+    reading.ok = true;
+    reading.lastId = after ? *after : QVariant();
+    // A statement at a time, each from the record read last on (which comes again).
+    while (!reading.stop) {
+        const size_t before = text.records().size();
+        QVariant lastId;
+        if (!reader.read(text, after ? &*after : nullptr, RowsPerStatement, reading.error,
+                         &lastId)) {
+            reading.ok = false;
+            break;
+        }
+        const size_t added = text.records().size() - before;
+        if (added > 0) {
+            after = lastId;
+            reading.lastId = lastId;
+        }
+        if (added + 1 < size_t(RowsPerStatement))
+            break;
+    }
+    if (reading.stop)
+        reading.ok = false;
+    if (reading.ok) {
+        text.squeeze();
+        reading.lastPage = highestPage(text.records());
+    }
+}
+
+bool BookDatabase::takeReading(QString& error) {
+    const std::shared_ptr<Reading> reading = std::move(m_reading);
+    if (!reading)
+        return isComplete();
+    if (reading->worker.joinable())
+        reading->worker.join();
+    if (!reading->ok) {
+        error = reading->error;
+        tellReaders(error);
         return false;
     }
-    if (m_text->records().size() > opening.records)
-        m_lastId = lastId;
-    m_text->squeeze();
-    m_complete = true;
+    std::unique_ptr<BookText>& text = reading->text;
+    // A note written while the worker read may be missing from what it read.
+    const std::vector<Record>& read = text->records();
+    for (const auto& [id, note] : m_notesWhileReading) {
+        const auto it =
+            std::lower_bound(read.begin(), read.end(), id,
+                             [](const Record& r, qint64 value) { return r.id < value; });
+        if (it != read.end() && it->id == id) {
+            if (note)
+                text->setNote(size_t(it - read.begin()), *note);
+            else
+                text->clearNote(size_t(it - read.begin()));
+        }
+    }
+    m_notesWhileReading.clear();
+    if (!m_startsAtFirst)
+        ++m_readings;
+    m_text = std::shared_ptr<BookText>(std::move(text));
+    m_lastId = reading->lastId;
+    m_lastPage = reading->lastPage;
+    m_startsAtFirst = true;
+    m_endsAtLast = true;
+    tellReaders(QString());
     return true;
+}
+
+void BookDatabase::stopReading() {
+    const std::shared_ptr<Reading> reading = std::move(m_reading);
+    if (!reading)
+        return;
+    reading->stop = true;
+    if (reading->worker.joinable())
+        reading->worker.join();
+}
+
+void BookDatabase::whenRead(std::function<void(const QString&)> handler) {
+    if (isComplete()) {
+        handler(QString());
+        return;
+    }
+    m_whenRead.push_back(std::move(handler));
+}
+
+void BookDatabase::tellReaders(const QString& error) {
+    std::vector<std::function<void(const QString&)>> handlers = std::move(m_whenRead);
+    m_whenRead.clear();
+    if (handlers.empty())
+        return;
+    const auto tell = [handlers = std::move(handlers), error] {
+        for (const auto& handler : handlers)
+            handler(error);
+    };
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, tell, Qt::QueuedConnection);
+    else
+        tell();
+}
+
+bool BookDatabase::complete(QString& error) {
+    if (isComplete())
+        return true;
+    startReading();
+    {
+        Reading& reading = *m_reading;
+        std::unique_lock lock(reading.mutex);
+        reading.finished.wait(lock, [&reading] { return reading.done; });
+    }
+    return takeReading(error);
 }
 
 bool BookDatabase::readRecords(BookText& store, const QVariant* after, int limit, QString& error,
                                QVariant* lastId) const {
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    // In a UTF-8 file the texts come as the bytes stored, without a round trip through UTF-16;
-    // a file in another encoding gives them as text.
-    QSqlQuery encoding(db);
-    const bool utf8 = encoding.exec(QStringLiteral("PRAGMA encoding")) && encoding.next() &&
-                      encoding.value(0).toString() == QLatin1String("UTF-8");
-    const QString fields =
-        utf8 ? QStringLiteral("ID, CAST(body AS BLOB), CAST(note AS BLOB), page, roman")
-             : QStringLiteral("ID, body, note, page, roman");
-    // From the record read last on, that record included: a second row with its ID is then
-    // seen, and refused, as it would be within one reading.
-    const QString select = QStringLiteral("SELECT ") + fields +
-                           (after ? QStringLiteral(" FROM tblMain WHERE ID >= ? ORDER BY ID")
-                                  : QStringLiteral(" FROM tblMain ORDER BY ID LIMIT ?"));
-    const auto text = [utf8](const QVariant& value, bool& isNull) {
-        isNull = value.isNull();
-        return utf8 ? value.toByteArray() : value.toString().toUtf8();
-    };
-    const std::vector<Record>& records = store.records();
-
-    if (limit < 0) {
-        // Room for the rest at once. The file holds every text once, so its size bounds them
-        // (room not written to costs no memory); the count decodes no text.
-        QSqlQuery count(db);
-        count.prepare(after ? QStringLiteral("SELECT count(*) FROM tblMain WHERE ID >= ?")
-                            : QStringLiteral("SELECT count(*) FROM tblMain"));
-        if (after)
-            count.addBindValue(*after);
-        if (count.exec() && count.next())
-            store.reserve(size_t(std::max<qint64>(0, count.value(0).toLongLong())),
-                          QFileInfo(m_path).size());
-    }
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    query.prepare(select);
-    query.addBindValue(after ? *after : QVariant(limit));
-    if (!query.exec()) {
-        error = failureText(query.lastError());
-        return false;
-    }
-    bool first = true;
-    while (query.next()) {
-        Record r;
-        if (const QString fault = rowFault(query.value(0), query.value(3), r); !fault.isEmpty()) {
-            error = fault;
-            return false;
-        }
-        // The record read last comes first again; the one already held stays.
-        if (std::exchange(first, false) && after && !records.empty() && records.back().id == r.id)
-            continue;
-        if (!records.empty() && records.back().id == r.id) {
-            error = QStringLiteral("The table tblMain holds the ID %1 more than once; each "
-                                   "section needs an ID of its own.")
-                        .arg(r.id);
-            return false;
-        }
-        bool bodyNull = false;
-        bool noteNull = false;
-        const QByteArray body = text(query.value(1), bodyNull);
-        const QByteArray note = text(query.value(2), noteNull);
-        const QVariant label = query.value(4);
-        store.add(r, body, bodyNull, note, noteNull, label.toString(), label.isNull());
-        if (lastId)
-            *lastId = query.value(0);
-    }
-    if (query.lastError().isValid()) {
-        error = failureText(query.lastError());
-        return false;
-    }
-    return true;
+    // The rows come through the sqlite3 C API on a connection of the reading's own: the texts
+    // as the bytes stored, with no QVariant per field.
+    RowReader reader;
+    return reader.open(m_path, error) && reader.read(store, after, limit, error, lastId);
 }
 
 bool BookDatabase::reloadIfChanged(QString& error) {
@@ -369,7 +455,7 @@ bool BookDatabase::reloadIfChanged(QString& error) {
         return false;
     if (version == m_dataVersion)
         return true;
-    return load(m_complete ? -1 : OpeningRecords, error);
+    return load(isComplete() ? -1 : OpeningRecords, error);
 }
 
 int BookDatabase::indexOfId(qint64 id) {
@@ -383,7 +469,7 @@ int BookDatabase::indexOfId(qint64 id) {
     };
     const int index = find();
     QString error;
-    if (index >= 0 || m_complete || !complete(error))
+    if (index >= 0 || isComplete() || !complete(error))
         return index;
     return find();
 }
@@ -526,7 +612,7 @@ BookDatabase::WriteStatus BookDatabase::storeNotes(const std::vector<NoteWrite>&
             db.rollback();
             // As for any change by another program: every cursor over the book follows.
             QString reading;
-            if (!load(m_complete ? -1 : OpeningRecords, reading))
+            if (!load(isComplete() ? -1 : OpeningRecords, reading))
                 reading = QStringLiteral(" It could not be read again: ") + reading;
             error = QStringLiteral("The book file %1 no longer holds the section %2 as it is "
                                    "shown: another program changed the book or copied another "
@@ -544,6 +630,10 @@ BookDatabase::WriteStatus BookDatabase::storeNotes(const std::vector<NoteWrite>&
                 m_text->clearNote(static_cast<size_t>(write.index));
             else
                 m_text->setNote(static_cast<size_t>(write.index), note);
+            // The worker may have read the row before the other program wrote it.
+            if (m_reading)
+                m_notesWhileReading.emplace_back(id, noteNull ? std::nullopt
+                                                              : std::optional<QByteArray>(note));
             error = QStringLiteral("Another program wrote a note for the section %1 meanwhile.")
                         .arg(id);
             return WriteStatus::NoteChanged;
@@ -568,8 +658,13 @@ BookDatabase::WriteStatus BookDatabase::storeNotes(const std::vector<NoteWrite>&
         return fail(writeFailureText(db.lastError()));
     // Our own commit does not change data_version for this connection, so the snapshot stays
     // valid once it holds the notes as written.
-    for (const NoteWrite& write : notes)
-        m_text->setNote(static_cast<size_t>(write.index), write.text.toUtf8());
+    for (const NoteWrite& write : notes) {
+        const QByteArray text = write.text.toUtf8();
+        if (m_reading)
+            m_notesWhileReading.emplace_back(m_text->records()[static_cast<size_t>(write.index)].id,
+                                             text);
+        m_text->setNote(static_cast<size_t>(write.index), text);
+    }
     return WriteStatus::Written;
 }
 

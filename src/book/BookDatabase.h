@@ -2,6 +2,7 @@
 
 #include "book/Record.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <QByteArray>
@@ -15,10 +16,11 @@ namespace orv {
 
 // The book file: an SQLite database holding tblMain(ID, body, note, page, roman). The table is
 // read into memory in reading order (ascending ID); every record set of the file is a selection
-// over that one snapshot. Opening reads only the first sections, so that the first page shows
-// without waiting for the whole book; complete() reads the rest. The only write is a note, with
-// bound parameters.
-class BookDatabase {
+// over that one snapshot. Opening reads only the first sections, or those from the section the
+// reader left off at, so that the first page shows without waiting for the whole book; the rest
+// is read by a worker with a connection of its own (startReading), or at once by complete(). The
+// only write is a note, with bound parameters.
+class BookDatabase : public std::enable_shared_from_this<BookDatabase> {
 public:
     ~BookDatabase();
     BookDatabase(const BookDatabase&) = delete;
@@ -37,20 +39,47 @@ public:
     static bool create(const QString& path, const std::vector<NewRecord>& rows, QString& error);
 
     const QString& path() const { return m_path; }
-    // The records read so far: all of them once the book is complete.
+    // The records read so far, a run of the book in reading order: all of them once the book is
+    // complete.
     const std::vector<Record>& records() const { return m_text->records(); }
-    // Their texts, in one store; replaced, with the records, at each reading from the first one.
+    // Their texts, in one store. Each reading puts a new store in place (the old one lives on
+    // for as long as a cursor still holds it); writing a note changes the store in place.
     const BookText& text() const { return *m_text; }
-    bool isComplete() const { return m_complete; }
+    std::shared_ptr<const BookText> store() const { return m_text; }
+    bool isComplete() const { return m_startsAtFirst && m_endsAtLast; }
+    // Whether the records read so far begin with the book's first section and end with its last.
+    bool startsAtFirst() const { return m_startsAtFirst; }
+    bool endsAtLast() const { return m_endsAtLast; }
+    // The highest page of the book once it is complete (of the records read so far before).
+    int lastPage() const { return m_lastPage; }
     // Counts the readings of the table from its first record: after one, records() holds the
     // table as it is now, and an index into it taken before may name another section or none.
-    // Reading the rest of the book is not counted: the records read so far keep their places.
+    // Reading the rest of the book after its first sections is not counted: the records read
+    // so far keep their places. The whole book read after an opening on a later section is.
     quint64 readings() const { return m_readings; }
-    // Reads the rest of tblMain after the sections read so far, with the same checks as at
-    // open. The sections read so far keep their places, whatever another connection has written
-    // since: such a change is taken in by the next reloadIfChanged(), as any other is. Returns
-    // false with error set when the file can no longer be read or a row cannot be a section;
-    // what was read stays.
+
+    // Makes the records read so far begin with the section with this ID, when it is not among
+    // them: the opening is then that section and those after it, read by ID, so that the page
+    // it begins shows without reading the book. Returns the section's index in records(), or -1
+    // when the book does not hold it, or the file cannot be read there (the opening then stays
+    // and the reading of the rest tells why).
+    int openOn(qint64 id);
+
+    // Starts reading the whole book on a worker with a connection of its own, unless it is
+    // complete or being read. The records read so far keep their places; what the worker read
+    // is put in place, as a new store, on this thread once it is done (a note written meanwhile
+    // included), and then each handler given to whenRead() is called.
+    void startReading();
+    bool isReading() const { return m_reading != nullptr; }
+    // Calls handler once the reading of the rest ends (at once when the book is complete), with
+    // an empty text, or with what is wrong when the rest could not be read. Called from the event
+    // loop, never from inside the call that put the rest in place.
+    void whenRead(std::function<void(const QString& error)> handler);
+    // Reads the rest of tblMain, waiting for the worker's reading (started when there is none),
+    // with the same checks as at open. The sections read so far keep their places, whatever
+    // another connection has written since: such a change is taken in by the next
+    // reloadIfChanged(), as any other is. Returns false with error set when the file can no
+    // longer be read or a row cannot be a section; what was read stays.
     bool complete(QString& error);
 
     // Reads the table again if another connection has changed the file since it was read.
@@ -84,6 +113,7 @@ public:
     bool writeNotes(const std::vector<std::pair<int, QString>>& notes, QString& error);
 
 private:
+    struct Reading;
     BookDatabase() = default;
     bool connect(QString& error);
     // A connection opened again, after a write failed as on a read-only file: the file may be
@@ -95,13 +125,19 @@ private:
     QString writeFailureText(const QSqlError& error);
     // Reads the table from its first record, at most limit records (all of them when negative).
     bool load(int limit, QString& error);
-    // Appends the records in ID order: with no after, from the first one, at most limit of them
-    // (all when negative); else every one following the record with the ID after holds, found
-    // by its ID, so that rows another writer adds or removes meanwhile cannot shift the rest.
+    // Appends the records in ID order: with no after, from the first one, else every one
+    // following the record with the ID after holds, found by its ID, so that rows another writer
+    // adds or removes meanwhile cannot shift the rest; at most limit rows (all when negative).
     // lastId, when given, gets the ID of the last record appended as the file holds it.
     bool readRecords(BookText& text, const QVariant* after, int limit, QString& error,
                      QVariant* lastId = nullptr) const;
     qint64 dataVersion(QString& error) const;
+    // The worker's reading: the store it begins with, the rest after from the ID after on.
+    void readRest(Reading& reading, std::optional<QVariant> after) const;
+    // Puts the finished reading in place; false with error set when it failed.
+    bool takeReading(QString& error);
+    void stopReading();
+    void tellReaders(const QString& error);
 
     QString m_path;
     QString m_connection;
@@ -110,10 +146,16 @@ private:
     bool m_reconnect = false; // the last write failed as on a read-only file
     qint64 m_dataVersion = -1;
     bool m_isView = false; // tblMain is a view: it reads, but stores no note
-    std::unique_ptr<BookText> m_text = std::make_unique<BookText>();
-    bool m_complete = false;
+    std::shared_ptr<BookText> m_text = std::make_shared<BookText>();
+    bool m_startsAtFirst = true;
+    bool m_endsAtLast = false;
+    int m_lastPage = 0;
     QVariant m_lastId; // the ID of the last record read, as the file holds it
     quint64 m_readings = 0;
+    std::shared_ptr<Reading> m_reading;
+    // Notes written while the worker reads, by ID (Null as none), for the store it hands over.
+    std::vector<std::pair<qint64, std::optional<QByteArray>>> m_notesWhileReading;
+    std::vector<std::function<void(const QString&)>> m_whenRead;
 };
 
 } // namespace orv

@@ -7,6 +7,9 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace orv {
 
@@ -119,6 +122,15 @@ void BookText::rollback(const Mark& mark) {
 void BookText::reserve(size_t records, qsizetype textBytes) {
     m_records.reserve(m_records.size() + records);
     m_text.reserve(m_text.size() + textBytes + qsizetype(records));
+#ifdef __linux__
+    // The bodies are written once, front to back: in large pages the kernel is asked for room
+    // a few hundred times rather than once every 4 kB.
+    constexpr quintptr Large = 2 * 1024 * 1024;
+    const auto begin = (quintptr(m_text.constData()) + Large - 1) & ~(Large - 1);
+    const auto end = (quintptr(m_text.constData()) + quintptr(m_text.capacity())) & ~(Large - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#endif
 }
 
 namespace {
@@ -142,11 +154,19 @@ void BookText::squeeze() {
     m_otherFolded.squeeze();
 }
 
-int BookText::recordAtText(qsizetype offset) const {
-    // The last record whose body starts at or before the offset.
-    const auto it =
-        std::upper_bound(m_records.begin(), m_records.end(), offset,
-                         [](qsizetype value, const Record& r) { return value < r.bodyAt; });
+int BookText::recordAtText(qsizetype offset, int from) const {
+    // The last record whose body starts at or before the offset. It mostly lies a few records
+    // past from: steps that double from there bound it before the halving search.
+    const auto before = [](qsizetype value, const Record& r) { return value < r.bodyAt; };
+    const size_t count = m_records.size();
+    size_t low = size_t(std::max(from, 0));
+    size_t step = 1;
+    while (low + step < count && m_records[low + step].bodyAt <= offset) {
+        low += step;
+        step *= 2;
+    }
+    const auto end = m_records.begin() + qsizetype(std::min(count, low + step));
+    const auto it = std::upper_bound(m_records.begin() + qsizetype(low), end, offset, before);
     return static_cast<int>(it - m_records.begin()) - 1;
 }
 
@@ -154,15 +174,22 @@ namespace {
 
 // How often a byte stands in running text, roughly, from 0 (seldom) up: the search below tests
 // the needle's two rarest bytes first, so that few places go on to the full comparison.
+struct Commonness {
+    unsigned char of[256] = {};
+    constexpr Commonness() {
+        constexpr char Letters[] = "zqxjkvbpygfwmucldrhsnioate"; // English, rarest first
+        for (int c = 0; c < 256; ++c)
+            of[c] = 10;
+        for (int k = 0; k < 26; ++k)
+            of[static_cast<unsigned char>(Letters[k])] = static_cast<unsigned char>(30 + k);
+        of[','] = of['.'] = 25;
+        of[' '] = of['\n'] = of['\r'] = of['\t'] = 60;
+    }
+};
+
 int commonness(unsigned char c) {
-    static constexpr char Letters[] = "zqxjkvbpygfwmucldrhsnioate"; // English, rarest first
-    if (c == ' ' || c == '\n' || c == '\r' || c == '\t')
-        return 60;
-    if (unsigned(c) - 'a' < 26u)
-        return 30 + int(std::strchr(Letters, c) - Letters);
-    if (c == ',' || c == '.')
-        return 25;
-    return 10;
+    static constexpr Commonness table;
+    return table.of[c];
 }
 
 // The first place in [from, end) where text holds needle with its ASCII capitals lowered; a
@@ -261,6 +288,30 @@ bool BookText::bodyHolds(int index, QByteArrayView needle) const {
                        needle) >= 0;
 }
 
+void BookText::forEachBodyHolding(QByteArrayView needle,
+                                  const std::function<void(int)>& each) const {
+    if (needle.isEmpty())
+        return;
+    // The bodies with a folded copy are looked at there only, as a find does.
+    size_t fold = 0;
+    for (qsizetype at = 0; !m_folds.empty() && (at = findBytes(m_folded, needle, at)) >= 0;) {
+        while (fold + 1 < m_folds.size() && m_folds[fold + 1].at <= at)
+            ++fold;
+        const Fold& f = m_folds[fold];
+        each(int(f.record));
+        at = f.at + f.length + 1;
+    }
+    int index = 0;
+    for (qsizetype at = 0;
+         (at = findLowered(m_text.constData(), at, m_text.size(), needle)) >= 0;) {
+        index = recordAtText(at, index);
+        const Record& record = m_records[size_t(index)];
+        if (record.bodyFolding != Folding::Other)
+            each(index);
+        at = record.bodyAt + record.bodyLength + 1;
+    }
+}
+
 std::optional<BookText::BodyHit> BookText::findInBodies(QByteArrayView needle, int from) const {
     const int count = static_cast<int>(m_records.size());
     if (needle.isEmpty() || from < 0 || from >= count)
@@ -272,7 +323,7 @@ std::optional<BookText::BodyHit> BookText::findInBodies(QByteArrayView needle, i
     for (int first = from; first < count; stretch *= 2) {
         const qsizetype start = m_records[size_t(first)].bodyAt;
         const int last =
-            start + stretch >= m_text.size() ? count : recordAtText(start + stretch) + 1;
+            start + stretch >= m_text.size() ? count : recordAtText(start + stretch, first) + 1;
         const std::optional<BodyHit> inFolds =
             m_folds.empty() ? std::nullopt : findInFolds(needle, first, last);
         qsizetype end = last == count ? m_text.size() : m_records[size_t(last)].bodyAt;
@@ -285,7 +336,7 @@ std::optional<BookText::BodyHit> BookText::findInBodies(QByteArrayView needle, i
             at = findLowered(m_text.constData(), at, end, needle);
             if (at < 0)
                 break;
-            const int index = recordAtText(at);
+            const int index = recordAtText(at, first);
             const Record& record = m_records[size_t(index)];
             if (record.bodyFolding != Folding::Other)
                 return BodyHit{index, at - record.bodyAt};

@@ -63,12 +63,14 @@ void DataControl::arrow(int which) {
         c.moveFirst();
         break;
     case Previous:
-        // At the first record the arrow stays on it.
+        // At the first record the arrow stays on it; the set may begin after the book's first.
+        c.readToward(-1);
         if (c.position() > 0)
             c.movePrevious();
         break;
     case Next:
-        // At the last record the arrow stays on it.
+        // At the last record the arrow stays on it; the set may end before the book's last.
+        c.readToward(1);
         if (c.position() < c.recordCount() - 1)
             c.moveNext();
         break;

@@ -16,6 +16,11 @@ QByteArray foldCaseUtf8(const QByteArray& text);
 // Appends the same folding of text to out, without a copy of its own where the text is ASCII.
 void appendFoldedUtf8(QByteArray& out, QByteArrayView text);
 
+// Appends the folding of text to out at the byte level and returns true when every character of
+// text folds without Unicode tables (ASCII, Latin-1 but the micro sign, General Punctuation);
+// returns false, leaving out as it was, for any other text. Gives the same bytes as foldCase().
+bool appendFoldedKnown(QByteArray& out, QByteArrayView text);
+
 // Writes text to out (text.size() bytes) with its ASCII capitals lowered and every other byte
 // as it is: the folding of text that folds like ASCII.
 void lowerAscii(QByteArrayView text, char* out);

@@ -37,10 +37,12 @@ QString limitPageText(QString composed) {
 
 ComposedPage composePage(RecordCursor& cursor, int perPage) {
     ComposedPage page;
-    const Record* first = cursor.current();
-    if (!first)
+    // The page's sections and the one after it are read first: the walk below then reads
+    // nothing, and the records it gives stay valid.
+    cursor.readToward(perPage);
+    if (!cursor.current())
         return page;
-    page.firstPage = first->page;
+    page.firstPage = cursor.current()->page;
     QString text;
     const int start = cursor.position();
 

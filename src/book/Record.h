@@ -2,6 +2,7 @@
 
 #include "book/Fold.h"
 
+#include <functional>
 #include <optional>
 #include <QByteArray>
 #include <QByteArrayView>
@@ -98,6 +99,11 @@ public:
     std::optional<BodyHit> findInBodies(QByteArrayView foldedNeedle, int from) const;
     // Whether the folded body of the record at index holds foldedNeedle (not empty).
     bool bodyHolds(int index, QByteArrayView foldedNeedle) const;
+    // Calls each with the index of every record whose folded body holds foldedNeedle (not
+    // empty), once a record, in one scan of the bodies: right as it is found, while its text is
+    // still in the processor's cache.
+    void forEachBodyHolding(QByteArrayView foldedNeedle,
+                            const std::function<void(int)>& each) const;
 
     // Bytes of text held, written notes included.
     qsizetype textSize() const { return m_text.size() + m_otherText.size(); }
@@ -125,8 +131,9 @@ private:
         qint32 length = 0;
         quint32 record = 0;
     };
-    // The record whose body holds the byte at this offset of the bodies.
-    int recordAtText(qsizetype offset) const;
+    // The record whose body holds the byte at this offset of the bodies, at or after the record
+    // at index from.
+    int recordAtText(qsizetype offset, int from) const;
     // The first folded copy of the records from index from up to to that holds needle.
     std::optional<BodyHit> findInFolds(QByteArrayView needle, int from, int to) const;
 

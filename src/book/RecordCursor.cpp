@@ -6,6 +6,24 @@
 
 namespace orv {
 
+namespace {
+
+std::function<std::shared_ptr<void>()>& waitShown() {
+    static std::function<std::shared_ptr<void>()> show;
+    return show;
+}
+
+// Shown for as long as the result is held.
+std::shared_ptr<void> showWait() {
+    return waitShown() ? waitShown()() : nullptr;
+}
+
+} // namespace
+
+void RecordCursor::setWaitShown(std::function<std::shared_ptr<void>()> show) {
+    waitShown() = std::move(show);
+}
+
 RecordCursor::RecordCursor() = default;
 RecordCursor::~RecordCursor() = default;
 
@@ -14,24 +32,25 @@ void RecordCursor::setDatabaseName(const QString& path) {
         return;
     m_databaseName = path;
     m_book.reset();
+    m_store.reset();
     m_rows.clear();
-    m_openingOnly = false;
+    m_fromFirst = true;
+    m_toLast = true;
     m_position = -1;
     ++m_generation;
 }
 
 bool RecordCursor::eof() const {
-    reach(m_position);
     return m_rows.empty() || m_position >= static_cast<int>(m_rows.size());
 }
 
 bool RecordCursor::bof() const {
-    followBook();
     return m_rows.empty() || m_position < 0;
 }
 
-void RecordCursor::buildRows() const {
-    const auto& records = m_book->records();
+void RecordCursor::buildRows() {
+    m_store = m_book->store();
+    const auto& records = m_store->records();
     std::vector<int> rows;
     const std::vector<std::vector<QByteArrayView>> runs =
         m_where ? m_where->bodyNeedleRuns() : std::vector<std::vector<QByteArrayView>>();
@@ -40,19 +59,16 @@ void RecordCursor::buildRows() const {
         // to the next record; a record found is tested for the run's other texts alone.
         const int count = static_cast<int>(records.size());
         std::vector<bool> selected(records.size(), false);
-        QByteArray scratch;
+        const BookText& text = *m_store;
         for (const auto& run : runs) {
-            for (int from = 0; from < count;) {
-                const auto hit = m_book->text().findInBodies(run.front(), from);
-                if (!hit)
-                    break;
-                const QByteArrayView body = records[size_t(hit->index)].bodyFolded(scratch);
-                selected[size_t(hit->index)] =
-                    selected[size_t(hit->index)] ||
-                    std::all_of(run.begin() + 1, run.end(),
-                                [body](QByteArrayView text) { return body.contains(text); });
-                from = hit->index + 1;
-            }
+            text.forEachBodyHolding(run.front(), [&](int i) {
+                // The other texts are looked for in the body where it lies, folded as it is read.
+                if (!selected[size_t(i)])
+                    selected[size_t(i)] =
+                        std::all_of(run.begin() + 1, run.end(), [&](QByteArrayView needle) {
+                            return text.bodyHolds(i, needle);
+                        });
+            });
         }
         for (int i = 0; i < count; ++i)
             if (selected[size_t(i)])
@@ -64,55 +80,119 @@ void RecordCursor::buildRows() const {
                 rows.push_back(static_cast<int>(i));
     }
     m_rows = std::move(rows);
-    m_openingOnly = !m_where && !m_book->isComplete();
-    m_readingsSeen = m_book->readings();
+    m_fromFirst = m_book->startsAtFirst();
+    m_toLast = m_book->endsAtLast();
 }
 
-void RecordCursor::followBook() const {
-    if (!m_book || m_book->readings() == m_readingsSeen)
+void RecordCursor::followBook() {
+    if (!m_book || m_book->store() == m_store)
         return;
     QString error;
     // A selection looks at every section.
-    if (m_where && !m_book->complete(error))
-        m_lastError = error;
-    buildRows();
-    const int count = static_cast<int>(m_rows.size());
-    int position = std::min(m_position, count - 1);
-    if (m_boundId) {
-        const auto& records = m_book->records();
-        for (int i = 0; i < count; ++i)
-            if (records[static_cast<size_t>(m_rows[static_cast<size_t>(i)])].id == *m_boundId) {
-                position = i;
-                break;
-            }
+    if (m_where && !m_book->isComplete()) {
+        const auto waiting = showWait();
+        if (!m_book->complete(error))
+            m_lastError = error;
     }
+    // The old store stays until the new set is placed, to compare the two.
+    const std::shared_ptr<const BookText> old = m_store;
+    const bool opening = !m_where && !isWholeSet() && old && !old->records().empty();
+    const Record* stood = current();
+    // The section to stay on: the one whose note is bound, else the current one.
+    const bool staying = m_boundId || stood;
+    const qint64 stay = m_boundId ? *m_boundId : stood ? stood->id : 0;
+    buildRows();
+    const auto& records = m_store->records();
+    if (opening) {
+        // The opening read so far is now a run of the whole book: positions move on by the
+        // number of sections before it, and the cursor stays where it was.
+        const auto& before = old->records();
+        const auto at =
+            std::lower_bound(records.begin(), records.end(), before.front().id,
+                             [](const Record& r, qint64 value) { return r.id < value; });
+        const size_t k = size_t(at - records.begin());
+        bool same = k + before.size() <= records.size();
+        for (size_t i = 0; same && i < before.size(); ++i)
+            same = records[k + i].id == before[i].id;
+        if (same) {
+            if (m_position >= 0)
+                m_position += static_cast<int>(k);
+            if (k > 0) {
+                m_shiftedGeneration = m_generation;
+                m_shift = static_cast<int>(k);
+                ++m_generation;
+            }
+            return;
+        }
+    }
+    const auto positionOfStay = [this, stay] {
+        const auto& now = m_store->records();
+        for (size_t i = 0; i < m_rows.size(); ++i)
+            if (now[static_cast<size_t>(m_rows[i])].id == stay)
+                return static_cast<int>(i);
+        return -1;
+    };
+    int position = staying ? positionOfStay() : -1;
+    if (staying && position < 0 && !isWholeSet()) {
+        // The table was read again from its first sections, and the section lies past them.
+        const auto waiting = showWait();
+        if (m_book->complete(error)) {
+            buildRows();
+            position = positionOfStay();
+        } else {
+            m_lastError = error;
+        }
+    }
+    if (position < 0)
+        position = std::min(m_position, static_cast<int>(m_rows.size()) - 1);
     m_position = position;
     ++m_generation; // positions taken before name other sections now
 }
 
-bool RecordCursor::wholeSet() const {
+bool RecordCursor::readWholeBook() {
     followBook();
-    if (!m_openingOnly)
+    if (!m_book || isWholeSet())
         return true;
     QString error;
-    if (!m_book->complete(error)) {
+    bool read = false;
+    {
+        const auto waiting = showWait();
+        read = m_book->complete(error);
+    }
+    if (!read) {
         m_lastError = error;
         return false;
     }
-    // The opening sections keep their positions, so bookmarks stay good.
-    const int count = static_cast<int>(m_book->records().size());
-    m_rows.reserve(static_cast<size_t>(count));
-    for (int i = static_cast<int>(m_rows.size()); i < count; ++i)
-        m_rows.push_back(i);
-    m_openingOnly = false;
+    followBook();
     return true;
 }
 
+bool RecordCursor::readToward(int offset) {
+    followBook();
+    const qint64 target = qint64(m_position) + offset;
+    if ((target < 0 && !m_fromFirst) || (target >= qint64(m_rows.size()) && !m_toLast))
+        return readWholeBook();
+    return true;
+}
+
+bool RecordCursor::moveToId(qint64 id) {
+    m_refused = false;
+    followBook();
+    if (!m_store)
+        return false;
+    const auto& records = m_store->records();
+    const auto row = std::lower_bound(m_rows.begin(), m_rows.end(), id, [&](int r, qint64 value) {
+        return records[static_cast<size_t>(r)].id < value;
+    });
+    if (row == m_rows.end() || records[static_cast<size_t>(*row)].id != id)
+        return false;
+    return moveTo(static_cast<int>(row - m_rows.begin()));
+}
+
 const Record* RecordCursor::recordAt(int position) const {
-    reach(position);
-    if (!m_book || position < 0 || position >= static_cast<int>(m_rows.size()))
+    if (!m_store || position < 0 || position >= static_cast<int>(m_rows.size()))
         return nullptr;
-    return &m_book->records()[static_cast<size_t>(m_rows[static_cast<size_t>(position)])];
+    return &m_store->records()[static_cast<size_t>(m_rows[static_cast<size_t>(position)])];
 }
 
 QVariant RecordCursor::field(const QString& name) const {
@@ -295,9 +375,12 @@ bool RecordCursor::refresh() {
         return false;
     }
     // A selection looks at every section; the whole table starts from those read so far.
-    if (source->where && !book->complete(error)) {
-        m_lastError = error;
-        return false;
+    if (source->where && !book->isComplete()) {
+        const auto waiting = showWait();
+        if (!book->complete(error)) {
+            m_lastError = error;
+            return false;
+        }
     }
     m_book = std::move(book);
     m_where = std::move(source->where);
@@ -310,8 +393,12 @@ bool RecordCursor::refresh() {
     return true;
 }
 
-bool RecordCursor::setBookmark(const CursorBookmark& mark) {
+bool RecordCursor::setBookmark(const CursorBookmark& given) {
     followBook();
+    CursorBookmark mark = given;
+    if (m_shiftedGeneration && mark.generation == *m_shiftedGeneration &&
+        m_generation == *m_shiftedGeneration + 1)
+        mark = {m_generation, mark.position + m_shift};
     if (mark.generation != m_generation || !recordAt(mark.position)) {
         m_lastError = QStringLiteral("Not a valid bookmark.");
         return false;
@@ -321,15 +408,19 @@ bool RecordCursor::setBookmark(const CursorBookmark& mark) {
 
 bool RecordCursor::moveFirst() {
     followBook();
+    if (!m_fromFirst)
+        readWholeBook();
     return !m_rows.empty() && moveTo(0);
 }
 
 bool RecordCursor::moveLast() {
-    wholeSet();
+    readWholeBook();
     return !m_rows.empty() && moveTo(static_cast<int>(m_rows.size()) - 1);
 }
 
 bool RecordCursor::moveNext() {
+    // A read that fails leaves the set as it was: the move then ends past its last record.
+    readToward(1);
     if (eof()) {
         m_lastError = QStringLiteral("No current record.");
         return false;
@@ -338,6 +429,7 @@ bool RecordCursor::moveNext() {
 }
 
 bool RecordCursor::movePrevious() {
+    readToward(-1);
     if (bof()) {
         m_lastError = QStringLiteral("No current record.");
         return false;
@@ -345,35 +437,45 @@ bool RecordCursor::movePrevious() {
     return moveTo(m_position - 1);
 }
 
+// Every find looks at the whole book: the rest is read first, and the start is taken from the
+// set as it then is.
 bool RecordCursor::findFirst(const QString& criteria) {
+    readWholeBook();
     return find(criteria, 0, Direction::Forward);
 }
 
 bool RecordCursor::findLast(const QString& criteria) {
+    readWholeBook();
     return find(criteria, recordCount() - 1, Direction::Backward);
 }
 
 bool RecordCursor::findNext(const QString& criteria) {
+    readWholeBook();
     return find(criteria, bof() ? 0 : m_position + 1, Direction::Forward);
 }
 
 bool RecordCursor::findPrevious(const QString& criteria) {
+    readWholeBook();
     return find(criteria, eof() ? recordCount() - 1 : m_position - 1, Direction::Backward);
 }
 
 bool RecordCursor::findFirst(const Criteria& criteria) {
+    readWholeBook();
     return find(criteria, 0, Direction::Forward);
 }
 
 bool RecordCursor::findLast(const Criteria& criteria) {
+    readWholeBook();
     return find(criteria, recordCount() - 1, Direction::Backward);
 }
 
 bool RecordCursor::findNext(const Criteria& criteria) {
+    readWholeBook();
     return find(criteria, bof() ? 0 : m_position + 1, Direction::Forward);
 }
 
 bool RecordCursor::findPrevious(const Criteria& criteria) {
+    readWholeBook();
     return find(criteria, eof() ? recordCount() - 1 : m_position - 1, Direction::Backward);
 }
 
@@ -399,13 +501,13 @@ bool RecordCursor::find(const Criteria& test, int start, Direction direction) {
         return false;
     }
     const int count = recordCount();
-    const auto& records = m_book->records();
+    const auto& records = m_store->records();
     int hit = -1;
     const QByteArrayView needle = test.bodyNeedle();
     if (direction == Direction::Forward && !needle.isEmpty()) {
         // One scan over all the bodies from the first row on; a hit in a record outside
         // the set goes on from the set's next row.
-        const BookText& text = m_book->text();
+        const BookText& text = *m_store;
         for (int i = std::max(start, 0); i < count;) {
             const auto found = text.findInBodies(needle, m_rows[static_cast<size_t>(i)]);
             if (!found)
@@ -421,7 +523,7 @@ bool RecordCursor::find(const Criteria& test, int start, Direction direction) {
         }
     } else {
         // A section at a time; a body text is searched in each body where it lies.
-        const BookText& text = m_book->text();
+        const BookText& text = *m_store;
         const auto matches = [&](int i) {
             const int index = m_rows[static_cast<size_t>(i)];
             return needle.isEmpty() ? test.matches(records[static_cast<size_t>(index)])

@@ -26,11 +26,17 @@ struct CursorBookmark {
 // file, with the moves, finds and bookmarks the windows use. Every change of the current
 // record (refresh, move, find — a missed find too — and bookmark assignment) runs the reposition
 // notice before the call returns. Over the whole table of a book that holds only its opening
-// sections yet, the set grows by the rest of the book as soon as anything looks past them.
+// sections yet, the set holds those sections; every move that looks past them, every find and
+// readWholeBook() first wait for the rest of the book. A const call never reads the file and
+// never changes the set: the records it gives live as long as the set, until the next call that
+// is not const.
 class RecordCursor {
 public:
     RecordCursor();
     ~RecordCursor();
+    // What the program shows while a call waits for the rest of the book (the hourglass): made
+    // as the wait begins, dropped as it ends.
+    static void setWaitShown(std::function<std::shared_ptr<void>()> show);
     RecordCursor(const RecordCursor&) = delete;
     RecordCursor& operator=(const RecordCursor&) = delete;
 
@@ -59,13 +65,21 @@ public:
     bool eof() const;
     bool bof() const;
     bool noMatch() const { return m_noMatch; }
-    int recordCount() const {
-        wholeSet();
-        return static_cast<int>(m_rows.size());
-    }
-    // Reads the rest of the book into the set now, if it is not there yet. False with
-    // lastError() set when the file could not be read.
-    bool readWholeBook() { return wholeSet(); }
+    // The records in the set read so far: all of the record source once isWholeSet().
+    int recordCount() const { return static_cast<int>(m_rows.size()); }
+    // Whether the set holds all the records of its source, and not only the opening sections.
+    bool isWholeSet() const { return m_fromFirst && m_toLast; }
+    // Reads the rest of the book into the set now, if it is not there yet, waiting under the
+    // hourglass for the reading under way. False with lastError() set when the file could not
+    // be read. The cursor stays on its section; its position may change (from an opening on a
+    // later section), and bookmarks taken before still hold.
+    bool readWholeBook();
+    // Makes the set hold the record offset places from the current one (before it when
+    // negative), when the book has it: reads the rest of the book if the set ends before it.
+    bool readToward(int offset);
+    // Moves to the section with this ID if the set read so far holds it, reading nothing;
+    // otherwise false, and the cursor stays.
+    bool moveToId(qint64 id);
     int position() const { return m_position; }
     const Record* current() const { return recordAt(m_position); }
     const Record* recordAt(int position) const;
@@ -136,35 +150,34 @@ private:
     bool find(const QString& criteria, int start, Direction direction);
     bool find(const Criteria& criteria, int start, Direction direction);
     bool moveTo(int position);
-    // The set reaches past the opening sections, reading the rest of the book when needed.
-    bool wholeSet() const;
-    void reach(int position) const {
-        followBook();
-        if (m_openingOnly && position >= static_cast<int>(m_rows.size()))
-            wholeSet();
-    }
-    // Another cursor on the same book may have had the table read again (another program had
-    // changed the file): the indexes held here then point into the new table. The set is built
-    // anew from the book as it is, on the section whose note is bound, if there is one.
-    void followBook() const;
-    void buildRows() const;
+    // The book may hold a new store: the rest of the book was read, or another cursor had the
+    // table read again (another program had changed the file). The set is built anew from the
+    // book as it is, on the section it stood on: the one whose note is bound, if there is one.
+    void followBook();
+    void buildRows();
     void showBound();
     void notify();
 
     QString m_databaseName;
     QString m_recordSource = wholeTable();
     std::shared_ptr<BookDatabase> m_book;
-    // Indexes into the book's records; over the whole table they grow when the book does.
-    mutable std::vector<int> m_rows;
-    mutable bool m_openingOnly = false; // the whole table, while the book holds its opening
-    std::optional<Criteria> m_where;    // the selection the rows were built from
-    mutable quint64 m_readingsSeen = 0; // the book's readings the rows were built from
+    // The store the rows index into: the records a const call gives stay valid while it is held.
+    std::shared_ptr<const BookText> m_store;
+    std::vector<int> m_rows;
+    // The set begins with the book's first section, and ends with its last.
+    bool m_fromFirst = true;
+    bool m_toLast = true;
+    std::optional<Criteria> m_where; // the selection the rows were built from
     // Changed by followBook() too, which keeps the cursor on its section.
-    mutable int m_position = -1;
-    mutable quint32 m_generation = 0;
+    int m_position = -1;
+    quint32 m_generation = 0;
+    // An opening on a later section took its place in the whole book: a bookmark of that
+    // generation names the position so far further on.
+    std::optional<quint32> m_shiftedGeneration;
+    int m_shift = 0;
     bool m_noMatch = false;
     bool m_refused = false;
-    mutable QString m_lastError;
+    QString m_lastError;
     QString m_lastCriteriaText;
     std::optional<Criteria> m_lastCriteria;
     std::optional<Criteria> m_builtSource;

@@ -63,17 +63,16 @@ QStringList feastOutput(const FeastHeading& heading, const RecordCursor& feast,
                         const std::vector<qint64>& ids, QList<int> chosenRows) {
     std::sort(chosenRows.begin(), chosenRows.end());
     chosenRows.erase(std::unique(chosenRows.begin(), chosenRows.end()), chosenRows.end());
-    QHash<qint64, const Record*> byId;
+    // Positions in the set by ID: a record is taken from the cursor only where it is used.
+    QHash<qint64, int> byId;
     byId.reserve(feast.recordCount());
-    for (int i = 0; i < feast.recordCount(); ++i) {
-        const Record* record = feast.recordAt(i);
-        byId.insert(record->id, record);
-    }
+    for (int i = 0; i < feast.recordCount(); ++i)
+        byId.insert(feast.recordAt(i)->id, i);
     QStringList output{QString()};
     for (int row : chosenRows) {
         if (row < 0 || static_cast<size_t>(row) >= ids.size())
             continue;
-        if (const Record* record = byId.value(ids[static_cast<size_t>(row)]))
+        if (const Record* record = feast.recordAt(byId.value(ids[static_cast<size_t>(row)], -1)))
             output.append(writingText(heading, *record));
     }
     return output;

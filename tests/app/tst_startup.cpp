@@ -9,6 +9,7 @@
 #include "book/BookDatabase.h"
 #include "book/DataControl.h"
 #include "notes/NotesBackup.h"
+#include "search/HeadersWindow.h"
 #include "search/QueryDialog.h"
 #include "support/MainHarness.h"
 #include "support/TestMain.h"
@@ -23,8 +24,10 @@
 #include <memory>
 #include <optional>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QListWidget>
 #include <QLocalSocket>
 #include <QMessageBox>
 #include <QMutex>
@@ -37,6 +40,7 @@
 #include <QSqlQuery>
 #include <QThread>
 #include <QTimer>
+#include <QToolButton>
 #include <QUuid>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -185,8 +189,87 @@ private slots:
         QCOMPARE(start.window.txtMain->text().count(QStringLiteral("\r\n\r\n")), 4);
         QVERIFY(!start.window.datMain->cursor().book()->isComplete());
         QTRY_VERIFY(start.window.datMain->cursor().book()->isComplete());
+        QVERIFY(start.window.datMain->cursor().readWholeBook());
         QCOMPARE(start.window.datMain->cursor().recordCount(), 40);
         QVERIFY(messages.shown.isEmpty());
+    }
+
+    // An action that needs the sections not read yet, taken while the worker reads them, waits
+    // for the reading and does what it does on a book read whole: the same page, caption,
+    // section and words, and no box more.
+    void actionsWaitForTheRest_data() {
+        QTest::addColumn<QString>("action");
+        for (const char* action :
+             {"last", "find last", "scroll bar", "section list", "query", "headers", "journal"})
+            QTest::newRow(action) << QString::fromLatin1(action);
+    }
+    void actionsWaitForTheRest() {
+        QFETCH(QString, action);
+        std::vector<Row> rows = BookFixture::simpleRows(60000);
+        rows[49999].note = QStringLiteral("a note far in");
+        BookFixture book(rows);
+        const auto outcome = [&](bool readFirst) {
+            FakeMessages messages;
+            QFile::remove(settingsFile());
+            Start start(settingsFile(), onlyPath(book.path()), false);
+            if (!start.loaded)
+                return QStringLiteral("not loaded");
+            MainWindow& w = start.window;
+            w.show();
+            const auto opened = w.datMain->cursor().book();
+            QElapsedTimer waited;
+            waited.start();
+            while (!opened->isReading() && !opened->isComplete() && waited.elapsed() < 5000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (readFirst) {
+                while (!opened->isComplete() && waited.elapsed() < 30000)
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                QCoreApplication::processEvents();
+            } else if (!opened->isReading()) {
+                return QStringLiteral("the book was not being read");
+            }
+            QString extra;
+            if (action == QLatin1String("last")) {
+                w.datMain->findChild<QToolButton*>(QStringLiteral("last"))->click();
+            } else if (action == QLatin1String("find last")) {
+                w.txtFind->setText(QStringLiteral("Section 5999"));
+                w.cmdFind[3]->click();
+            } else if (action == QLatin1String("scroll bar")) {
+                w.hsbMainChange(25000);
+            } else if (action == QLatin1String("section list")) {
+                w.cmbGoto->setCurrentIndex(18);
+                emit w.cmbGoto->activated(18);
+            } else if (action == QLatin1String("query")) {
+                w.cmdQuery[0]->click();
+                auto* dialog = qobject_cast<QueryDialog*>(w.frmQuery.data());
+                if (!dialog)
+                    return QStringLiteral("no query dialog");
+                dialog->txtQuery[0]->setText(QStringLiteral("Section 5999"));
+                dialog->cmdQuery[0]->click();
+                extra = QString::number(w.datMain->cursor().recordCount());
+            } else if (action == QLatin1String("headers")) {
+                w.openHeadersIndex();
+                auto* headers = w.frmHeaders->findChild<QListWidget*>();
+                extra = QString::number(headers->count()) + headers->item(499)->text();
+                w.frmHeaders->close();
+            } else {
+                extra = w.journalBlocks().value_or(QStringList()).join(QLatin1Char('/'));
+            }
+            QStringList said;
+            for (const auto& shown : messages.shown)
+                said << shown.text;
+            const QString result = w.windowTitle() + QLatin1Char('|') +
+                                   QString::number(w.datMain->cursor().current()->id) +
+                                   QLatin1Char('|') + w.txtMain->text().left(60) +
+                                   QLatin1Char('|') + said.join(QLatin1Char('/')) +
+                                   QLatin1Char('|') + extra;
+            w.close();
+            return result;
+        };
+        const QString whileRead = outcome(false);
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+        const QString readWhole = outcome(true);
+        QCOMPARE(whileRead, readWhole);
     }
 
     // A book whose rows further on cannot be sections is refused then, as at open: one message,
@@ -274,6 +357,66 @@ private slots:
         // The window gone, its socket went with it.
         QVERIFY(!QFile::exists(SingleInstance::socketName(book.path())));
         QVERIFY(messages.shown.isEmpty());
+    }
+
+    // A note typed while the rest is read is stored before the program ends on a book refused
+    // then; one that cannot be stored keeps the program open when the reader says so.
+    void noteTypedBeforeTheBookIsRefused_data() {
+        QTest::addColumn<bool>("writable");
+        QTest::addColumn<bool>("stay");
+        QTest::newRow("stored") << true << false;
+        QTest::newRow("not stored, the reader stays") << false << true;
+        QTest::newRow("not stored, the reader goes") << false << false;
+    }
+    void noteTypedBeforeTheBookIsRefused() {
+        QFETCH(bool, writable);
+        QFETCH(bool, stay);
+        FakeMessages messages;
+        messages.answers = {stay};
+        QTemporaryDir books;
+        const QString path = books.filePath(QStringLiteral("vardel.mdb"));
+        std::vector<std::pair<QVariant, QVariant>> rows;
+        for (int id = 1; id <= 3000; ++id)
+            rows.push_back({id, id == 3000 ? QVariant(qint64(1) << 40) : QVariant(1)});
+        const QString written = BookFixture::writeUnkeyed(path, rows);
+        QVERIFY2(written.isEmpty(), qPrintable(written));
+        Start start(settingsFile(), onlyPath(path), false);
+        QVERIFY(start.loaded);
+        start.window.show();
+        start.window.txtNote->setPlainText(QStringLiteral("typed while read"));
+        std::optional<WriteLock> lock;
+        if (!writable)
+            lock.emplace(path);
+        const auto questions = [&] {
+            return std::count_if(messages.shown.begin(), messages.shown.end(),
+                                 [](const auto& m) { return m.icon == Messages::Icon::Question; });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!messages.shown.isEmpty(), 10000);
+        QCOMPARE(messages.shown.first().icon, Messages::Icon::Critical);
+        if (!writable)
+            QTRY_COMPARE_WITH_TIMEOUT(questions(), 1, 10000);
+        QCOMPARE(questions(), writable ? 0 : 1);
+        if (lock)
+            lock->release();
+        const auto stored = [&] {
+            QVariant note;
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "check");
+                db.setDatabaseName(path);
+                QSqlQuery q(db);
+                if (db.open() && q.exec(QStringLiteral("SELECT note FROM tblMain WHERE ID = 1")) &&
+                    q.next())
+                    note = q.value(0);
+            }
+            QSqlDatabase::removeDatabase("check");
+            return note.toString();
+        };
+        QCOMPARE(stored(), writable ? QStringLiteral("typed while read") : QString());
+        // Staying, the reader still has the note, and it is stored once the file takes it.
+        QCOMPARE(start.window.txtNote->text(), QStringLiteral("typed while read"));
+        QVERIFY(start.window.unload());
+        QCOMPARE(stored(), writable || stay ? QStringLiteral("typed while read") : QString());
+        QCOMPARE(QFile::exists(settingsFile()), stay);
     }
 
     void defaultsWithNoSettings() {
@@ -513,6 +656,16 @@ private slots:
         QTest::addColumn<int>("firstShown");
         QTest::newRow("kept") << "-"
                               << "section 13" << false << 13;
+        QTest::newRow("kept, the first") << "-"
+                                         << "section 1" << false << 1;
+        QTest::newRow("kept, the last of the opening") << "-"
+                                                       << "section 16" << false << 16;
+        QTest::newRow("kept, past the opening") << "-"
+                                                << "section 17" << false << 17;
+        QTest::newRow("kept, the last") << "-"
+                                        << "last" << false << 30;
+        QTest::newRow("an ID past the opening the book lacks") << "24"
+                                                               << "remove 24" << false << 1;
         QTest::newRow("missing") << "-"
                                  << "" << false << 1;
         QTest::newRow("bad") << "thirteen"
@@ -540,8 +693,14 @@ private slots:
             QVERIFY(start.loaded);
             MainWindow& w = start.window;
             RecordCursor& cursor = w.datMain->cursor();
-            if (move == QLatin1String("section 13")) {
-                QVERIFY(cursor.findFirst(QStringLiteral("ID = 13")));
+            if (move.startsWith(QLatin1String("section "))) {
+                QVERIFY(cursor.findFirst(QStringLiteral("ID = ") + move.mid(8)));
+            } else if (move.startsWith(QLatin1String("remove "))) {
+                // The section goes while the program runs: the key still names it.
+                const QString error = BookFixture::writeRaw(
+                    book.path(),
+                    {{QStringLiteral("DELETE FROM tblMain WHERE ID = ") + move.mid(7), {}}});
+                QVERIFY2(error.isEmpty(), qPrintable(error));
             } else if (move == QLatin1String("last")) {
                 QVERIFY(cursor.moveLast());
             } else if (move == QLatin1String("query")) {
@@ -573,7 +732,10 @@ private slots:
         // A query is never brought back: the whole book, from that section.
         QVERIFY(!mod().queryActive);
         QVERIFY(cursor.isWholeTable());
-        QCOMPARE(cursor.recordCount(), removeLast ? 29 : 30);
+        QVERIFY(cursor.readWholeBook());
+        QCOMPARE(cursor.current()->id, qint64(firstShown));
+        QCOMPARE(cursor.recordCount(),
+                 removeLast || move.startsWith(QLatin1String("remove ")) ? 29 : 30);
         QVERIFY(messages.shown.isEmpty());
         QVERIFY(again.window.windowTitle().startsWith(QStringLiteral("Orvanel")));
     }

@@ -618,6 +618,34 @@ private slots:
         QVERIFY(!c.recordAt(1)->romanNull && !c.recordAt(1)->noteNull && !c.recordAt(1)->bodyNull);
     }
 
+    // Labels as the file stores them, in runs and not: each section reads its own, a number as
+    // Qt writes it, bytes as their text, Null apart from empty, whatever the label before it.
+    void labelsReadAsStored() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("vardel.mdb"));
+        const QStringList labels = {"NULL", "''",      "''", "'iv'", "'IV'", "'iv'", "7.5", "7.5",
+                                    "0.1",  "X'6976'", "3",  "'3'",  "NULL", "'ü'",  "'Ü'"};
+        QStringList sql{QStringLiteral("CREATE TABLE tblMain (ID INTEGER PRIMARY KEY, body, note, "
+                                       "page, roman)")};
+        for (qsizetype i = 0; i < labels.size(); ++i)
+            sql << QStringLiteral("INSERT INTO tblMain VALUES (%1, 'b', NULL, 1, %2)")
+                       .arg(i + 1)
+                       .arg(labels[i]);
+        writeRawBook(path, sql);
+        RecordCursor c;
+        QVERIFY2(openCursor(c, path), qPrintable(c.lastError()));
+        QVERIFY(c.readWholeBook());
+        const QStringList expected = {"",    "",   "",  "iv", "IV", "iv", "7.5", "7.5",
+                                      "0.1", "iv", "3", "3",  "",   "ü",  "Ü"};
+        QCOMPARE(c.recordCount(), int(labels.size()));
+        for (int i = 0; i < c.recordCount(); ++i) {
+            const Record* r = c.recordAt(i);
+            QCOMPARE(r->roman(), expected[i]);
+            QCOMPARE(r->romanNull, labels[i] == QLatin1String("NULL"));
+            QCOMPARE(QString::fromUtf8(r->romanFolded()), expected[i].toCaseFolded());
+        }
+    }
+
     // ---- files that are not books -----------------------------------------------------------
 
     void notABook_data() {
@@ -956,8 +984,12 @@ private slots:
         QTest::addColumn<QString>("at");  // where the cursor stands after the step
         QTest::addColumn<int>("notices"); // reposition notices the step ran
         QTest::addColumn<int>("count");   // the set afterwards
-        QTest::newRow("count") << "count"
-                               << "1" << 0 << 40;
+        QTest::newRow("read") << "read"
+                              << "1" << 0 << 40;
+        QTest::newRow("first from the opening") << "first"
+                                                << "1" << 1 << 16;
+        QTest::newRow("previous from the opening") << "previous"
+                                                   << "3" << 1 << 16;
         QTest::newRow("last") << "last"
                               << "40" << 1 << 40;
         QTest::newRow("next past the opening") << "next x16"
@@ -971,10 +1003,11 @@ private slots:
         QTest::newRow("selection") << "select page = 4"
                                    << "31" << 1 << 10;
         QTest::newRow("bookmark from before") << "bookmark"
-                                              << "4" << 1 << 40;
+                                              << "4" << 1 << 16;
     }
     // Opening reads the first sections only; whatever looks past them sees the whole book, in
-    // order, and every move still ends in its notice before it returns.
+    // order, and every move still ends in its notice before it returns. A move within them
+    // reads nothing.
     void restReadWhenLookedFor() {
         QFETCH(QString, step);
         QFETCH(QString, at);
@@ -988,14 +1021,20 @@ private slots:
         // The first page of ten and the section after it need nothing more.
         QCOMPARE(composePage(c, 10).lastPage, QStringLiteral("2"));
         QVERIFY(!c.book()->isComplete());
-        QVERIFY(goTo(c, QStringLiteral("4")));
+        QVERIFY(c.moveToId(4));
         const CursorBookmark mark = c.bookmark();
-        QVERIFY(c.moveFirst());
+        if (step != QLatin1String("previous"))
+            QVERIFY(c.moveFirst());
+        QVERIFY(!c.book()->isComplete());
 
         int seen = 0;
         c.setRepositionHandler([&] { ++seen; });
-        if (step == QLatin1String("count")) {
-            QCOMPARE(c.recordCount(), 40);
+        if (step == QLatin1String("read")) {
+            QVERIFY(c.readWholeBook());
+        } else if (step == QLatin1String("first")) {
+            QVERIFY(c.moveFirst());
+        } else if (step == QLatin1String("previous")) {
+            QVERIFY(c.movePrevious());
         } else if (step == QLatin1String("last")) {
             QVERIFY(c.moveLast());
         } else if (step == QLatin1String("next x16")) {
@@ -1013,10 +1052,370 @@ private slots:
         }
         QCOMPARE(seen, notices);
         QCOMPARE(where(c), at);
-        QVERIFY(c.book()->isComplete());
+        QCOMPARE(c.book()->isComplete(), count != 16);
+        QCOMPARE(c.isWholeSet(), count != 16);
         QCOMPARE(c.recordCount(), count);
         for (int i = 1; i < count; ++i)
             QVERIFY(c.recordAt(i - 1)->id < c.recordAt(i)->id);
+    }
+
+    // No const call of a cursor reads the file or changes what it holds, on a book opened with
+    // its first sections or on a later one: the book keeps its records and its store, and the
+    // records the cursor gave stay as they were until a call that is not const reads the rest.
+    void constCallsNeverRead_data() {
+        QTest::addColumn<qint64>("openedOn"); // 0: the first sections
+        QTest::newRow("the opening") << qint64(0);
+        QTest::newRow("a later section") << qint64(25);
+    }
+    void constCallsNeverRead() {
+        QFETCH(qint64, openedOn);
+        BookFixture book(BookFixture::simpleRows(40));
+        QString error;
+        const auto opened = BookDatabase::open(book.path(), error);
+        QVERIFY2(opened, qPrintable(error));
+        if (openedOn)
+            QCOMPARE(opened->openOn(openedOn), 0);
+        RecordCursor cursor;
+        QVERIFY2(openCursor(cursor, book.path()), qPrintable(cursor.lastError()));
+        FakeNote note;
+        cursor.bindNote(&note);
+        QVERIFY(cursor.moveNext());
+        const RecordCursor& c = cursor;
+        const auto store = opened->store();
+        const Record* held = c.current();
+        const qint64 heldId = held->id;
+        const quint64 readings = opened->readings();
+        const int count = c.recordCount();
+        QCOMPARE(count, BookDatabase::OpeningRecords);
+        QVERIFY(!c.isWholeSet());
+
+        // Every const call, and at the set's ends and past them.
+        const auto everyConstCall = [&] {
+            int answers = 0;
+            answers += c.eof() + c.bof() + c.noMatch() + c.isWholeSet() + c.isOpen();
+            answers += c.recordCount() + c.position() + c.bookmark().position;
+            for (int at : {-1, 0, count - 1, count, 39, 40})
+                answers += c.recordAt(at) != nullptr;
+            for (const char* field : {"ID", "body", "note", "page", "roman"})
+                answers += c.field(QString::fromLatin1(field)).isValid();
+            answers += c.hasPendingNote() + c.lastMoveRefused() + c.isWholeTable();
+            answers += int(c.lastError().size() + c.recordSource().size());
+            return answers;
+        };
+        const int answers = everyConstCall();
+        QCOMPARE(everyConstCall(), answers);
+        QVERIFY(!opened->isComplete());
+        QVERIFY(!opened->isReading());
+        QCOMPARE(opened->store(), store);
+        QCOMPARE(opened->records().size(), size_t(BookDatabase::OpeningRecords));
+        QCOMPARE(opened->readings(), readings);
+        QCOMPARE(c.recordCount(), count);
+        QCOMPARE(c.recordAt(count), nullptr);
+        QCOMPARE(c.current(), held);
+
+        // The book is read through another cursor: this one still gives what it gave.
+        RecordCursor other;
+        QVERIFY(openCursor(other, book.path()));
+        QVERIFY(other.readWholeBook());
+        QVERIFY(opened->isComplete());
+        QVERIFY(opened->store() != store);
+        QCOMPARE(c.current(), held);
+        QCOMPARE(held->id, heldId);
+        QCOMPARE(held->bodyText(), QStringLiteral("Section %1 text.").arg(heldId));
+        QCOMPARE(c.recordCount(), count);
+        QCOMPARE(everyConstCall(), answers);
+        // Its next move takes in the whole book, from the section it stood on.
+        QVERIFY(cursor.moveNext());
+        QCOMPARE(c.current()->id, heldId + 1);
+        QVERIFY(c.isWholeSet());
+        QCOMPARE(c.recordCount(), 40);
+    }
+
+    // Opening on the section the reader left off at: a section among the first ones is found
+    // there; one past them is read with those after it, not the book. The page, its caption and
+    // every later move are those of a cursor that found the section in the whole book.
+    void opensOnASavedSection_data() {
+        QTest::addColumn<qint64>("id");
+        QTest::addColumn<QString>("removed"); // IDs gone from the book; the key still names one
+        QTest::addColumn<int>("held");        // the sections read at open
+        QTest::addColumn<int>("forPage");     // and once its page of six is shown
+        QTest::newRow("the first") << qint64(1) << "" << 16 << 16;
+        QTest::newRow("among the opening") << qint64(9) << "" << 16 << 16;
+        QTest::newRow("the last of the opening") << qint64(16) << "" << 16 << 40;
+        QTest::newRow("the one after the opening") << qint64(17) << "" << 16 << 16;
+        QTest::newRow("in the middle") << qint64(25) << "" << 16 << 16;
+        QTest::newRow("near the end") << qint64(36) << "" << 5 << 5;
+        QTest::newRow("the last") << qint64(40) << "" << 1 << 1;
+        QTest::newRow("missing among the opening") << qint64(5) << "5" << 16 << 16;
+        QTest::newRow("missing past the opening") << qint64(30) << "30" << 16 << 16;
+        QTest::newRow("past the book's end") << qint64(99) << "" << 16 << 16;
+        QTest::newRow("before the book's first") << qint64(-3) << "" << 16 << 16;
+    }
+    void opensOnASavedSection() {
+        QFETCH(qint64, id);
+        QFETCH(QString, removed);
+        QFETCH(int, held);
+        QFETCH(int, forPage);
+        const std::vector<Row> rows = [&] {
+            std::vector<Row> all = BookFixture::simpleRows(40, 3, 4);
+            std::erase_if(all, [&](const Row& r) { return QString::number(r.id) == removed; });
+            return all;
+        }();
+        BookFixture book(rows);
+        BookFixture same(rows);
+        const bool kept = id >= 1 && id <= 40 && QString::number(id) != removed;
+
+        QString error;
+        const auto opened = BookDatabase::open(book.path(), error);
+        QVERIFY2(opened, qPrintable(error));
+        const int index = opened->openOn(id);
+        QCOMPARE(index >= 0, kept);
+        RecordCursor c;
+        QVERIFY2(openCursor(c, book.path()), qPrintable(c.lastError()));
+        QCOMPARE(c.moveToId(id), kept);
+        QCOMPARE(opened->records().size(), size_t(held));
+        QVERIFY(!opened->isComplete());
+        QVERIFY(!opened->isReading());
+
+        // The reference: the whole book read, then the section found in it.
+        RecordCursor whole;
+        QVERIFY2(openCursor(whole, same.path()), qPrintable(whole.lastError()));
+        QVERIFY(whole.findFirst(QStringLiteral("ID = ") + QString::number(id)));
+        QCOMPARE(c.current()->id, whole.current()->id);
+        const auto pageOf = [](RecordCursor& cursor) {
+            const ComposedPage page = composePage(cursor, 6);
+            return QStringList{page.text, QString::number(page.firstPage), page.lastPage,
+                               pageCaption(*cursor.current(), page.firstPage, page.lastPage, false),
+                               QString::number(cursor.current()->id)};
+        };
+        QCOMPARE(pageOf(c), pageOf(whole));
+        QCOMPARE(opened->records().size(), size_t(forPage));
+        const CursorBookmark mark = c.bookmark();
+        const CursorBookmark wholeMark = whole.bookmark();
+
+        // Back and forth from there, and to the ends: the same sections and pages.
+        for (const char* step : {"previous", "next", "next", "bookmark", "first", "last"}) {
+            const QByteArray s(step);
+            if (s == "previous") {
+                QCOMPARE(c.movePrevious(), whole.movePrevious());
+            } else if (s == "next") {
+                QCOMPARE(c.moveNext(), whole.moveNext());
+            } else if (s == "bookmark") {
+                QVERIFY(c.setBookmark(mark));
+                QVERIFY(whole.setBookmark(wholeMark));
+            } else if (s == "first") {
+                QVERIFY(c.moveFirst());
+                QVERIFY(whole.moveFirst());
+            } else {
+                QVERIFY(c.moveLast());
+                QVERIFY(whole.moveLast());
+            }
+            QVERIFY2(where(c) == where(whole), step);
+            QCOMPARE(c.position(), whole.position());
+            if (!c.eof() && !c.bof())
+                QCOMPARE(pageOf(c), pageOf(whole));
+        }
+        QVERIFY(opened->isComplete());
+        QCOMPARE(c.recordCount(), whole.recordCount());
+    }
+
+    // The worker reads the book while the reader reads: the opening sections keep their places
+    // and the cursor its bookmarks; the store is put in place from the event loop, and the
+    // handlers are told once, after the call that put it there.
+    void restReadInTheBackground_data() {
+        QTest::addColumn<qint64>("openedOn");
+        QTest::addColumn<bool>("wait"); // an action waits for the reading under way
+        QTest::newRow("the opening, on its own") << qint64(0) << false;
+        QTest::newRow("the opening, waited for") << qint64(0) << true;
+        QTest::newRow("a later section, on its own") << qint64(3000) << false;
+        QTest::newRow("a later section, waited for") << qint64(3000) << true;
+    }
+    void restReadInTheBackground() {
+        QFETCH(qint64, openedOn);
+        QFETCH(bool, wait);
+        BookFixture book(BookFixture::simpleRows(6000));
+        QString error;
+        const auto opened = BookDatabase::open(book.path(), error);
+        QVERIFY2(opened, qPrintable(error));
+        if (openedOn)
+            QCOMPARE(opened->openOn(openedOn), 0);
+        RecordCursor c;
+        QVERIFY2(openCursor(c, book.path()), qPrintable(c.lastError()));
+        QVERIFY(c.moveNext());
+        const qint64 stoodOn = c.current()->id;
+        const CursorBookmark mark = c.bookmark();
+        QStringList told;
+        opened->whenRead([&](const QString& e) { told << (e.isEmpty() ? "read" : e); });
+        opened->startReading();
+        opened->startReading(); // one reading at a time
+        QVERIFY(opened->isReading());
+        if (wait) {
+            QVERIFY(c.moveLast());
+            QCOMPARE(c.current()->id, qint64(6000));
+            QVERIFY(told.isEmpty());
+            QVERIFY(c.setBookmark(mark));
+        } else {
+            QTRY_VERIFY(opened->isComplete());
+            QVERIFY(!opened->isReading());
+            QCOMPARE(c.recordCount(), BookDatabase::OpeningRecords);
+            QVERIFY(c.readWholeBook());
+        }
+        QCOMPARE(c.current()->id, stoodOn);
+        QCOMPARE(c.position(), int(stoodOn - 1));
+        QCOMPARE(c.recordCount(), 6000);
+        QVERIFY(c.setBookmark(mark));
+        QCOMPARE(c.current()->id, stoodOn);
+        QTRY_COMPARE(told, QStringList{QStringLiteral("read")});
+        QCoreApplication::processEvents();
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(opened->lastPage(), 3000);
+        for (int i = 1; i < 6000; ++i)
+            QVERIFY(c.recordAt(i - 1)->id + 1 == c.recordAt(i)->id);
+        // A handler given once the book is read is told at once.
+        opened->whenRead([&](const QString& e) { told << (e.isEmpty() ? "again" : e); });
+        QCOMPARE(told.size(), 2);
+    }
+
+    // Notes written while the worker reads are in the store it hands over, whether it read
+    // their sections before or after; a note still being typed is written to its section after.
+    void notesWhileTheRestIsRead_data() {
+        QTest::addColumn<qint64>("openedOn");
+        QTest::newRow("the opening") << qint64(0);
+        QTest::newRow("a later section") << qint64(9000);
+    }
+    void notesWhileTheRestIsRead() {
+        QFETCH(qint64, openedOn);
+        BookFixture book(BookFixture::simpleRows(20000));
+        QString error;
+        const auto opened = BookDatabase::open(book.path(), error);
+        QVERIFY2(opened, qPrintable(error));
+        if (openedOn)
+            QCOMPARE(opened->openOn(openedOn), 0);
+        RecordCursor c;
+        QVERIFY2(openCursor(c, book.path()), qPrintable(c.lastError()));
+        FakeNote note;
+        c.bindNote(&note);
+        const qint64 first = c.current()->id;
+        opened->startReading();
+        // Written while the worker reads (or just after it is done: the outcome is the same).
+        for (int i = 0; i < 3; ++i) {
+            note.type(QStringLiteral("note %1").arg(i));
+            QVERIFY(c.moveNext());
+        }
+        note.type(QStringLiteral("still typed"));
+        QTRY_VERIFY(opened->isComplete());
+        QVERIFY(c.moveNext()); // writes the typed note to its section
+        for (int i = 0; i < 4; ++i) {
+            const QString expected =
+                i < 3 ? QStringLiteral("note %1").arg(i) : QStringLiteral("still typed");
+            QCOMPARE(fileNote(book, first + i), QVariant(expected));
+            const int index = opened->indexOfId(first + i);
+            QCOMPARE(opened->records()[size_t(index)].noteText(), expected);
+        }
+        QCOMPARE(c.current()->id, first + 4);
+        QCOMPARE(c.recordCount(), 20000);
+    }
+
+    // Another program's note met while the worker reads: the store it hands over holds that
+    // note too, and the two texts the pane then keeps are stored at the next move, once.
+    void anotherProgramsNoteWhileTheRestIsRead() {
+        BookFixture book(BookFixture::simpleRows(20000));
+        QString error;
+        const auto opened = BookDatabase::open(book.path(), error);
+        QVERIFY2(opened, qPrintable(error));
+        RecordCursor c;
+        QVERIFY2(openCursor(c, book.path()), qPrintable(c.lastError()));
+        FakeNote note;
+        c.bindNote(&note);
+        const qint64 first = c.current()->id;
+        opened->startReading(); // hands over from the event loop, after the write below
+        const QString written = BookFixture::writeRaw(
+            book.path(),
+            {{QStringLiteral("UPDATE tblMain SET note = 'Typed there' WHERE ID = %1").arg(first),
+              {}}});
+        QVERIFY2(written.isEmpty(), qPrintable(written));
+        note.type(QStringLiteral("Typed here"));
+        QVERIFY(!c.moveNext());
+        QVERIFY(c.lastWriteKeptBoth());
+        QVERIFY(!opened->isComplete());
+        const QString both = note.text;
+        QVERIFY(both.contains(QStringLiteral("Typed there")));
+        QTRY_VERIFY(opened->isComplete());
+        // The store handed over holds what the file holds, as the one it replaced did.
+        QCOMPARE(opened->records()[size_t(opened->indexOfId(first))].noteText(),
+                 QStringLiteral("Typed there"));
+        QVERIFY(c.moveNext());
+        QCOMPARE(fileNote(book, first), QVariant(both));
+        QCOMPARE(c.current()->id, first + 1);
+    }
+
+    // A page of the file damaged past the opening: reading the rest fails with what SQLite says,
+    // in the background as at once; what was read stays, the cursor where it was, and a later
+    // try fails again.
+    void damagedPageHalfway_data() {
+        QTest::addColumn<bool>("background");
+        QTest::newRow("at once") << false;
+        QTest::newRow("in the background") << true;
+    }
+    void damagedPageHalfway() {
+        QFETCH(bool, background);
+        std::vector<Row> rows = BookFixture::simpleRows(3000);
+        for (Row& r : rows)
+            r.body = QString(200, QLatin1Char('a' + r.id % 26));
+        BookFixture book(rows);
+        QString error;
+        const auto opened = BookDatabase::open(book.path(), error);
+        QVERIFY2(opened, qPrintable(error));
+        RecordCursor c;
+        QVERIFY2(openCursor(c, book.path()), qPrintable(c.lastError()));
+        QVERIFY(c.moveNext());
+        {
+            QFile file(book.path());
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            const qint64 pages = file.size() / 4096;
+            QVERIFY(pages > 20);
+            QVERIFY(file.seek(pages / 2 * 4096));
+            file.write(QByteArray(4096, '\x5a'));
+        }
+        QString said;
+        if (background) {
+            QStringList told;
+            opened->whenRead([&](const QString& e) { told << e; });
+            opened->startReading();
+            QTRY_COMPARE(told.size(), 1);
+            said = told.front();
+            QVERIFY(!opened->isReading());
+        } else {
+            QVERIFY(!c.readWholeBook());
+            said = c.lastError();
+        }
+        QVERIFY2(said.contains(QLatin1String("malformed")), qPrintable(said));
+        QVERIFY(!opened->isComplete());
+        QCOMPARE(opened->records().size(), size_t(BookDatabase::OpeningRecords));
+        QCOMPARE(where(c), QStringLiteral("2"));
+        // Last then goes as far as the book was read, and says why no further.
+        QVERIFY(c.moveLast());
+        QCOMPARE(c.lastError(), said);
+        QCOMPARE(where(c), QString::number(BookDatabase::OpeningRecords));
+    }
+
+    // The book goes while its worker reads: the worker stops, nothing waits for the whole read.
+    void bookClosedWhileRead() {
+        BookFixture book(BookFixture::simpleRows(20000));
+        QString error;
+        auto opened = BookDatabase::open(book.path(), error);
+        QVERIFY2(opened, qPrintable(error));
+        bool told = false;
+        opened->whenRead([&](const QString&) { told = true; });
+        opened->startReading();
+        opened.reset();
+        QCoreApplication::processEvents();
+        QVERIFY(!told);
+        // The file opens again, whole.
+        opened = BookDatabase::open(book.path(), error);
+        QVERIFY2(opened, qPrintable(error));
+        QVERIFY(opened->complete(error));
+        QCOMPARE(opened->records().size(), size_t(20000));
     }
 
     // A note typed on the last opening section is written before the cursor leaves it for the
@@ -1113,6 +1512,9 @@ private slots:
             book.path(), {{QStringLiteral("DELETE FROM tblMain WHERE ") + removed, {}}});
         QVERIFY2(written.isEmpty(), qPrintable(written));
         QVERIFY2(second.refresh(), qPrintable(second.lastError()));
+        // Until its next call that is not const, the first still gives the records it had.
+        QCOMPARE(first.current()->id, qint64(30));
+        QVERIFY(first.readWholeBook());
 
         QCOMPARE(where(first), at);
         QCOMPARE(first.recordCount(), count);
@@ -1121,6 +1523,38 @@ private slots:
         QCOMPARE(where(first), next);
         QVERIFY(first.moveLast());
         QCOMPARE(first.current()->id, first.book()->records().back().id);
+    }
+
+    // A cursor opened on a later section, whose book another cursor reads again from its first
+    // sections (another program wrote another section's note): it stays on its section, now read
+    // with the whole book, the other program's note and the one typed here.
+    void openedOnALaterSectionFollowsARereading() {
+        BookFixture book(BookFixture::simpleRows(40));
+        QString error;
+        const auto opened = BookDatabase::open(book.path(), error);
+        QVERIFY2(opened, qPrintable(error));
+        QCOMPARE(opened->openOn(30), 0);
+        RecordCursor first;
+        QVERIFY2(openCursor(first, book.path()), qPrintable(first.lastError()));
+        FakeNote note;
+        first.bindNote(&note);
+        QCOMPARE(first.current()->id, qint64(30));
+        const QString written = BookFixture::writeRaw(
+            book.path(),
+            {{QStringLiteral("UPDATE tblMain SET note = 'changed' WHERE ID = 5"), {}}});
+        QVERIFY2(written.isEmpty(), qPrintable(written));
+        RecordCursor second;
+        QVERIFY2(openCursor(second, book.path()), qPrintable(second.lastError()));
+        QVERIFY(opened->startsAtFirst());
+        note.type(QStringLiteral("typed on 30"));
+        QVERIFY(first.moveNext());
+        QCOMPARE(first.current()->id, qint64(31));
+        QCOMPARE(fileNote(book, 30), QVariant(QStringLiteral("typed on 30")));
+        QVERIFY(first.movePrevious());
+        QCOMPARE(first.current()->id, qint64(30));
+        QCOMPARE(first.current()->noteText(), QStringLiteral("typed on 30"));
+        QVERIFY(first.findFirst(QStringLiteral("ID = 5")));
+        QCOMPARE(first.current()->noteText(), QStringLiteral("changed"));
     }
 
     // A row beyond the opening that cannot be a section refuses the book when the rest is read:

@@ -213,6 +213,8 @@ private slots:
         QTest::newRow("OR of runs") << "body LIKE '*cd*' AND body LIKE '*ab*' OR body LIKE '*ß*'";
         QTest::newRow("a star alone") << "body LIKE '*' AND body LIKE '*ab*'";
         QTest::newRow("another field") << "body LIKE '*ab*' OR note LIKE '*n*'";
+        QTest::newRow("in several folded copies, twice in one")
+            << "body LIKE '*àb*' AND body LIKE '*x*' OR body LIKE '*ü*'";
     }
 
     void selectionsAgreeWithTheTest() {
@@ -224,7 +226,10 @@ private slots:
                           {4, 1, "1", QStringLiteral("AB only")},
                           {5, 1, "1", QStringLiteral("Éx and CD, ab")},
                           {6, 1, "1", QStringLiteral("Straße zz")},
-                          {7, 1, "1", QStringLiteral("a b c d")}});
+                          {7, 1, "1", QStringLiteral("a b c d")},
+                          {8, 1, "1", QStringLiteral("ÀB x àb Ü")},
+                          {9, 1, "1", QStringLiteral("àb")},
+                          {10, 1, "1", QStringLiteral("Ü àB x")}});
         RecordCursor cursor;
         cursor.setDatabaseName(book.path());
         cursor.setRecordSource(QStringLiteral("SELECT * FROM tblMain WHERE ") + criteria);

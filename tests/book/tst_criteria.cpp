@@ -78,6 +78,80 @@ private slots:
         QCOMPARE(orv::foldCaseUtf8(text.toUtf8()), text.toCaseFolded().toUtf8());
     }
 
+    // The folding at the byte level gives the bytes Qt's folding gives for every character it
+    // takes on, each alone, among ASCII capitals and in runs that cross its sixteen-byte steps,
+    // and says how a body holding it folds as the book decides it.
+    void knownFoldingMatchesQt() {
+        const auto qtFold = [](const QString& text) { return text.toCaseFolded().toUtf8(); };
+        QList<char32_t> claimed;
+        for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+            if (c >= 0xD800 && c <= 0xDFFF)
+                continue;
+            const QString one = QString::fromUcs4(&c, 1);
+            QByteArray folded;
+            if (!appendFoldedKnown(folded, one.toUtf8()))
+                continue;
+            claimed << c;
+            const QString texts[] = {one, QStringLiteral("AB") + one + QStringLiteral("Z"),
+                                     one.repeated(9) + QStringLiteral("MIXED case") +
+                                         one.repeated(17)};
+            for (const QString& text : texts) {
+                const QByteArray utf8 = text.toUtf8();
+                QByteArray fast;
+                QVERIFY(appendFoldedKnown(fast, utf8));
+                QVERIFY2(fast == qtFold(text), qPrintable(QString::number(c, 16)));
+                QByteArray viaBook = "kept";
+                QCOMPARE((appendFoldedUtf8(viaBook, utf8), viaBook), "kept" + qtFold(text));
+                QCOMPARE(foldCaseUtf8(utf8), qtFold(text));
+                QByteArray lowered(utf8.size(), Qt::Uninitialized);
+                lowerAscii(utf8, lowered.data());
+                const Folding expected = qtFold(text) != lowered ? Folding::Other
+                                         : lowered != utf8       ? Folding::AsAscii
+                                                                 : Folding::Itself;
+                QByteArray copy;
+                QCOMPARE(appendFoldingIfOther(copy, utf8), expected);
+                QCOMPARE(copy, expected == Folding::Other ? qtFold(text) : QByteArray());
+            }
+        }
+        // The characters books hold beyond ASCII are all taken on here.
+        for (const char32_t c : {U'\u00c0', U'\u00e9', U'\u00dc', U'\u00fe', U'\u00b6', U'\u00a7',
+                                 U'\u2019', U'\u201c', U'\u201d', U'\u2014', U'\u2026'})
+            QVERIFY2(claimed.contains(c), qPrintable(QString::number(c, 16)));
+        QVERIFY(!claimed.contains(U'\u0100'));
+    }
+
+    // Bytes that are no character, or part of one, fold as Qt folds them.
+    void knownFoldingOfBrokenText_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("lead byte at the end") << QByteArray("ABC\xc3");
+        QTest::newRow("lead byte before ASCII") << QByteArray("\xc3"
+                                                              "A");
+        QTest::newRow("lone continuation byte") << QByteArray("A\x80Z");
+        QTest::newRow("three-byte lead cut short") << QByteArray("\xe2\x80");
+        QTest::newRow("three-byte lead before ASCII") << QByteArray("\xe2\x80"
+                                                                    "A");
+        QTest::newRow("overlong NUL") << QByteArray("\xc0\x80");
+        QTest::newRow("byte no UTF-8 holds") << QByteArray("\xff"
+                                                           "A");
+        QTest::newRow("past General Punctuation") << QByteArray("\xe2\x81\xb0 \xe2\x82\xac");
+        QTest::newRow("a capital past Latin-1 in long text")
+            << QByteArray("\xc3\x89t\xc3\xa9 ").repeated(10) + "\xc4\x80";
+    }
+    void knownFoldingOfBrokenText() {
+        QFETCH(QByteArray, text);
+        const QByteArray qt = QString::fromUtf8(text).toCaseFolded().toUtf8();
+        QByteArray out;
+        appendFoldedUtf8(out, text);
+        QCOMPARE(out, qt);
+        QCOMPARE(foldCaseUtf8(text), qt);
+        QByteArray lowered(text.size(), Qt::Uninitialized);
+        lowerAscii(text, lowered.data());
+        QByteArray copy;
+        const Folding folding = appendFoldingIfOther(copy, text);
+        QCOMPARE(folding, qt != lowered ? Folding::Other : Folding::Itself);
+        QCOMPARE(copy, folding == Folding::Other ? qt : QByteArray());
+    }
+
     void likePattern_data() {
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("text");

@@ -23,7 +23,8 @@ execute_process(COMMAND "${orv_dpkg_deb}" --field ${orv_debs} Package Depends
 execute_process(COMMAND "${orv_dpkg_deb}" --contents ${orv_debs} OUTPUT_VARIABLE orv_contents)
 set(orv_failures "")
 # The linked libraries come from dpkg-shlibdeps; the SQLite driver is loaded at run time.
-foreach(orv_needed "Package: bramwick" "libqt6widgets6" "libqt6sql6 " "libqt6sql6-sqlite")
+foreach(orv_needed "Package: bramwick" "libqt6widgets6" "libqt6sql6 " "libqt6sql6-sqlite"
+                   "libsqlite3-0")
     string(FIND "${orv_fields}" "${orv_needed}" orv_at)
     if(orv_at LESS 0)
         string(APPEND orv_failures "\n  control lacks ${orv_needed}")

@@ -757,6 +757,58 @@ def finds_across_case_and_folding(t):
     expect(run.status == 0, f"the program ended with status {run.status}")
 
 
+# --- A large book: the first page at once, the rest read while the reader reads ---
+
+def section_row(book, where):
+    db = sqlite3.connect(f"file:{book}?mode=ro", uri=True)
+    try:
+        return db.execute(f"SELECT ID, page, roman FROM tblMain {where}").fetchone()
+    finally:
+        db.close()
+
+
+def saved_section(t):
+    return int(t.settings.read_text().split("LastSectionID=")[1].split()[0])
+
+
+def shows_section(title, page, roman):
+    return f"Section: {roman}  p" in title and (f"p.{page}" in title or f"pp.{page}-" in title)
+
+
+def saved_section_on_a_large_book(t):
+    """A reader who left off in the middle of a book of 100,000 sections starts on that
+    section's page, and the next start does too."""
+    book = t.book(sections=100000)
+    section, page, roman = section_row(book, "WHERE ID = 61234")
+    t.settings.parent.mkdir(parents=True, exist_ok=True)
+    t.settings.write_text(f"[Settings]\nLastSectionID={section}\n")
+    run = t.run([book], [MAIN_WINDOW, EXIT])
+    title = run.window("frmMain")["title"]
+    expect(shows_section(title, page, roman),
+           f"the window's caption is {title!r}, not that of section {section} (page {page})")
+    expect(not run.boxes(), f"the start showed {run.boxes()}")
+    expect(run.status == 0, f"the program ended with status {run.status}")
+    expect(saved_section(t) == section, f"the settings name section {saved_section(t)}")
+
+
+def last_while_the_book_is_read(t):
+    """Last pressed as soon as the window shows, while the rest of a book of 100,000 sections
+    is still being read, waits for it and lands on the book's last page."""
+    book = t.book(sections=100000)
+    section, page, roman = section_row(book, "ORDER BY ID DESC LIMIT 1")
+    run = t.run([book], [MAIN_WINDOW, {"click": "datMain/last"}, {"wait": 200}, MAIN_WINDOW,
+                         {"click": "datMain/previous"}, {"click": "datMain/next"},
+                         {"wait": 200}, MAIN_WINDOW, EXIT])
+    titles = [w["title"] for w in run.of("window") if w["name"] == "frmMain"]
+    expect(len(titles) == 3, f"the window was seen {len(titles)} times")
+    expect(shows_section(titles[1], page, roman),
+           f"after Last the caption is {titles[1]!r}, not that of section {section} (page {page})")
+    expect(titles[2] == titles[1], f"after Previous and Next the caption is {titles[2]!r}")
+    expect(not run.boxes(), f"the session showed {run.boxes()}")
+    expect(run.status == 0, f"the program ended with status {run.status}")
+    expect(saved_section(t) == section, f"the settings name section {saved_section(t)}")
+
+
 def main_window_fits(t):
     """The main window's whole frame lies on the screen's free area, at most 98% by 95% of it."""
     book = t.book(sections=20)
