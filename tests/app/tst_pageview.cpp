@@ -135,11 +135,11 @@ private slots:
         QFETCH(int, length);
         MainHarness h({{1, 1, QStringLiteral("1"), QStringLiteral("The quick fox.")},
                        {2, 2, QStringLiteral("1"), QStringLiteral("Another quick one.")}});
-        h.window().txtFind->setText(find);
-        h.window().txtMain->setSelStart(0);
+        controls(h.window()).txtFind->setText(find);
+        controls(h.window()).txtMain->setSelStart(0);
         h.window().showPage();
-        QCOMPARE(h.window().txtMain->selStart(), start);
-        QCOMPARE(h.window().txtMain->selLength(), length);
+        QCOMPARE(controls(h.window()).txtMain->selStart(), start);
+        QCOMPARE(controls(h.window()).txtMain->selLength(), length);
     }
 
     void missedFind() {
@@ -156,7 +156,7 @@ private slots:
         mod().seekingPage = false;
 
         // Otherwise the miss is reported and the page at the cursor is shown again.
-        h.window().txtMain->showValue(QString());
+        controls(h.window()).txtMain->showValue(QString());
         h.cursor().findFirst(QStringLiteral("page = 42"));
         QCOMPARE(h.messages().texts(),
                  QStringList{QStringLiteral("No more text found with your attributes.")});
@@ -187,10 +187,12 @@ private slots:
 
     void arrowsMoveThroughTheBook() {
         MainHarness h(captionBook());
-        auto* next = h.window().datMain->findChild<QToolButton*>(QStringLiteral("next"));
-        auto* last = h.window().datMain->findChild<QToolButton*>(QStringLiteral("last"));
-        auto* previous = h.window().datMain->findChild<QToolButton*>(QStringLiteral("previous"));
-        auto* first = h.window().datMain->findChild<QToolButton*>(QStringLiteral("first"));
+        auto* next = controls(h.window()).datMain->findChild<QToolButton*>(QStringLiteral("next"));
+        auto* last = controls(h.window()).datMain->findChild<QToolButton*>(QStringLiteral("last"));
+        auto* previous =
+            controls(h.window()).datMain->findChild<QToolButton*>(QStringLiteral("previous"));
+        auto* first =
+            controls(h.window()).datMain->findChild<QToolButton*>(QStringLiteral("first"));
         QVERIFY(next && last && previous && first);
         next->click();
         QVERIFY(h.pageText().startsWith(QStringLiteral("Empty label.")));
@@ -215,7 +217,7 @@ private slots:
         mod().display.backColor = 0x00FF00; // green
         mod().display.paragraphsPerPage = 2;
         h.window().applyDisplaySettings();
-        for (TextBox* box : {h.window().txtMain, h.window().txtNote}) {
+        for (TextBox* box : {controls(h.window()).txtMain, controls(h.window()).txtNote}) {
             QCOMPARE(box->font().pointSize(), 17);
             QVERIFY(box->font().bold());
             QCOMPARE(box->font().family(), QStringLiteral("DejaVu Sans"));

@@ -91,10 +91,10 @@ private slots:
         Start start(settingsFile(), onlyPath(book.path()), false);
         QVERIFY(start.loaded);
         start.window.show();
-        QCOMPARE(start.window.txtMain->text().count(QStringLiteral("\r\n\r\n")), 4);
-        QVERIFY(!start.window.datMain->cursor().book()->isComplete());
-        QTRY_VERIFY(start.window.datMain->cursor().book()->isComplete());
-        QCOMPARE(start.window.datMain->cursor().recordCount(), 40);
+        QCOMPARE(controls(start.window).txtMain->text().count(QStringLiteral("\r\n\r\n")), 4);
+        QVERIFY(!controls(start.window).datMain->cursor().book()->isComplete());
+        QTRY_VERIFY(controls(start.window).datMain->cursor().book()->isComplete());
+        QCOMPARE(controls(start.window).datMain->cursor().recordCount(), 40);
         QVERIFY(messages.shown.isEmpty());
     }
 
@@ -125,9 +125,9 @@ private slots:
         Start start(settingsFile(), onlyPath(book.path()));
         QVERIFY(start.loaded);
         MainWindow& w = start.window;
-        QCOMPARE(w.txtMain->text().count(QStringLiteral("\r\n\r\n")), 4);
+        QCOMPARE(controls(w).txtMain->text().count(QStringLiteral("\r\n\r\n")), 4);
         QCOMPARE(mod().display.fontName, QStringLiteral("Times New Roman"));
-        for (TextBox* box : {w.txtMain, w.txtNote}) {
+        for (TextBox* box : {controls(w).txtMain, controls(w).txtNote}) {
             // Shown in the face installed for it.
             QCOMPARE(box->font().family(), installedFace(QStringLiteral("Times New Roman")));
             QCOMPARE(box->font().pointSize(), 12);
@@ -136,11 +136,11 @@ private slots:
             QCOMPARE(box->palette().color(QPalette::Base), QColor(0, 0, 255));
         }
         QCOMPARE(mod().display.noteHeight, qint16(700));
-        QVERIFY(w.mnuView[2]->isChecked());
-        QVERIFY(w.mnuPara[4]->isChecked());
-        QCOMPARE(w.cmbGoto->count(), 19);
-        QCOMPARE(w.cmbGoto->itemText(18), QStringLiteral("19"));
-        QCOMPARE(w.hsbMain->maximum(), 116);
+        QVERIFY(controls(w).mnuView[2]->isChecked());
+        QVERIFY(controls(w).mnuPara[4]->isChecked());
+        QCOMPARE(controls(w).cmbGoto->count(), 19);
+        QCOMPARE(controls(w).cmbGoto->itemText(18), QStringLiteral("19"));
+        QCOMPARE(controls(w).hsbMain->maximum(), 116);
         QCOMPARE(w.windowTitle(), QStringLiteral("Orvanel - Section: 1  pp.1-3"));
         QVERIFY(messages.shown.isEmpty());
     }
@@ -162,11 +162,11 @@ private slots:
         BookFixture book(rows);
         Start start(settingsFile(), onlyPath(book.path()));
         QVERIFY(start.loaded);
-        QCOMPARE(start.window.hsbMain->maximum(), 116);
-        QTRY_COMPARE(start.window.hsbMain->maximum(), maximum);
-        start.window.hsbMain->setValue(maximum);
+        QCOMPARE(controls(start.window).hsbMain->maximum(), 116);
+        QTRY_COMPARE(controls(start.window).hsbMain->maximum(), maximum);
+        controls(start.window).hsbMain->setValue(maximum);
         if (lastPage == maximum)
-            QCOMPARE(start.window.datMain->cursor().current()->id, qint64(40));
+            QCOMPARE(controls(start.window).datMain->cursor().current()->id, qint64(40));
         QVERIFY(messages.shown.isEmpty());
     }
 
@@ -327,8 +327,8 @@ private slots:
             QVERIFY(start.loaded);
             // The stored height does not count: the pane always opens 700 twips high.
             QCOMPARE(mod().display.noteHeight, qint16(700));
-            QCOMPARE(start.window.txtMain->text().count(QStringLiteral("\r\n\r\n")), 2);
-            QVERIFY(start.window.mnuPara[2]->isChecked());
+            QCOMPARE(controls(start.window).txtMain->text().count(QStringLiteral("\r\n\r\n")), 2);
+            QVERIFY(controls(start.window).mnuPara[2]->isChecked());
             mod().display.noteHeight = 900;
             mod().display.paragraphsPerPage = 6;
             mod().communityName = QStringLiteral("The Assembly of Tessaly");
@@ -344,7 +344,7 @@ private slots:
         QVERIFY(again.loaded);
         QCOMPARE(mod().display.paragraphsPerPage, qint16(6));
         QCOMPARE(mod().communityName, QStringLiteral("The Assembly of Tessaly"));
-        QCOMPARE(again.window.txtMain->text().count(QStringLiteral("\r\n\r\n")), 6);
+        QCOMPARE(controls(again.window).txtMain->text().count(QStringLiteral("\r\n\r\n")), 6);
     }
 
     // The next start opens the whole book on the section the page began with at exit; a key
@@ -382,13 +382,13 @@ private slots:
             Start start(settingsFile(), onlyPath(book.path()));
             QVERIFY(start.loaded);
             MainWindow& w = start.window;
-            RecordCursor& cursor = w.datMain->cursor();
+            RecordCursor& cursor = controls(w).datMain->cursor();
             if (move == QLatin1String("section 13")) {
                 QVERIFY(cursor.findFirst(QStringLiteral("ID = 13")));
             } else if (move == QLatin1String("last")) {
                 QVERIFY(cursor.moveLast());
             } else if (move == QLatin1String("query")) {
-                w.cmdQuery[0]->click();
+                controls(w).cmdQuery[0]->click();
                 auto* dialog = qobject_cast<QueryDialog*>(w.frmQuery.data());
                 QVERIFY(dialog);
                 dialog->txtQuery[0]->setText(QStringLiteral("Section 17 text"));
@@ -407,12 +407,13 @@ private slots:
 
         Start again(settingsFile(), onlyPath(book.path()));
         QVERIFY(again.loaded);
-        RecordCursor& cursor = again.window.datMain->cursor();
+        RecordCursor& cursor = controls(again.window).datMain->cursor();
         QVERIFY(cursor.current());
         QCOMPARE(cursor.current()->id, qint64(firstShown));
-        QVERIFY2(again.window.txtMain->text().startsWith(
-                     QStringLiteral("Section %1 text.").arg(firstShown)),
-                 qPrintable(again.window.txtMain->text()));
+        QVERIFY2(controls(again.window)
+                     .txtMain->text()
+                     .startsWith(QStringLiteral("Section %1 text.").arg(firstShown)),
+                 qPrintable(controls(again.window).txtMain->text()));
         // A query is never brought back: the whole book, from that section.
         QVERIFY(!mod().queryActive);
         QVERIFY(cursor.isWholeTable());
@@ -439,7 +440,7 @@ private slots:
             Start start(settingsFile(), onlyPath(book.path()));
             QVERIFY(start.loaded);
             QCOMPARE(mod().display.fontName, stored);
-            for (TextBox* box : {start.window.txtMain, start.window.txtNote}) {
+            for (TextBox* box : {controls(start.window).txtMain, controls(start.window).txtNote}) {
                 const QString face = box->font().family();
                 QVERIFY2(QFontDatabase::families().contains(face), qPrintable(face));
                 QCOMPARE(face.contains(QLatin1String("Serif")) && !face.contains("Sans"), serif);
@@ -474,7 +475,7 @@ private slots:
         BookFixture book(BookFixture::simpleRows(10));
         Start start(settingsFile(), onlyPath(book.path()));
         QVERIFY(start.loaded);
-        start.window.txtNote->setPlainText(QStringLiteral("Remember this"));
+        controls(start.window).txtNote->setPlainText(QStringLiteral("Remember this"));
         QVERIFY(start.window.close());
         QCOMPARE(book.storedNote(1).toString(), QStringLiteral("Remember this"));
         QVERIFY(!storedSettingKeys(settingsFile()).isEmpty());
@@ -485,7 +486,7 @@ private slots:
         BookFixture book(BookFixture::simpleRows(10));
         Start start(settingsFile(), onlyPath(book.path()));
         QVERIFY(start.loaded);
-        start.window.txtNote->setPlainText(QStringLiteral("Do not lose me"));
+        controls(start.window).txtNote->setPlainText(QStringLiteral("Do not lose me"));
 
         // Another program holds the file locked while the reader closes the window.
         WriteLock lock(book.path());
@@ -497,7 +498,7 @@ private slots:
         QCOMPARE(messages.shown.size(), 2);
         QVERIFY(messages.shown[0].text.startsWith(QStringLiteral("Your note was not saved.")));
         QCOMPARE(messages.shown[1].icon, Messages::Icon::Question);
-        QCOMPARE(start.window.txtNote->text(), QStringLiteral("Do not lose me"));
+        QCOMPARE(controls(start.window).txtNote->text(), QStringLiteral("Do not lose me"));
         QVERIFY(storedSettingKeys(settingsFile()).isEmpty());
 
         lock.release();
@@ -533,7 +534,8 @@ private slots:
         bool boxSeen = false;
         onceThere([] { return shownMainWindow() != nullptr; },
                   [&] {
-                      shownMainWindow()->txtNote->setPlainText(QStringLiteral("Kept at logout"));
+                      controls(*shownMainWindow())
+                          .txtNote->setPlainText(QStringLiteral("Kept at logout"));
                       typed = true;
                       if (!boxUp) {
                           std::raise(signal);

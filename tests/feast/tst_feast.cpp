@@ -72,7 +72,7 @@ struct Wizard : MainHarness {
 
     FeastWizard* wizard() { return qobject_cast<FeastWizard*>(window().frmFeast.data()); }
     FeastWizard* open() {
-        window().mnuTools[6]->trigger();
+        controls(window()).mnuTools[6]->trigger();
         return wizard();
     }
     FeastSelect* select() { return wizard() ? wizard()->selectWindow() : nullptr; }
@@ -146,7 +146,7 @@ private slots:
         for (int i = 1; i < 5; ++i)
             QCOMPARE(geometryTwips(w->famFeast[size_t(i)]).left(), -20000);
         QCOMPARE(w->datFeast->recordSource(), QStringLiteral("tblMain"));
-        QCOMPARE(w->datFeast->databaseName(), h.window().datMain->databaseName());
+        QCOMPARE(w->datFeast->databaseName(), controls(h.window()).datMain->databaseName());
     }
 
     void openedTwiceOnlyComesToTheFront() {
@@ -402,7 +402,7 @@ private slots:
     void searchLeavesTheMainWindowAlone() {
         Wizard h;
         // A query in the main window: the sections with "section 1" (1, 11, 12).
-        h.window().cmdQuery[0]->click();
+        controls(h.window()).cmdQuery[0]->click();
         auto* query = qobject_cast<QueryDialog*>(h.window().frmQuery.data());
         QVERIFY(query);
         query->txtQuery[0]->setText(QStringLiteral("section 1"));

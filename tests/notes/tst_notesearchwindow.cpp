@@ -38,7 +38,7 @@ struct Searcher : MainHarness {
     Searcher() : MainHarness(noteRows()) {
         mod().display.paragraphsPerPage = 1;
         window().applyDisplaySettings();
-        window().mnuTools[3]->trigger();
+        controls(window()).mnuTools[3]->trigger();
         messages().clear();
     }
     NoteSearchWindow* search() {
@@ -60,8 +60,8 @@ struct Searcher : MainHarness {
         messages().clear();
         return ids;
     }
-    int selStart() { return window().txtNote->selStart(); }
-    int selLength() { return window().txtNote->selLength(); }
+    int selStart() { return controls(window()).txtNote->selStart(); }
+    int selLength() { return controls(window()).txtNote->selLength(); }
 };
 
 } // namespace
@@ -73,11 +73,11 @@ private slots:
     void opensFromToolsAtTheTopRight() {
         MainHarness h(noteRows());
         MainWindow& w = h.window();
-        w.mnuView[2]->trigger(); // note pane off
+        controls(w).mnuView[2]->trigger(); // note pane off
         QVERIFY(!mod().display.viewNote);
 
-        w.mnuTools[3]->trigger();
-        QVERIFY(w.mnuView[2]->isChecked());
+        controls(w).mnuTools[3]->trigger();
+        QVERIFY(controls(w).mnuView[2]->isChecked());
         QVERIFY(mod().display.viewNote);
         auto* s = qobject_cast<NoteSearchWindow*>(w.frmNoteSearch.data());
         QVERIFY(s && s->isVisible());
@@ -87,7 +87,7 @@ private slots:
         QCOMPARE(s->frameGeometry().top(), screen.top());
 
         // Again: the same window, and the pane stays on.
-        w.mnuTools[3]->trigger();
+        controls(w).mnuTools[3]->trigger();
         QCOMPARE(w.frmNoteSearch.data(), s);
         QVERIFY(mod().display.viewNote);
     }
@@ -100,7 +100,7 @@ private slots:
         QCOMPARE(f.id(), 1);
         QVERIFY(f.pageText().startsWith(QStringLiteral("Odd one.")));
         // Only another case in the note: the mark starts at its first character.
-        QVERIFY(f.window().txtNote->hasFocus());
+        QVERIFY(controls(f.window()).txtNote->hasFocus());
         QCOMPARE(f.selStart(), 0);
         QCOMPARE(f.selLength(), 5);
 
@@ -156,7 +156,7 @@ private slots:
 
     void onlyTheQuerysSectionsAreSearched() {
         Searcher f;
-        f.window().cmdQuery[0]->click();
+        controls(f.window()).cmdQuery[0]->click();
         auto* q = qobject_cast<QueryDialog*>(f.window().frmQuery.data());
         q->txtQuery[0]->setText(QStringLiteral("Even"));
         q->cmdQuery[0]->click();
@@ -197,7 +197,7 @@ private slots:
     void aNoteBeingTypedIsStoredFirst() {
         Searcher f;
         f.cursor().findFirst(QStringLiteral("ID = 7"));
-        f.window().txtNote->setPlainText(QStringLiteral("typed just now"));
+        controls(f.window()).txtNote->setPlainText(QStringLiteral("typed just now"));
         {
             WriteLock lock(f.book().path());
             QVERIFY(lock.held());
@@ -207,7 +207,7 @@ private slots:
             QVERIFY(
                 f.messages().shown[0].text.startsWith(QStringLiteral("Your note was not saved.")));
             QCOMPARE(f.id(), 7);
-            QCOMPARE(f.window().txtNote->text(), QStringLiteral("typed just now"));
+            QCOMPARE(controls(f.window()).txtNote->text(), QStringLiteral("typed just now"));
             QVERIFY(f.search()->isVisible());
         }
         f.messages().clear();

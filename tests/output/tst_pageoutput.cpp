@@ -80,7 +80,7 @@ private slots:
         QCOMPARE(h.caption(), QStringLiteral("Orvanel - Section: 3  pp.40-42"));
 
         dialogs.cancelPrinter();
-        w.mnuFile[0]->trigger();
+        controls(w).mnuFile[0]->trigger();
         QVERIFY(dialogs.jobs.isEmpty());
         dialogs.choosePrinter();
         QTest::keySequence(&w, QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -108,7 +108,7 @@ private slots:
         FakeDialogs dialogs;
         dialogs.choosePrinter();
         dialogs.failJobs(QStringLiteral("No printer is available."));
-        h.window().mnuFile[0]->trigger();
+        controls(h.window()).mnuFile[0]->trigger();
         QCoreApplication::processEvents();
         QVERIFY(dialogs.jobs.isEmpty());
         QCOMPARE(h.messages().shown.size(), 1);
@@ -128,7 +128,7 @@ private slots:
         writeBytes(path, "an earlier file");
         dialogs.choosePrinter();
         dialogs.printInto(path);
-        h.window().mnuFile[0]->trigger();
+        controls(h.window()).mnuFile[0]->trigger();
         QVERIFY(h.messages().shown.isEmpty());
         QCOMPARE(pdfPages(path), 1);
         QVERIFY(pdfWordTexts(path).contains(QStringLiteral("p.40")));
@@ -196,7 +196,7 @@ private slots:
 
         dialogs.choosePrinter();
         dialogs.printInto(path);
-        h.window().mnuFile[0]->trigger();
+        controls(h.window()).mnuFile[0]->trigger();
         lockedFolder.reset();
         lockedFile.reset();
 
@@ -226,7 +226,7 @@ private slots:
         MainHarness h(book());
         MainWindow& w = h.window();
         mod().display.paragraphsPerPage = 7;
-        QTest::keySequence(w.txtNote, key);
+        QTest::keySequence(controls(w).txtNote, key);
         QVERIFY(!w.isVisible());
         QVERIFY(h.messages().shown.isEmpty());
         SettingsStore written(h.settingsPath());
@@ -238,15 +238,15 @@ private slots:
         FakeDialogs dialogs;
         MainWindow& w = h.window();
         // The note as the pane holds it, typed and not yet stored.
-        w.txtNote->setFocus();
-        w.txtNote->selectAll();
-        QTest::keyClicks(w.txtNote, QStringLiteral("Line one"));
-        QTest::keyClick(w.txtNote, Qt::Key_Return);
-        QTest::keyClicks(w.txtNote, QStringLiteral("two"));
+        controls(w).txtNote->setFocus();
+        controls(w).txtNote->selectAll();
+        QTest::keyClicks(controls(w).txtNote, QStringLiteral("Line one"));
+        QTest::keyClick(controls(w).txtNote, Qt::Key_Return);
+        QTest::keyClicks(controls(w).txtNote, QStringLiteral("two"));
 
         const QString first = dialogs.folder() + QStringLiteral("/page");
         dialogs.chooseFile(first);
-        QTest::keySequence(w.txtNote, QKeySequence(Qt::CTRL | Qt::Key_T));
+        QTest::keySequence(controls(w).txtNote, QKeySequence(Qt::CTRL | Qt::Key_T));
         QCOMPARE(fileContents(first),
                  QByteArray("Orvanel - Section: 3  pp.40-42\r\n\r\nFirst section of the page."
                             "\r\n\r\nSecond one.\r\n\r\nThird one.\r\n\r\nFourth one.\r\n\r\n\r\n"
@@ -256,7 +256,7 @@ private slots:
 
         // The second export offers the first file's name, in its folder.
         dialogs.cancelSave();
-        w.mnuFile[2]->trigger();
+        controls(w).mnuFile[2]->trigger();
         QCOMPARE(dialogs.shown[1].save.fileName, QStringLiteral("page"));
         QCOMPARE(dialogs.shown[1].save.directory, dialogs.folder());
         QVERIFY(h.messages().shown.isEmpty());
@@ -273,12 +273,12 @@ private slots:
         FakeDialogs dialogs;
         MainWindow& w = h.window();
         QVERIFY(h.cursor().findFirst(QStringLiteral("ID = 3")));
-        w.txtNote->setFocus();
-        QTest::keyClicks(w.txtNote, QStringLiteral("Typed"));
+        controls(w).txtNote->setFocus();
+        QTest::keyClicks(controls(w).txtNote, QStringLiteral("Typed"));
 
         const QString path = dialogs.folder() + QStringLiteral("/notes.txt");
         dialogs.chooseFile(path);
-        w.mnuExportNotes->trigger();
+        controls(w).mnuExportNotes->trigger();
         QCOMPARE(dialogs.shown[0].save.title, QStringLiteral("Save your notes as text"));
         QCOMPARE(fileContents(path),
                  QByteArray("Section: 3  p.40\r\nFirst section of the page....\r\nStored note"
@@ -288,7 +288,7 @@ private slots:
         QVERIFY(h.messages().shown.isEmpty());
 
         dialogs.choosePrinter();
-        w.mnuPrintNotes->trigger();
+        controls(w).mnuPrintNotes->trigger();
         QCOMPARE(dialogs.jobs.size(), 1);
         QCOMPARE(pdfPages(dialogs.jobs[0]), 1);
         QCOMPARE(pdfWordTexts(dialogs.jobs[0]).join(QLatin1Char(' ')),
@@ -302,7 +302,7 @@ private slots:
         QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
         dialogs.choosePrinter();
         dialogs.printInto(pipe);
-        w.mnuPrintNotes->trigger();
+        controls(w).mnuPrintNotes->trigger();
         QCOMPARE(h.messages().texts(),
                  QStringList{QStringLiteral("Your notes were not printed.\r\n\r\nThe file %1 "
                                             "could not be written: It is a pipe, not a regular "
@@ -317,8 +317,8 @@ private slots:
         rows[0].note = QStringLiteral("  ");
         MainHarness h(rows);
         FakeDialogs dialogs;
-        h.window().mnuExportNotes->trigger();
-        h.window().mnuPrintNotes->trigger();
+        controls(h.window()).mnuExportNotes->trigger();
+        controls(h.window()).mnuPrintNotes->trigger();
         QCOMPARE(
             h.messages().texts(),
             (QStringList{"There are no notes in this book yet, so there is nothing to save.",
@@ -351,7 +351,7 @@ private slots:
             h.messages().answers << false;
         }
         dialogs.chooseFile(path);
-        h.window().mnuFile[2]->trigger();
+        controls(h.window()).mnuFile[2]->trigger();
         QCOMPARE(fileContents(path), exists ? QByteArray("older") : QByteArray("<missing>"));
         QStringList leads;
         for (const QString& text : h.messages().texts())
@@ -396,7 +396,7 @@ private slots:
         }
         const QStringList before = entries(folder);
         dialogs.chooseFile(path);
-        h.window().mnuFile[2]->trigger();
+        controls(h.window()).mnuFile[2]->trigger();
         const QList<FakeMessages::Shown> shown = h.messages().shown;
         QVERIFY(!shown.isEmpty());
         QCOMPARE(shown.last().icon, Messages::Icon::Exclamation);
@@ -437,11 +437,11 @@ private slots:
         QFETCH(QString, message);
         MainHarness h(book());
         MainWindow& w = h.window();
-        w.txtMain->select(start, length);
-        TextBox* focus = fromNote ? w.txtNote : w.txtMain;
+        controls(w).txtMain->select(start, length);
+        TextBox* focus = fromNote ? controls(w).txtNote : controls(w).txtMain;
         focus->setFocus();
         // A selection in the note pane is never what Copy takes.
-        w.txtNote->select(0, 6);
+        controls(w).txtNote->select(0, 6);
         QTest::keySequence(focus, QKeySequence(Qt::CTRL | Qt::Key_C));
         QCOMPARE(QApplication::clipboard()->text(), clipboard);
         QCOMPARE(h.messages().texts(), message.isEmpty() ? QStringList() : QStringList{message});
@@ -472,13 +472,13 @@ private slots:
         QVERIFY(font.bold() && font.italic());
         QCOMPARE(temp->txtTempWindow->palette().color(QPalette::Text), QColor(Qt::black));
         QCOMPARE(temp->txtTempWindow->palette().color(QPalette::Base), QColor(Qt::white));
-        QCOMPARE(w.txtMain->palette().color(QPalette::Base), QColor(0, 0, 255));
+        QCOMPARE(controls(w).txtMain->palette().color(QPalette::Base), QColor(0, 0, 255));
     }
 
     void textWindowCopiesSelectsAllAndCloses() {
         MainHarness h(book());
         MainWindow& w = h.window();
-        w.mnuView[0]->trigger();
+        controls(w).mnuView[0]->trigger();
         QPointer<TempWindow> temp = qobject_cast<TempWindow*>(w.frmTempWindow.data());
         QVERIFY(temp);
         const QString page = h.pageText();
@@ -499,7 +499,7 @@ private slots:
         temp->txtTempWindow->setFocus();
         temp->txtTempWindow->select(0, 0);
         QTest::keyClicks(temp->txtTempWindow, QStringLiteral("Mine "));
-        w.datMain->findChild<QToolButton*>(QStringLiteral("next"))->click();
+        controls(w).datMain->findChild<QToolButton*>(QStringLiteral("next"))->click();
         QCOMPARE(h.pageText().left(11), QStringLiteral("Second one."));
         QCOMPARE(temp->txtTempWindow->text(), QStringLiteral("Mine ") + page);
 
@@ -514,11 +514,11 @@ private slots:
     void reopeningGivesOneFreshWindow() {
         MainHarness h(book());
         MainWindow& w = h.window();
-        w.mnuView[0]->trigger();
+        controls(w).mnuView[0]->trigger();
         QPointer<Form> first = w.frmTempWindow;
         QVERIFY(first);
-        w.datMain->findChild<QToolButton*>(QStringLiteral("next"))->click();
-        w.mnuView[0]->trigger();
+        controls(w).datMain->findChild<QToolButton*>(QStringLiteral("next"))->click();
+        controls(w).mnuView[0]->trigger();
         QVERIFY(!first);
         QVERIFY(w.frmTempWindow);
         QCOMPARE(w.findChildren<TempWindow*>().size(), 1);

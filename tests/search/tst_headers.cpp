@@ -168,7 +168,8 @@ private slots:
         h.goTo(start);
         const QString page = h.pageText();
         const QString caption = h.caption();
-        h.window().txtMain->select(3, 4); // showing a page again would drop this selection
+        controls(h.window())
+            .txtMain->select(3, 4); // showing a page again would drop this selection
 
         HeadersWindow* w = h.open();
         QVERIFY(w);
@@ -184,8 +185,8 @@ private slots:
         QCOMPARE(h.id(), start);
         QCOMPARE(h.pageText(), page);
         QCOMPARE(h.caption(), caption);
-        QCOMPARE(h.window().txtMain->selStart(), 3);
-        QCOMPARE(h.window().txtMain->selLength(), 4);
+        QCOMPARE(controls(h.window()).txtMain->selStart(), 3);
+        QCOMPARE(controls(h.window()).txtMain->selLength(), 4);
         QVERIFY(h.flagsClear());
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY(h.messages().shown.isEmpty());
@@ -319,12 +320,12 @@ private slots:
     void oneIndexFilledPerOpening() {
         Index h(BookFixture::simpleRows(20));
         h.goTo(5);
-        h.window().cmdGoTo->click();
+        controls(h.window()).cmdGoTo->click();
         QPointer<HeadersWindow> w = h.index();
         QVERIFY(w);
         QCOMPARE(w->lstAll->count(), 16);
         h.goTo(9);
-        h.window().mnuView[1]->trigger(); // View, Headers Index...
+        controls(h.window()).mnuView[1]->trigger(); // View, Headers Index...
         QCOMPARE(h.index(), w.data());
         QCOMPARE(w->lstAll->count(), 16);
         w->cmdAll->click();
@@ -385,7 +386,7 @@ private slots:
             h.query();
         h.goTo(5);
         const QString page = h.pageText();
-        h.window().txtNote->setPlainText(QStringLiteral("Keep me"));
+        controls(h.window()).txtNote->setPlainText(QStringLiteral("Keep me"));
         int refusals = 0;
         {
             WriteLock lock(h.book().path());
@@ -416,7 +417,7 @@ private slots:
                 }
                 QCOMPARE(h.id(), 5);
                 QCOMPARE(h.pageText(), page);
-                QCOMPARE(h.window().txtNote->text(), QStringLiteral("Keep me"));
+                QCOMPARE(controls(h.window()).txtNote->text(), QStringLiteral("Keep me"));
             }
         }
         if (!letGo)

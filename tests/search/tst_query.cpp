@@ -120,7 +120,7 @@ private slots:
 
     void firstBoxEmptyRunsNothing() {
         MainHarness h(queryBook());
-        h.window().cmdQuery[0]->click();
+        controls(h.window()).cmdQuery[0]->click();
         QueryDialog* d = dialog(h.window());
         QVERIFY(d);
         d->txtQuery[1]->setText(QStringLiteral("beta"));
@@ -135,7 +135,7 @@ private slots:
 
     void okShowsTheCountAndTheSelection() {
         MainHarness h(queryBook());
-        h.window().cmdQuery[0]->click();
+        controls(h.window()).cmdQuery[0]->click();
         QueryDialog* d = dialog(h.window());
         d->txtQuery[0]->setText(QStringLiteral("Alpha"));
         d->txtQuery[1]->setText(QStringLiteral("gamma"));
@@ -150,7 +150,7 @@ private slots:
         QCOMPARE(h.cursor().recordCount(), 3);
         QCOMPARE(h.cursor().current()->id, 1);
         // The find box holds the first term as typed; the caption shows one page.
-        QCOMPARE(h.window().txtFind->text(), QStringLiteral("Alpha"));
+        QCOMPARE(controls(h.window()).txtFind->text(), QStringLiteral("Alpha"));
         QCOMPARE(h.caption(), QStringLiteral("Orvanel - Section: 1  p.1"));
         QCOMPARE(h.pageText(),
                  QStringLiteral("alpha only\r\n\r\nbeta and gamma\r\n\r\ngamma alone\r\n\r\n"));
@@ -159,7 +159,7 @@ private slots:
         QCOMPARE(mod().queryTerms[0], QStringLiteral("Alpha"));
 
         h.messages().clear();
-        h.window().cmdQuery[1]->click(); // UnQuery
+        controls(h.window()).cmdQuery[1]->click(); // UnQuery
         QVERIFY(!mod().queryActive);
         QCOMPARE(h.cursor().recordSource(), QStringLiteral("tblMain"));
         QCOMPARE(h.cursor().recordCount(), 7);
@@ -170,7 +170,7 @@ private slots:
     void emptyResultRestoresTheBookButStaysAQuery() {
         MainHarness h(queryBook());
         h.cursor().findFirst(QStringLiteral("ID = 4"));
-        h.window().cmdQuery[0]->click();
+        controls(h.window()).cmdQuery[0]->click();
         dialog(h.window())->txtQuery[0]->setText(QStringLiteral("nowhere"));
         dialog(h.window())->cmdQuery[0]->click();
         QCOMPARE(h.messages().texts(),
@@ -180,13 +180,13 @@ private slots:
         QCOMPARE(h.cursor().recordSource(), QStringLiteral("tblMain"));
         QCOMPARE(h.cursor().current()->id, 1);
         QVERIFY(h.pageText().startsWith(QStringLiteral("alpha only")));
-        QCOMPARE(h.window().txtFind->text(), QStringLiteral("nowhere"));
+        QCOMPARE(controls(h.window()).txtFind->text(), QStringLiteral("nowhere"));
     }
 
     void failingQueryIsReportedAndTheDialogStays() {
         MainHarness h(queryBook());
         MainWindow& w = h.window();
-        w.cmdQuery[0]->click();
+        controls(w).cmdQuery[0]->click();
         QueryDialog* d = dialog(w);
         d->txtQuery[0]->setText(QStringLiteral("beta"));
         // The file is damaged while the program has it open.
@@ -212,7 +212,7 @@ private slots:
     void unQueryWithoutAQueryShowsTheFirstPage() {
         MainHarness h(queryBook());
         h.cursor().findFirst(QStringLiteral("ID = 6"));
-        h.window().cmdQuery[1]->click();
+        controls(h.window()).cmdQuery[1]->click();
         QCOMPARE(h.cursor().current()->id, 1);
         QVERIFY(h.pageText().startsWith(QStringLiteral("alpha only")));
     }
@@ -220,7 +220,7 @@ private slots:
     void dialogRemembersTermsNotJoiners() {
         MainHarness h(queryBook());
         MainWindow& w = h.window();
-        w.cmdQuery[0]->click();
+        controls(w).cmdQuery[0]->click();
         QueryDialog* d = dialog(w);
         QCOMPARE(d->windowTitle(), QStringLiteral("Query to view only certain paragraphs"));
         for (QComboBox* j : d->cboAndOr)
@@ -233,7 +233,7 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(!dialog(w));
 
-        w.cmdQuery[0]->click();
+        controls(w).cmdQuery[0]->click();
         d = dialog(w);
         QCOMPARE(d->txtQuery[0]->text(), QStringLiteral("one"));
         QCOMPARE(d->txtQuery[6]->text(), QStringLiteral("seven "));
@@ -252,7 +252,7 @@ private slots:
         MainWindow& w = h.window();
         w.activateWindow();
         QTRY_VERIFY(w.isActiveWindow());
-        w.cmdQuery[0]->click();
+        controls(w).cmdQuery[0]->click();
         QueryDialog* first = dialog(w);
         QTRY_VERIFY(first->isActiveWindow());
         first->txtQuery[0]->setText(QStringLiteral("kept"));
@@ -273,7 +273,7 @@ private slots:
     void headerIndexInsteadOfTheCount() {
         MainHarness h(queryBook());
         MainWindow& w = h.window();
-        w.cmdQuery[0]->click();
+        controls(w).cmdQuery[0]->click();
         QueryDialog* d = dialog(w);
         QTRY_VERIFY(d->isActiveWindow());
         d->txtQuery[0]->setText(QStringLiteral("gamma"));
@@ -295,7 +295,7 @@ private slots:
     void focusSelectsTheWholeTerm() {
         MainHarness h(queryBook());
         QTRY_VERIFY(h.window().isActiveWindow());
-        h.window().cmdQuery[0]->click();
+        controls(h.window()).cmdQuery[0]->click();
         QueryDialog* d = dialog(h.window());
         QTRY_VERIFY(d->isActiveWindow());
         d->txtQuery[3]->setText(QStringLiteral("whole term"));
