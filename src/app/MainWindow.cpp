@@ -397,6 +397,8 @@ bool MainWindow::unload() {
     QString error;
     if (!saveSettings(mod(), m_settings, error))
         Messages::current().show(Messages::Icon::Exclamation, error);
+    else if (const QString notice = m_settings.takeNotice(); !notice.isEmpty())
+        inform(notice);
     QCoreApplication::processEvents();
     return true;
 }

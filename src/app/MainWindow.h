@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <QPointer>
 
 class QAction;
@@ -143,7 +144,8 @@ public:
     // File, Export Notes and Print Notes: every note of the book as one journal.
     void exportNotes();
     void printNotes();
-    QStringList journalBlocks();
+    // The journal's blocks; none when the book cannot be read, which it has said.
+    std::optional<QStringList> journalBlocks();
     QAction* mnuExportNotes = nullptr;
     QAction* mnuPrintNotes = nullptr;
     void copyPageSelection();

@@ -3,6 +3,7 @@
 #include "book/FileKind.h"
 #include "output/WholeFile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -47,6 +48,7 @@ SettingsStore::SettingsStore(const QString& iniPath) : m_path(iniPath) {
     // Read once and let go: a QSettings left with changes would write the file again, unchecked,
     // when it ends.
     QSettings settings(iniPath, QSettings::IniFormat);
+    m_rejected = settings.status() == QSettings::FormatError;
     readFrom(settings);
 }
 
@@ -116,34 +118,24 @@ QString SettingsStore::writeFailure() const {
         .arg(QDir::toNativeSeparators(info.absolutePath()));
 }
 
-// The file's text is made by QSettings in a folder of its own, read back under a name no
-// QSettings has seen (so from the disk, not from its cache) and compared, and only then written
-// in place through the checked writer.
-bool SettingsStore::writeFile(QString& reason) const {
-    const QTemporaryDir scratch;
-    if (!scratch.isValid()) {
-        reason = QStringLiteral("No temporary folder could be made: ") + scratch.errorString();
-        return false;
-    }
-    const QString made = scratch.filePath(QStringLiteral("made.conf"));
-    const QString check = scratch.filePath(QStringLiteral("check.conf"));
-    const QString prefix = groupName + QLatin1Char('/');
-    QList<std::pair<QString, QVariant>> all;
-    {
-        // The file as it is now (nothing is set through this one, so it never writes).
-        const QSettings current(m_path, QSettings::IniFormat);
-        const QStringList keys = current.allKeys();
-        for (const QString& key : keys) {
-            const QString inGroup = key.startsWith(prefix) ? key.mid(prefix.size()) : QString();
-            if (!m_set.contains(inGroup) && !m_removed.contains(inGroup))
-                all.append({key, current.value(key)});
-        }
-    }
-    for (const QString& key : std::as_const(m_set))
-        all.append({prefix + key, m_values.value(key)});
+namespace {
+
+using Entries = QList<std::pair<QString, QVariant>>;
+
+const QString readBackFailure =
+    QStringLiteral("Its text did not read back as written in the temporary folder "
+                   "(is that disk full?).");
+
+// Makes the text QSettings writes for the entries in the scratch folder and reads it back under
+// a name no QSettings has seen (so from the disk, not from its cache). `lost` takes the keys that
+// did not come back as they went in, word for word.
+bool makeText(const QTemporaryDir& scratch, const QString& name, const Entries& all,
+              QByteArray& bytes, QStringList& lost, QString& reason) {
+    const QString made = scratch.filePath(name + QStringLiteral(".made"));
+    const QString check = scratch.filePath(name + QStringLiteral(".check"));
     {
         QSettings out(made, QSettings::IniFormat);
-        for (const auto& [key, value] : std::as_const(all))
+        for (const auto& [key, value] : all)
             out.setValue(key, value);
         out.sync();
         if (out.status() != QSettings::NoError) {
@@ -156,25 +148,119 @@ bool SettingsStore::writeFile(QString& reason) const {
         reason = text.errorString();
         return false;
     }
-    const QByteArray bytes = text.readAll();
+    bytes = text.readAll();
     text.close();
     const QSettings back(check, QSettings::IniFormat);
-    bool same = back.status() == QSettings::NoError && back.allKeys().size() == all.size();
-    for (qsizetype i = 0; same && i < all.size(); ++i)
-        same = back.value(all[i].first) == all[i].second;
-    if (!same) {
-        reason = QStringLiteral("Its text did not read back as written in the temporary folder "
-                                "(is that disk full?).");
+    if (back.status() != QSettings::NoError) {
+        reason = readBackFailure;
         return false;
+    }
+    const QStringList backKeys = back.allKeys();
+    const QSet<QString> present(backKeys.cbegin(), backKeys.cend());
+    lost.clear();
+    for (const auto& [key, value] : all) {
+        if (!present.contains(key) || back.value(key) != value)
+            lost.append(key);
+    }
+    return true;
+}
+
+// A name beside the settings file for the file as it was, not yet taken.
+QString unreadableCopyName(const QString& path) {
+    const QString base =
+        path + QStringLiteral(".unreadable-") +
+        QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString name = base;
+    for (int n = 2; QFileInfo(name).exists() || QFileInfo(name).isSymLink(); ++n)
+        name = base + QLatin1Char('-') + QString::number(n);
+    return name;
+}
+
+} // namespace
+
+// The file's text is made by QSettings in a folder of its own, read back and compared, and only
+// then written in place through the checked writer. A file the reader could not take in whole
+// (lines it rejected, or keys that do not come back as it read them) is kept as it was beside it
+// first, and the keys that do read are written.
+bool SettingsStore::writeFile(QString& reason, QString& keptAs) const {
+    const QTemporaryDir scratch;
+    if (!scratch.isValid()) {
+        reason = QStringLiteral("No temporary folder could be made: ") + scratch.errorString();
+        return false;
+    }
+    const QString prefix = groupName + QLatin1Char('/');
+    Entries all;
+    bool rejected = false;
+    {
+        // The file as it is now (nothing is set through this one, so it never writes).
+        const QSettings current(m_path, QSettings::IniFormat);
+        // QSettings says so only to the first reader of a file it keeps in its cache.
+        rejected = m_rejected || current.status() == QSettings::FormatError;
+        const QStringList keys = current.allKeys();
+        for (const QString& key : keys) {
+            const QString inGroup = key.startsWith(prefix) ? key.mid(prefix.size()) : QString();
+            if (!m_set.contains(inGroup) && !m_removed.contains(inGroup))
+                all.append({key, current.value(key)});
+        }
+    }
+    for (const QString& key : std::as_const(m_set))
+        all.append({prefix + key, m_values.value(key)});
+    QByteArray bytes;
+    QStringList lost;
+    if (!makeText(scratch, QStringLiteral("all"), all, bytes, lost, reason))
+        return false;
+    if (!lost.isEmpty()) {
+        // What this run set is plain text, which always reads back: when it did not, the disk
+        // is at fault, not the file.
+        for (const QString& key : std::as_const(lost)) {
+            if (key.startsWith(prefix) && m_set.contains(key.mid(prefix.size()))) {
+                reason = readBackFailure;
+                return false;
+            }
+        }
+        const QSet<QString> dropped(lost.cbegin(), lost.cend());
+        all.removeIf([&](const auto& entry) { return dropped.contains(entry.first); });
+        if (!makeText(scratch, QStringLiteral("readable"), all, bytes, lost, reason))
+            return false;
+        if (!lost.isEmpty()) {
+            reason = readBackFailure;
+            return false;
+        }
+        rejected = true;
     }
     const QString folder = QFileInfo(m_path).absolutePath();
     if (!QDir().mkpath(folder)) {
         reason = writeFailure();
         return false;
     }
+    QString kept;
+    // A file gone since the start has nothing left to keep.
+    if (rejected && QFileInfo::exists(m_path)) {
+        QFile earlier(m_path);
+        QString why;
+        kept = unreadableCopyName(m_path);
+        if (!earlier.open(QIODevice::ReadOnly)) {
+            why = earlier.errorString();
+        } else if (const QByteArray text = earlier.readAll(); earlier.error() != QFile::NoError) {
+            why = earlier.errorString();
+        } else {
+            writeWholeFile(kept, text, why);
+        }
+        if (!why.isEmpty()) {
+            reason = QStringLiteral("It holds lines that cannot be read, and a copy of it could "
+                                    "not be kept as %1: %2")
+                         .arg(QDir::toNativeSeparators(kept), why);
+            return false;
+        }
+    }
     QString why;
-    if (writeWholeFile(m_path, bytes, why))
+    if (writeWholeFile(m_path, bytes, why)) {
+        keptAs = kept;
         return true;
+    }
+    // The earlier file stays as it was, so the copy of it is not needed.
+    if (!kept.isEmpty())
+        QFile::remove(kept);
     // A folder or file that may not be written is said as before; anything else (a full disk)
     // by the writer's own reason.
     const QFileInfo file(m_path);
@@ -205,8 +291,17 @@ bool SettingsStore::sync(QString& error) {
         m_native->sync();
         if (m_native->status() != QSettings::NoError)
             return fail(writeFailure());
-    } else if (QString reason; !writeFile(reason)) {
-        return fail(reason);
+    } else {
+        QString reason;
+        QString keptAs;
+        if (!writeFile(reason, keptAs))
+            return fail(reason);
+        m_rejected = false;
+        if (!keptAs.isEmpty())
+            m_notice = QStringLiteral("The settings file %1 held lines that could not be read. "
+                                      "It was kept as it was in %2, and the settings were saved "
+                                      "without those lines.")
+                           .arg(QDir::toNativeSeparators(m_path), QDir::toNativeSeparators(keptAs));
     }
     m_set.clear();
     m_removed.clear();

@@ -6,6 +6,7 @@
 #include <QSettings>
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 namespace orv {
 
@@ -30,6 +31,9 @@ public:
     bool sync(QString& error);
     // The same, for callers that only need to know whether it worked.
     bool sync();
+    // What the reader is to be told about a save that went through, once: that the file held
+    // lines the reader could not take in, and where it was kept. Empty when there is nothing.
+    QString takeNotice() { return std::exchange(m_notice, QString()); }
 
     // Where the settings are kept.
     const QString& fileName() const { return m_path; }
@@ -38,10 +42,12 @@ private:
     void readFrom(QSettings& settings);
     QString storedKey(const QString& key) const;
     QString writeFailure() const;
-    bool writeFile(QString& reason) const;
+    bool writeFile(QString& reason, QString& keptAs) const;
 
     QString m_path;
     QString m_unusable; // why the file is neither read nor written; empty when it is
+    QString m_notice;
+    bool m_rejected = false; // the reader rejected lines of the file as read at the start
     std::unique_ptr<QSettings> m_native; // the system's own store, where there is no file
     QVariantHash m_values;               // the group's keys as read or set, by their spelling
     // What this run set and removed: a save writes these over the file as it then is, so that

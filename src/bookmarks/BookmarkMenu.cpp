@@ -2,6 +2,7 @@
 #include "app/MainWindow.h"
 
 #include "app/Settings.h"
+#include "app/SettingsStore.h"
 #include "base/Module.h"
 #include "book/DataControl.h"
 #include "bookmarks/AddBookmarkDialog.h"
@@ -47,6 +48,8 @@ void MainWindow::bookmarksChanged() {
             Messages::Icon::Exclamation,
             QStringLiteral("Your bookmarks could not be written to the settings file. They are "
                            "kept while the program runs and written again when it ends."));
+    else if (const QString notice = m_settings.takeNotice(); !notice.isEmpty())
+        inform(notice);
 }
 
 void MainWindow::openAddBookmark() {

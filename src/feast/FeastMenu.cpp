@@ -6,6 +6,7 @@
 #include "book/DataControl.h"
 #include "feast/Clock.h"
 #include "feast/FeastWizard.h"
+#include "ui/Messages.h"
 
 #include <QAction>
 
@@ -21,7 +22,14 @@ void MainWindow::openFeastWizard() {
                                        feastClock ? *feastClock : Clock::system(), *cdlPrint, this);
         connect(wizard, &FeastWizard::communityNameKept, this, [this](const QString& name) {
             m_settings.setValue(QStringLiteral("Communityname"), name);
-            m_settings.sync();
+            if (!m_settings.sync())
+                Messages::current().show(
+                    Messages::Icon::Exclamation,
+                    QStringLiteral("The community name could not be written to the settings file. "
+                                   "It is kept while the program runs and written again when it "
+                                   "ends."));
+            else if (const QString notice = m_settings.takeNotice(); !notice.isEmpty())
+                inform(notice);
         });
         frmFeast = wizard;
     }

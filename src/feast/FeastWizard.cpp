@@ -256,7 +256,6 @@ void FeastWizard::openSelection() {
 }
 
 void FeastWizard::printFeastWritings() {
-    CancelErrorGuard cancelError(m_cdlPrint);
     if (!m_cdlPrint.showPrinter(this))
         return;
     // One page a writing.

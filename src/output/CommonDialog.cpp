@@ -66,6 +66,8 @@ public:
         }
         return true;
     }
+
+    bool newPage(QPrinter& printer) override { return printer.newPage(); }
 };
 
 DialogService* installed = nullptr;
@@ -182,6 +184,12 @@ bool CommonDialog::showColor(QWidget* parent) {
     return true;
 }
 
+bool CommonDialog::newPage() {
+    if (!DialogService::current().newPage(printer()))
+        m_pageRefused = true;
+    return !m_pageRefused;
+}
+
 bool CommonDialog::printPage(const std::function<void(QPainter&)>& draw, QString* error) {
     QPrinter& p = printer();
     QString reason;
@@ -211,9 +219,12 @@ bool CommonDialog::printPage(const std::function<void(QPainter&)>& draw, QString
     QPainter painter;
     if (!painter.begin(&p))
         return printed(fail(QStringLiteral("The printer could not be started.")));
+    m_pageRefused = false;
     draw(painter);
     if (!painter.end())
         return printed(fail(QStringLiteral("The page could not be finished on the printer.")));
+    if (m_pageRefused)
+        return printed(fail(QStringLiteral("The printer could not start a new page.")));
     if (p.printerState() == QPrinter::Error)
         return printed(fail(QStringLiteral("The printer reported an error.")));
     if (file && !file->commit(pdfComplete))

@@ -39,6 +39,8 @@ public:
     // Called before every print job opens on the printer. False (with the reason) when the job
     // cannot be started.
     virtual bool prepareJob(QPrinter& printer, QString& error) = 0;
+    // Starts the next page of a job in progress; false when the printer could not.
+    virtual bool newPage(QPrinter& printer) = 0;
 
     // The service in use; Qt's dialogs unless a test installed its own.
     static DialogService& current();
@@ -59,9 +61,6 @@ public:
     CommonDialog(const CommonDialog&) = delete;
     CommonDialog& operator=(const CommonDialog&) = delete;
 
-    // Whether the caller stops its command on a cancel. Callers set it before a print or save
-    // dialog and clear it again on every way out (CancelErrorGuard).
-    bool cancelError = false;
     // The full path chosen last; never cleared, so the next save offers it again.
     QString fileName;
     // "description|pattern|description|pattern...".
@@ -93,6 +92,9 @@ public:
     // Opens one print job on the printer, lets draw paint its single page and ends the job, so
     // each call is a finished page. False, with the reason, on a printer fault.
     bool printPage(const std::function<void(QPainter&)>& draw, QString* error = nullptr);
+    // Starts the next page of the job that printPage runs, for a draw that needs more than one.
+    // False when the printer could not; the job then fails, and the draw should stop.
+    bool newPage();
 
     // Where the next save dialog opens: the folder of the last chosen file, else initDir, else
     // the reader's documents folder; the nearest folder above it that exists.
@@ -100,20 +102,7 @@ public:
 
 private:
     std::unique_ptr<QPrinter> m_printer;
-};
-
-// Sets cancelError for a print or save command and clears it on every way out.
-class CancelErrorGuard {
-public:
-    explicit CancelErrorGuard(CommonDialog& dialog) : m_dialog(dialog) {
-        m_dialog.cancelError = true;
-    }
-    ~CancelErrorGuard() { m_dialog.cancelError = false; }
-    CancelErrorGuard(const CancelErrorGuard&) = delete;
-    CancelErrorGuard& operator=(const CancelErrorGuard&) = delete;
-
-private:
-    CommonDialog& m_dialog;
+    bool m_pageRefused = false;
 };
 
 } // namespace orv

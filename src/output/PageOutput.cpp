@@ -32,7 +32,6 @@ void MainWindow::wireOutput() {
 }
 
 void MainWindow::printCurrentPage() {
-    CancelErrorGuard cancelError(*cdlPrint);
     if (!cdlPrint->showPrinter(this))
         return;
     const Record* first = datMain->cursor().current();
@@ -51,11 +50,11 @@ void MainWindow::exportPage() {
                                  QStringLiteral("The page was not saved.\r\n\r\n") + saved.reason);
 }
 
-QStringList MainWindow::journalBlocks() {
+std::optional<QStringList> MainWindow::journalBlocks() {
     RecordCursor& cursor = datMain->cursor();
     if (!cursor.readWholeBook() || !cursor.book()) {
         reportUnreadableBook();
-        return {};
+        return std::nullopt;
     }
     // A note still being typed goes in as it stands, stored or not.
     std::optional<TypedNote> typed;
@@ -65,13 +64,16 @@ QStringList MainWindow::journalBlocks() {
 }
 
 void MainWindow::exportNotes() {
-    const QStringList blocks = journalBlocks();
-    if (blocks.isEmpty()) {
+    const std::optional<QStringList> blocks = journalBlocks();
+    // A book that cannot be read was said already, and only that.
+    if (!blocks)
+        return;
+    if (blocks->isEmpty()) {
         inform(QStringLiteral("There are no notes in this book yet, so there is nothing to save."));
         return;
     }
     const SaveResult saved = saveTextAs(*cdlPrint, this, QStringLiteral("Save your notes as text"),
-                                        notesJournalText(blocks));
+                                        notesJournalText(*blocks));
     if (saved.outcome == SaveResult::Failed)
         Messages::current().show(Messages::Icon::Exclamation,
                                  QStringLiteral("Your notes were not saved.\r\n\r\n") +
@@ -79,18 +81,20 @@ void MainWindow::exportNotes() {
 }
 
 void MainWindow::printNotes() {
-    const QStringList blocks = journalBlocks();
-    if (blocks.isEmpty()) {
+    const std::optional<QStringList> blocks = journalBlocks();
+    // A book that cannot be read was said already, and only that.
+    if (!blocks)
+        return;
+    if (blocks->isEmpty()) {
         inform(
             QStringLiteral("There are no notes in this book yet, so there is nothing to print."));
         return;
     }
-    CancelErrorGuard cancelError(*cdlPrint);
     if (!cdlPrint->showPrinter(this))
         return;
     // A failure is said as File, Print says it, the pages laid out for the printer chosen.
     setUpPrinter(*cdlPrint);
-    printTextsOrSay(*cdlPrint, pagesOfBlocks(&cdlPrint->printer(), blocks),
+    printTextsOrSay(*cdlPrint, pagesOfBlocks(&cdlPrint->printer(), *blocks),
                     QStringLiteral("Your notes were not printed."));
 }
 
@@ -100,9 +104,10 @@ void MainWindow::copyPageSelection() {
 }
 
 void MainWindow::openTextWindow() {
-    // Each choice gives a fresh window with the page shown now.
+    // Each choice gives a fresh window with the page shown now. The old one closes as every
+    // window does, so that a box still open over it keeps its window until it returns.
     if (frmTempWindow)
-        delete frmTempWindow.data();
+        frmTempWindow->close();
     frmTempWindow = new TempWindow(txtMain->text(), mod().display, this);
     frmTempWindow->bringToFront();
 }

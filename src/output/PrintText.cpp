@@ -153,8 +153,9 @@ bool printTexts(CommonDialog& cdlPrint, const QStringList& texts, QString* error
             bool first = true;
             for (const QString& text : texts) {
                 for (int copy = 0; copy < copies; ++copy) {
-                    if (!first)
-                        printer.newPage();
+                    // A page the printer refuses fails the print, which then stops.
+                    if (!first && !cdlPrint.newPage())
+                        return;
                     first = false;
                     drawPrintLayout(painter, text);
                 }

@@ -10,13 +10,10 @@ namespace orv {
 SaveResult saveTextAs(CommonDialog& cdlPrint, QWidget* parent, const QString& title,
                       const QString& text) {
     SaveResult result;
-    {
-        CancelErrorGuard cancelError(cdlPrint);
-        cdlPrint.filter = QStringLiteral("Text File (*.txt)|*.txt");
-        cdlPrint.dialogTitle = title;
-        if (!cdlPrint.showSave(parent))
-            return result;
-    }
+    cdlPrint.filter = QStringLiteral("Text File (*.txt)|*.txt");
+    cdlPrint.dialogTitle = title;
+    if (!cdlPrint.showSave(parent))
+        return result;
     result.path = cdlPrint.fileName;
     if (fileExists(result.path) &&
         !Messages::current().ask(QStringLiteral("File Exists. Overwrite it?"))) {

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -432,6 +433,114 @@ private slots:
         QCOMPARE(back.value("Settings/Mine").toStringList(), (QStringList{"a", "b"}));
         QCOMPARE(back.value("Settings/fontsize").toString(), QStringLiteral("16"));
         QVERIFY(!back.contains("Settings/FontSize"));
+    }
+
+    // Lines the settings reader takes apart or rejects: a save of the keys it could read still
+    // goes through, the file as it was is kept once beside it, and the store says so once.
+    void unreadableFileIsKeptAside_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("a list with an @ item") << QByteArray("[Settings]\nMail=@me, you\n");
+        QTest::newRow("two keys the reader takes as one") << QByteArray("[Settings]\nA=1\n/A=2\n");
+        QTest::newRow("a key without a name") << QByteArray("[Settings]\n=value\n");
+        QTest::newRow("an unclosed group") << QByteArray("[Other\nB=2\n[Settings]\n");
+    }
+
+    void unreadableFileIsKeptAside() {
+        QFETCH(QByteArray, text);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("vardel.conf");
+        const QByteArray earlier = "[Kept]\nother=yes\n\n" + text + "BookMarkText1=Chapter one\n";
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(earlier), earlier.size());
+        }
+        SettingsStore store(path);
+        Module m;
+        loadSettings(m, store);
+        QCOMPARE(m.bookmarks[1].text, QStringLiteral("Chapter one"));
+        m.display.fontSize = 20;
+        save(m, store);
+
+        const QStringList kept =
+            QDir(dir.path()).entryList({QStringLiteral("vardel.conf.unreadable-*")}, QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        const QString keptPath = dir.filePath(kept.first());
+        QCOMPARE(fileText(keptPath).toUtf8(), earlier);
+        QVERIFY2(QRegularExpression(QStringLiteral("^vardel\\.conf\\.unreadable-\\d{8}-\\d{6}$"))
+                     .match(kept.first())
+                     .hasMatch(),
+                 qPrintable(kept.first()));
+        QCOMPARE(store.takeNotice(),
+                 QStringLiteral("The settings file %1 held lines that could not be read. It was "
+                                "kept as it was in %2, and the settings were saved without "
+                                "those lines.")
+                     .arg(path, keptPath));
+        QCOMPARE(store.takeNotice(), QString());
+        {
+            const QSettings back(path, QSettings::IniFormat);
+            QCOMPARE(back.status(), QSettings::NoError);
+            QCOMPARE(back.value("Settings/FontSize").toString(), QStringLiteral("20"));
+            QCOMPARE(back.value("Settings/BookMarkText1").toString(),
+                     QStringLiteral("Chapter one"));
+            QCOMPARE(back.value("Kept/other").toString(), QStringLiteral("yes"));
+        }
+
+        // The file now reads: the next save keeps no second copy and says nothing.
+        m.display.fontSize = 21;
+        save(m, store);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+        QCOMPARE(store.takeNotice(), QString());
+        QCOMPARE(fileText(keptPath).toUtf8(), earlier);
+    }
+
+    // A rejected file removed before the first save: there is nothing to keep, and the save
+    // writes a new file without a word.
+    void unreadableFileGoneBeforeTheSave() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("vardel.conf");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[Settings\nFontSize=14\n");
+        }
+        SettingsStore store(path);
+        QVERIFY(QFile::remove(path));
+        store.setValue(QStringLiteral("FontSize"), QStringLiteral("20"));
+        QString error;
+        QVERIFY2(store.sync(error), qPrintable(error));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"vardel.conf"});
+        QCOMPARE(store.takeNotice(), QString());
+    }
+
+    // Where no copy can be kept, the file is not written over either: the save says why.
+    void unreadableFileThatCannotBeKept() {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("vardel"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/vardel.conf");
+        const QByteArray earlier = "[Settings]\nMail=@me, you\nBookMarkText1=Chapter one\n";
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(earlier), earlier.size());
+        }
+        test::ReadOnlyFolder readOnly(folder);
+        if (!readOnly.held())
+            QSKIP("the file system cannot be made unwritable here");
+        SettingsStore store(path);
+        store.setValue(QStringLiteral("FontSize"), QStringLiteral("20"));
+        QString error;
+        QVERIFY(!store.sync(error));
+        const QString start = path +
+                              QStringLiteral(": It holds lines that cannot be read, and a "
+                                             "copy of it could not be kept as ") +
+                              path + QStringLiteral(".unreadable-");
+        QVERIFY2(error.startsWith(start), qPrintable(error));
+        QCOMPARE(fileText(path).toUtf8(), earlier);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"vardel.conf"});
+        QCOMPARE(store.takeNotice(), QString());
     }
 
     // The user's own store is looked at before anything opens it: a pipe there does not hold up

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 
@@ -158,6 +159,38 @@ private slots:
         QVERIFY(h.messages().shown[0].text.startsWith(
             QStringLiteral("Your bookmarks could not be written to the settings file.")));
         QCOMPARE(menu(h.window()), QStringList{"3:1 Kept"});
+    }
+
+    // A settings file with lines the reader takes apart: the bookmark is written all the same,
+    // the file as it was is kept beside it, and the reader is told where, once.
+    void aSettingsFileThatCannotBeRead() {
+        MainHarness h(bookRows());
+        const QByteArray earlier = "[Settings]\nMail=@me, you\n";
+        {
+            QFile file(h.settingsPath());
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(file.write(earlier), earlier.size());
+        }
+        h.messages().clear();
+        addBookmark(h, 4, QStringLiteral("Kept"));
+        const QFileInfo settings(h.settingsPath());
+        const QStringList kept = settings.dir().entryList(
+            {settings.fileName() + QStringLiteral(".unreadable-*")}, QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(fileText(settings.dir().filePath(kept.first())).toUtf8(), earlier);
+        QCOMPARE(h.messages().shown.size(), 1);
+        QCOMPARE(h.messages().shown[0].icon, Messages::Icon::Information);
+        QCOMPARE(h.messages().shown[0].text,
+                 QStringLiteral("The settings file %1 held lines that could not be read. It was "
+                                "kept as it was in %2, and the settings were saved without "
+                                "those lines.")
+                     .arg(h.settingsPath(), settings.dir().filePath(kept.first())));
+        QVERIFY(fileText(h.settingsPath()).contains(QStringLiteral("Kept")));
+
+        h.messages().clear();
+        addBookmark(h, 7, QStringLiteral("Again"));
+        QCOMPARE(h.messages().texts(), QStringList());
+        QCOMPARE(settings.dir().entryList({QStringLiteral("*.unreadable-*")}).size(), 1);
     }
 
     void addRefusals_data() {

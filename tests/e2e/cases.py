@@ -233,6 +233,40 @@ def end_signals_keep_note(t):
     t.each({"TERM": None, "HUP": None, "INT": None}, check)
 
 
+def unreadable_settings_kept(t):
+    """A settings file with a line the settings reader takes apart: the first save, a bookmark's
+    Ok or Exit, writes the settings, keeps the file as it was beside it and says so once."""
+    earlier = "[Settings]\nFontSize=14\nMail=@me, you\n"
+    add_bookmark = [{"trigger": "mnuBookMark(0)"}, {"window": "frmAddBookMark"},
+                    {"type": "frmAddBookMark/txtAddBookMark", "text": "Chapter mark"},
+                    {"click": "frmAddBookMark/cmdAddBookMark(0)"}, {"box": "Ok"}, MAIN_WINDOW]
+
+    def check(name, steps):
+        book = t.book(name=f"{name}/vardel.mdb")
+        folder = t.settings.parent
+        folder.mkdir(parents=True, exist_ok=True)
+        for old in folder.glob("vardel.conf.unreadable-*"):
+            old.unlink()
+        t.settings.write_text(earlier)
+        run = t.run([book], [MAIN_WINDOW] + steps + [EXIT] + ([] if steps else [{"box": "Ok"}]))
+        expect(run.status == 0, f"the program ended with status {run.status}")
+        kept = list(folder.glob("vardel.conf.unreadable-*"))
+        expect(len(kept) == 1, f"the settings folder holds {[p.name for p in folder.iterdir()]}")
+        expect(kept[0].read_text() == earlier, f"the kept file holds {kept[0].read_text()!r}")
+        said = (f"The settings file {t.settings} held lines that could not be read. It was kept "
+                f"as it was in {kept[0]}, and the settings were saved without those lines.")
+        boxes = run.boxes()
+        expect([(b["icon"], b["text"]) for b in boxes] == [("Information", said)],
+               f"the program showed {boxes}")
+        written = t.settings.read_text()
+        expect("FontSize=14" in written and "Mail" not in written,
+               f"the settings file holds {written!r}")
+        if steps:
+            expect("=Chapter mark\n" in written, f"the bookmark is not in {written!r}")
+
+    t.each({"bookmark": add_bookmark, "exit": []}, check)
+
+
 def installed_finds_book_in_data_folder(t):
     """The program installed with cmake --install, started without a book as the desktop's menu
     starts it, finds the reader's copy in the user's data folder and opens it."""

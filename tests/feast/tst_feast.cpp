@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -325,6 +326,24 @@ private slots:
         QCOMPARE(h.open()->txtCommunityName->text(), name);
     }
 
+    // A name that cannot go into the file is kept for the run, and the reader is told so.
+    void communityNameThatCannotBeStored() {
+        Wizard h;
+        FeastWizard* w = h.open();
+        QFile::remove(h.settingsPath());
+        QVERIFY(QDir().mkdir(h.settingsPath()));
+        h.messages().clear();
+        w->txtCommunityName->setText(QStringLiteral("Assembly of Tern"));
+        w->cmdNext[0]->click();
+        QCOMPARE(h.messages().texts(),
+                 QStringList{QStringLiteral(
+                     "The community name could not be written to the settings file. It is kept "
+                     "while the program runs and written again when it ends.")});
+        QCOMPARE(h.messages().shown[0].icon, Messages::Icon::Exclamation);
+        QCOMPARE(mod().communityName, QStringLiteral("Assembly of Tern"));
+        QCOMPARE(w->stepNumber(), 2);
+    }
+
     void blankThemeIsRefused() {
         Wizard h;
         FeastWizard* w = h.toStep4(QStringLiteral("   "));
@@ -582,7 +601,6 @@ private slots:
         }
         QCOMPARE(h.wizard(), w);
         QCOMPARE(w->stepNumber(), 5);
-        QVERIFY(!h.window().cdlPrint->cancelError);
     }
 
     void saveTwoWritings() {
@@ -623,7 +641,6 @@ private slots:
                                  "\r\n\r\n") +
                              path + QStringLiteral(" to edit it.")});
         QTRY_VERIFY(!h.wizard());
-        QVERIFY(!h.window().cdlPrint->cancelError);
     }
 
     void saveEndsWithoutWriting_data() {

@@ -24,6 +24,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtEndian>
 #include <QTimer>
 
@@ -32,9 +33,11 @@ using namespace orv::test;
 
 namespace {
 
-// The public Jet samples: shared/jet-samples beside the project, or beside a folder above it
-// (a second checkout of the project lies a level deeper).
+// The public Jet samples: the folder ORVANEL_JET_SAMPLES names, else shared/jet-samples beside
+// the project, or beside a folder above it (a second checkout of the project lies a level deeper).
 QString samplesFolder() {
+    if (const QString given = qEnvironmentVariable("ORVANEL_JET_SAMPLES"); !given.isEmpty())
+        return given;
     QDir up(QStringLiteral(ORV_SOURCE_DIR));
     while (up.cdUp()) {
         const QString folder = up.filePath(QStringLiteral("shared/jet-samples"));
@@ -44,9 +47,20 @@ QString samplesFolder() {
     return QString();
 }
 
+QString missingSamples() {
+    const QString given = qEnvironmentVariable("ORVANEL_JET_SAMPLES");
+    return QStringLiteral("The public Jet sample files are not in %1.")
+        .arg(given.isEmpty() ? QStringLiteral("shared/jet-samples beside the project") : given);
+}
+
+// Without the samples the tests that read them skip, or fail where a run must cover them
+// (ORVANEL_REQUIRE_JET_SAMPLES=1).
 #define REQUIRE_SAMPLES()                                                                          \
-    if (!QFileInfo(samplesFolder() + QStringLiteral("/testV1997.mdb")).isFile())                   \
-        QSKIP("The public Jet sample files are not in shared/jet-samples beside the project.");
+    if (!QFileInfo(samplesFolder() + QStringLiteral("/testV1997.mdb")).isFile()) {                 \
+        if (qEnvironmentVariable("ORVANEL_REQUIRE_JET_SAMPLES") == QLatin1String("1"))             \
+            QFAIL(qPrintable(missingSamples()));                                                   \
+        QSKIP(qPrintable(missingSamples()));                                                       \
+    }
 
 QString sample(const char* name) {
     return samplesFolder() + QLatin1Char('/') + QLatin1String(name);
@@ -197,6 +211,41 @@ private slots:
         QDir(convertedBooksFolder()).removeRecursively();
     }
     void cleanup() { resetModule(); }
+
+    // Missing samples skip the tests that read them, unless the run must cover them.
+    void missingSamplesSkipOrFail_data() {
+        QTest::addColumn<QString>("require"); // ORVANEL_REQUIRE_JET_SAMPLES; null for unset
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("no switch") << QString() << 0 << "SKIP   : TestJet::readsTypedValues()";
+        QTest::newRow("switch set") << "1" << 1 << "FAIL!  : TestJet::readsTypedValues()";
+        QTest::newRow("switch set to another value")
+            << "yes" << 0 << "SKIP   : TestJet::readsTypedValues()";
+    }
+    void missingSamplesSkipOrFail() {
+        QFETCH(QString, require);
+        QFETCH(int, status);
+        QFETCH(QString, outcome);
+        const QTemporaryDir empty;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("ORVANEL_JET_SAMPLES"), empty.path());
+        if (require.isNull())
+            environment.remove(QStringLiteral("ORVANEL_REQUIRE_JET_SAMPLES"));
+        else
+            environment.insert(QStringLiteral("ORVANEL_REQUIRE_JET_SAMPLES"), require);
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("readsTypedValues")});
+        QVERIFY(child.waitForFinished(60000));
+        const QString out = QString::fromUtf8(child.readAllStandardOutput());
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), status);
+        QVERIFY2(out.contains(outcome), qPrintable(out));
+        QVERIFY2(
+            out.contains(
+                QStringLiteral("The public Jet sample files are not in %1.").arg(empty.path())),
+            qPrintable(out));
+    }
 
     // --- The reading of Jet files, on the public samples ---
 

@@ -77,7 +77,6 @@ private slots:
         QVERIFY(messages.shown.isEmpty());
         QCOMPARE(dialogs.shown[0].save.title, QStringLiteral("Save current page as text"));
         QCOMPARE(dialogs.shown[0].save.nameFilters, QStringList{"Text File (*.txt)"});
-        QVERIFY(!cdl.cancelError);
         QCOMPARE(QDir(dialogs.folder()).entryList(QDir::Files), QStringList{"page"});
     }
 
@@ -118,7 +117,6 @@ private slots:
         QCOMPARE(result.outcome, SaveResult::Cancelled);
         QVERIFY(messages.shown.isEmpty());
         QVERIFY(QDir(dialogs.folder()).entryList(QDir::Files).isEmpty());
-        QVERIFY(!cdl.cancelError);
     }
 
     void readOnlyFolderKeepsTheOlderFile() {

@@ -5,19 +5,24 @@
 #include "book/FileKind.h"
 #include "output/CommonDialog.h"
 #include "output/TempWindow.h"
+#include "support/BookFixture.h"
 #include "support/FakeDialogs.h"
+#include "support/FakeMessages.h"
 #include "support/MainHarness.h"
 #include "support/ReadOnlyFile.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/SmallDisk.h"
 #include "support/TestMain.h"
 #include "ui/Fonts.h"
+#include "ui/Form.h"
 #include "ui/TextBox.h"
 
 #include <QClipboard>
 #include <QDir>
+#include <QEventLoop>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
 #include <sys/stat.h>
@@ -100,7 +105,6 @@ private slots:
                  qPrintable(fonts));
         QVERIFY2(!fonts.contains(QStringLiteral("Serif")), qPrintable(fonts));
         QVERIFY(h.messages().shown.isEmpty());
-        QVERIFY(!w.cdlPrint->cancelError);
     }
 
     void printerFaultIsSaid() {
@@ -116,7 +120,6 @@ private slots:
         QCOMPARE(h.messages().shown[0].text,
                  QStringLiteral("The page was not printed.\r\n\r\nNo printer is available."));
         QCOMPARE(otherWindows(h.window()), QStringList());
-        QVERIFY(!h.window().cdlPrint->cancelError);
     }
 
     // Printed into a file the reader named: the page goes in whole, in place of an earlier
@@ -133,6 +136,25 @@ private slots:
         QCOMPARE(pdfPages(path), 1);
         QVERIFY(pdfWordTexts(path).contains(QStringLiteral("p.40")));
         QCOMPARE(h.window().cdlPrint->printer().outputFileName(), path);
+        QCOMPARE(entries(dialogs.folder()), QStringList{"page.pdf"});
+    }
+
+    // The printer refuses the second page (a copy into a file is a page of its own): the print
+    // is said to have failed, as any print fault is, and an earlier file stays as it was.
+    void pageThePrinterCannotStartIsSaid() {
+        MainHarness h(book());
+        FakeDialogs dialogs;
+        const QString path = dialogs.folder() + QStringLiteral("/page.pdf");
+        writeBytes(path, "an earlier file");
+        dialogs.choosePrinter(2);
+        dialogs.printInto(path);
+        dialogs.failNewPages(true);
+        controls(h.window()).mnuFile[0]->trigger();
+        QCOMPARE(h.messages().texts(),
+                 QStringList{QStringLiteral("The page was not printed.\r\n\r\nThe printer could "
+                                            "not start a new page.")});
+        QCOMPARE(h.messages().shown[0].icon, Messages::Icon::Exclamation);
+        QCOMPARE(fileContents(path), QByteArray("an earlier file"));
         QCOMPARE(entries(dialogs.folder()), QStringList{"page.pdf"});
     }
 
@@ -213,7 +235,6 @@ private slots:
         if (where == QLatin1String("pipe"))
             QVERIFY(isNonFile(path));
         QCOMPARE(entries(folder), before);
-        QVERIFY(!h.window().cdlPrint->cancelError);
     }
 
     void exitClosesAndWritesTheSettingsWithoutAQuestion_data() {
@@ -260,7 +281,6 @@ private slots:
         QCOMPARE(dialogs.shown[1].save.fileName, QStringLiteral("page"));
         QCOMPARE(dialogs.shown[1].save.directory, dialogs.folder());
         QVERIFY(h.messages().shown.isEmpty());
-        QVERIFY(!w.cdlPrint->cancelError);
     }
 
     // Every note of the book, in reading order, the one in the pane as typed; then the same
@@ -295,7 +315,6 @@ private slots:
                  QStringLiteral("Section: 3 p.40 First section of the page.... Stored note "
                                 "Section: 3 p.41 Third one.... Typed Section: 4 p.42 Fifth "
                                 "one.... Fifth note over two lines"));
-        QVERIFY(!w.cdlPrint->cancelError);
 
         // Into a file that cannot be written: said, as File, Print says it.
         const QString pipe = dialogs.folder() + QStringLiteral("/notes.pdf");
@@ -326,6 +345,34 @@ private slots:
         QCOMPARE(h.messages().shown[0].icon, Messages::Icon::Information);
         QVERIFY(dialogs.shown.isEmpty());
         QVERIFY(dialogs.jobs.isEmpty());
+    }
+
+    // A book whose rows further on cannot be sections: the journal says why, and only that.
+    void journalOfABookThatCannotBeRead() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("vardel.mdb"));
+        std::vector<std::pair<QVariant, QVariant>> rows;
+        for (int id = 1; id <= 30; ++id)
+            rows.push_back({id, id == 30 ? QVariant(qint64(1) << 40) : QVariant(1)});
+        const QString written = BookFixture::writeUnkeyed(path, rows);
+        QVERIFY2(written.isEmpty(), qPrintable(written));
+        FakeMessages messages;
+        ProgramStart start(dir.filePath(QStringLiteral("vardel.ini")), onlyPath(path));
+        QVERIFY(start.loaded);
+        QTRY_COMPARE(messages.shown.size(), 1);
+        const FakeMessages::Shown why = messages.shown.first();
+        messages.clear();
+        FakeDialogs dialogs;
+        controls(start.window).mnuExportNotes->trigger();
+        controls(start.window).mnuPrintNotes->trigger();
+        QCOMPARE(messages.texts(), (QStringList{why.text, why.text}));
+        QCOMPARE(messages.shown[1].icon, Messages::Icon::Critical);
+        QVERIFY(dialogs.shown.isEmpty());
+        QVERIFY(dialogs.jobs.isEmpty());
+        // The refusal asked the program's loop to end with no loop running, which leaves every
+        // loop after it ending at once; one run of the program's loop clears that.
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QCoreApplication::exec();
     }
 
     void exportOutcomes_data() {
@@ -519,11 +566,37 @@ private slots:
         QVERIFY(first);
         controls(w).datMain->findChild<QToolButton*>(QStringLiteral("next"))->click();
         controls(w).mnuView[0]->trigger();
-        QVERIFY(!first);
-        QVERIFY(w.frmTempWindow);
+        QVERIFY(w.frmTempWindow && w.frmTempWindow != first);
+        QTRY_VERIFY(!first);
         QCOMPARE(w.findChildren<TempWindow*>().size(), 1);
         QCOMPARE(qobject_cast<TempWindow*>(w.frmTempWindow.data())->txtTempWindow->text(),
                  h.pageText());
+        QCOMPARE(otherWindows(w), QStringList{"frmTempWindow"});
+    }
+
+    // Asked again while a box's event loop runs over the text window: the old window leaves the
+    // screen at once but stays until that loop has returned, as every window of the program.
+    void reopeningUnderABoxOverTheOldWindow() {
+        MainHarness h(book());
+        MainWindow& w = h.window();
+        controls(w).mnuView[0]->trigger();
+        QPointer<Form> first = w.frmTempWindow;
+        QVERIFY(first);
+        {
+            // A box's loop, in which the choice comes again.
+            const ModalScope box(first);
+            QEventLoop loop;
+            QTimer::singleShot(0, &loop, [&] {
+                controls(w).mnuView[0]->trigger();
+                QTimer::singleShot(50, &loop, &QEventLoop::quit);
+            });
+            loop.exec();
+            QVERIFY(first);
+            QVERIFY(!first->isVisible());
+            QVERIFY(w.frmTempWindow && w.frmTempWindow != first);
+        }
+        QTRY_VERIFY(!first);
+        QCOMPARE(w.findChildren<TempWindow*>().size(), 1);
         QCOMPARE(otherWindows(w), QStringList{"frmTempWindow"});
     }
 };

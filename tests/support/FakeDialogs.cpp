@@ -123,6 +123,10 @@ std::optional<QColor> FakeDialogs::color(QWidget*, const QColor& initial) {
     return std::get<QColor>(*answer);
 }
 
+bool FakeDialogs::newPage(QPrinter& printer) {
+    return !m_failNewPages && printer.newPage();
+}
+
 bool FakeDialogs::prepareJob(QPrinter& printer, QString& error) {
     if (!m_jobFault.isEmpty()) {
         error = m_jobFault;

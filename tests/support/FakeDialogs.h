@@ -41,6 +41,8 @@ public:
     // The next print jobs print into this file, as into a PDF the reader named in the print
     // dialog, until cleared with an empty path; they are not counted in jobs.
     void printInto(const QString& path) { m_printInto = path; }
+    // Every page after a job's first is refused by the printer while set.
+    void failNewPages(bool fail) { m_failNewPages = fail; }
 
     // Nothing scripted is left.
     bool done() const { return m_script.isEmpty(); }
@@ -56,6 +58,7 @@ public:
     std::optional<QFont> font(QWidget* parent, const QFont& initial) override;
     std::optional<QColor> color(QWidget* parent, const QColor& initial) override;
     bool prepareJob(QPrinter& printer, QString& error) override;
+    bool newPage(QPrinter& printer) override;
 
 private:
     struct Cancel {};
@@ -70,6 +73,7 @@ private:
     QList<Answer> m_script;
     QString m_jobFault;
     QString m_printInto;
+    bool m_failNewPages = false;
     QTemporaryDir m_dir;
 };
 
