@@ -87,14 +87,14 @@ int runProgram(SettingsStore& settings, const QString& bookPath) {
     // runs before the window's own reading of the rest, which then finds the book complete).
     // The icon comes then too: drawn at every size and handed to the window system for each
     // window, it took a fifth of the time to the first page.
-    AfterFirstPaint::run(window.txtMain->viewport(), [&window] {
+    AfterFirstPaint::run(window.pageText().viewport(), [&window] {
         QApplication::setWindowIcon(emblemIcon());
-        RecordCursor& cursor = window.datMain->cursor();
+        RecordCursor& cursor = window.cursor();
         if (cursor.readWholeBook() && cursor.book())
             backupNotesAtStart(*cursor.book());
     });
-    exitAfterFirstPaintIfAsked(window.txtMain->viewport(),
-                               [&window] { window.datMain->cursor().readWholeBook(); });
+    exitAfterFirstPaintIfAsked(window.pageText().viewport(),
+                               [&window] { window.cursor().readWholeBook(); });
     window.show();
     if (stoppedNow())
         return 0;

@@ -106,12 +106,12 @@ private slots:
         MainWindow& w = h.window();
         QCOMPARE(controls(w).mnuHelp[2]->text(), QStringLiteral("&About..."));
         controls(w).mnuHelp[2]->trigger();
-        QPointer<AboutBox> about = qobject_cast<AboutBox*>(w.frmAbout.data());
+        QPointer<AboutBox> about = qobject_cast<AboutBox*>(part<HelpPart>(w).aboutBox());
         QVERIFY(about);
         QVERIFY(settlesActive(about));
         // At most one: choosing it again brings the same box to the front.
         controls(w).mnuHelp[2]->trigger();
-        QCOMPARE(w.frmAbout.data(), about.data());
+        QCOMPARE(part<HelpPart>(w).aboutBox(), about.data());
         QCOMPARE(w.findChildren<AboutBox*>().size(), 1);
         // A click into the main window closes it.
         w.activateWindow();

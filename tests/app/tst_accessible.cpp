@@ -91,11 +91,13 @@ QWidget* openWindow(MainHarness& h, const QString& window) {
     if (window == QLatin1String("frmFeastSelect")) {
         // The selection opens on the sections that hold the theme word of step 4.
         for (int i = 0; i < 3; ++i)
-            qobject_cast<QPushButton*>(child(w.frmFeast, QStringLiteral("cmdNext(%1)").arg(i)))
+            qobject_cast<QPushButton*>(
+                child(part<FeastPart>(w).wizard(), QStringLiteral("cmdNext(%1)").arg(i)))
                 ->click();
-        qobject_cast<QLineEdit*>(child(w.frmFeast, QStringLiteral("txtConcept")))
+        qobject_cast<QLineEdit*>(child(part<FeastPart>(w).wizard(), QStringLiteral("txtConcept")))
             ->setText(QStringLiteral("unity"));
-        qobject_cast<QPushButton*>(child(w.frmFeast, QStringLiteral("cmdNext(3)")))->click();
+        qobject_cast<QPushButton*>(child(part<FeastPart>(w).wizard(), QStringLiteral("cmdNext(3)")))
+            ->click();
     }
     const auto windows = QApplication::topLevelWidgets();
     for (QWidget* top : windows) {

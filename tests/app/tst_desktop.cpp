@@ -158,12 +158,12 @@ private slots:
         MainHarness h(book());
         QAction* gotoPage = h.window().findChild<QAction*>(QStringLiteral("mnuTools(4)"));
         gotoPage->trigger();
-        QWidget* dialog = h.window().frmGoto;
+        QWidget* dialog = part<NavigationPart>(h.window()).gotoDialog();
         QVERIFY(dialog && dialog->isVisible());
         dialog->showMinimized();
         QTRY_VERIFY(dialog->isMinimized());
         gotoPage->trigger();
-        QCOMPARE(h.window().frmGoto.data(), dialog);
+        QCOMPARE(part<NavigationPart>(h.window()).gotoDialog(), dialog);
         QTRY_VERIFY(!dialog->isMinimized());
         QTRY_VERIFY(dialog->isActiveWindow());
     }

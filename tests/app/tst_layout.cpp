@@ -306,7 +306,7 @@ private slots:
         // Only the routing of the key is under test: the entries' own work is cut off.
         QStringList fired;
         for (QAction* action : w.findChildren<QAction*>()) {
-            QObject::disconnect(action, &QAction::triggered, &w, nullptr);
+            QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
             connect(action, &QAction::triggered, this,
                     [&fired, action] { fired << action->objectName(); });
         }

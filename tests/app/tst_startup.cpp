@@ -389,7 +389,7 @@ private slots:
                 QVERIFY(cursor.moveLast());
             } else if (move == QLatin1String("query")) {
                 controls(w).cmdQuery[0]->click();
-                auto* dialog = qobject_cast<QueryDialog*>(w.frmQuery.data());
+                auto* dialog = qobject_cast<QueryDialog*>(part<QueryPart>(w).dialog());
                 QVERIFY(dialog);
                 dialog->txtQuery[0]->setText(QStringLiteral("Section 17 text"));
                 dialog->cmdQuery[0]->click();

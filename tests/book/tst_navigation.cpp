@@ -54,7 +54,7 @@ void narrowToPageFive(MainHarness& h) {
 
 GotoDialog* openDialog(MainHarness& h) {
     controls(h.window()).mnuTools[4]->trigger();
-    return qobject_cast<GotoDialog*>(h.window().frmGoto.data());
+    return qobject_cast<GotoDialog*>(part<NavigationPart>(h.window()).gotoDialog());
 }
 
 // The window the program itself counts as active, not only the one the window system does.
@@ -310,7 +310,7 @@ private slots:
         } else {
             QVERIFY(h.messages().shown.isEmpty());
             QTRY_VERIFY(!d);
-            QVERIFY(!h.window().frmGoto);
+            QVERIFY(!part<NavigationPart>(h.window()).gotoDialog());
         }
     }
 

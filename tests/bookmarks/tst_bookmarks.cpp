@@ -36,11 +36,11 @@ std::vector<Row> bookRows() {
 }
 
 AddBookmarkDialog* addDialog(MainWindow& w) {
-    return qobject_cast<AddBookmarkDialog*>(w.frmAddBookMark.data());
+    return qobject_cast<AddBookmarkDialog*>(part<BookmarkPart>(w).addDialog());
 }
 
 BookmarkEditor* editor(MainWindow& w) {
-    return qobject_cast<BookmarkEditor*>(w.frmBookMark.data());
+    return qobject_cast<BookmarkEditor*>(part<BookmarkPart>(w).editor());
 }
 
 bool isOpen(const QWidget* window) {
@@ -282,7 +282,7 @@ private slots:
         addBookmark(h, 7, QStringLiteral("Seven"));
         addBookmark(h, 21, QStringLiteral("Twenty-one"));
         controls(h.window()).cmdQuery[0]->click();
-        auto* q = qobject_cast<QueryDialog*>(h.window().frmQuery.data());
+        auto* q = qobject_cast<QueryDialog*>(part<QueryPart>(h.window()).dialog());
         q->txtQuery[0]->setText(QStringLiteral("Section 2"));
         q->cmdQuery[0]->click();
         QVERIFY(!h.cursor().isWholeTable());

@@ -67,11 +67,11 @@ std::vector<Row> feastBook() {
 struct Wizard : MainHarness {
     explicit Wizard(const std::vector<Row>& rows = feastBook(), QDate day = QDate(2023, 12, 20))
         : MainHarness(rows), clock(day) {
-        window().feastClock = &clock;
+        part<FeastPart>(window()).setClock(&clock);
         messages().clear();
     }
 
-    FeastWizard* wizard() { return qobject_cast<FeastWizard*>(window().frmFeast.data()); }
+    FeastWizard* wizard() { return qobject_cast<FeastWizard*>(part<FeastPart>(window()).wizard()); }
     FeastWizard* open() {
         controls(window()).mnuTools[6]->trigger();
         return wizard();
@@ -422,7 +422,7 @@ private slots:
         Wizard h;
         // A query in the main window: the sections with "section 1" (1, 11, 12).
         controls(h.window()).cmdQuery[0]->click();
-        auto* query = qobject_cast<QueryDialog*>(h.window().frmQuery.data());
+        auto* query = qobject_cast<QueryDialog*>(part<QueryPart>(h.window()).dialog());
         QVERIFY(query);
         query->txtQuery[0]->setText(QStringLiteral("section 1"));
         query->cmdQuery[0]->click();

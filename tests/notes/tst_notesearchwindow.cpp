@@ -42,7 +42,7 @@ struct Searcher : MainHarness {
         messages().clear();
     }
     NoteSearchWindow* search() {
-        return qobject_cast<NoteSearchWindow*>(window().frmNoteSearch.data());
+        return qobject_cast<NoteSearchWindow*>(part<NotePart>(window()).searchWindow());
     }
     void press(int button, const QString& text) {
         search()->txtNoteSearch->setText(text);
@@ -79,7 +79,7 @@ private slots:
         controls(w).mnuTools[3]->trigger();
         QVERIFY(controls(w).mnuView[2]->isChecked());
         QVERIFY(mod().display.viewNote);
-        auto* s = qobject_cast<NoteSearchWindow*>(w.frmNoteSearch.data());
+        auto* s = qobject_cast<NoteSearchWindow*>(part<NotePart>(w).searchWindow());
         QVERIFY(s && s->isVisible());
         QCOMPARE(s->windowTitle(), QStringLiteral("Search Notes"));
         const QRect screen = s->screen()->availableGeometry();
@@ -88,7 +88,7 @@ private slots:
 
         // Again: the same window, and the pane stays on.
         controls(w).mnuTools[3]->trigger();
-        QCOMPARE(w.frmNoteSearch.data(), s);
+        QCOMPARE(part<NotePart>(w).searchWindow(), s);
         QVERIFY(mod().display.viewNote);
     }
 
@@ -157,7 +157,7 @@ private slots:
     void onlyTheQuerysSectionsAreSearched() {
         Searcher f;
         controls(f.window()).cmdQuery[0]->click();
-        auto* q = qobject_cast<QueryDialog*>(f.window().frmQuery.data());
+        auto* q = qobject_cast<QueryDialog*>(part<QueryPart>(f.window()).dialog());
         q->txtQuery[0]->setText(QStringLiteral("Even"));
         q->cmdQuery[0]->click();
         QVERIFY(!f.cursor().isWholeTable());

@@ -50,7 +50,8 @@ QList<int> checkedPresets(MainWindow& w) {
 // Tools, Options, as the reader opens it.
 QPointer<OptionsDialog> openOptions(MainHarness& h) {
     controls(h.window()).mnuTools[1]->trigger();
-    QPointer<OptionsDialog> dialog = qobject_cast<OptionsDialog*>(h.window().frmoptions.data());
+    QPointer<OptionsDialog> dialog =
+        qobject_cast<OptionsDialog*>(part<DisplayPart>(h.window()).optionsDialog());
     if (dialog && !settlesActive(dialog))
         qWarning("the options dialog did not become active");
     return dialog;
@@ -283,7 +284,7 @@ private slots:
         QVERIFY(d);
         d->cboParagraphsPerPage->setCurrentIndex(6);
         controls(h.window()).mnuTools[1]->trigger();
-        QCOMPARE(h.window().frmoptions.data(), d.data());
+        QCOMPARE(part<DisplayPart>(h.window()).optionsDialog(), d.data());
         QCOMPARE(d->cboParagraphsPerPage->currentIndex(), 6);
         QCOMPARE(h.window().findChildren<OptionsDialog*>().size(), 1);
     }

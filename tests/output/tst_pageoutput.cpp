@@ -135,7 +135,7 @@ private slots:
         QVERIFY(h.messages().shown.isEmpty());
         QCOMPARE(pdfPages(path), 1);
         QVERIFY(pdfWordTexts(path).contains(QStringLiteral("p.40")));
-        QCOMPARE(h.window().cdlPrint->printer().outputFileName(), path);
+        QCOMPARE(h.window().commonDialog().printer().outputFileName(), path);
         QCOMPARE(entries(dialogs.folder()), QStringList{"page.pdf"});
     }
 
@@ -507,7 +507,7 @@ private slots:
         const QString page = h.pageText();
 
         QTest::keySequence(&w, QKeySequence(Qt::CTRL | Qt::Key_N));
-        QPointer<TempWindow> temp = qobject_cast<TempWindow*>(w.frmTempWindow.data());
+        QPointer<TempWindow> temp = qobject_cast<TempWindow*>(part<OutputPart>(w).textWindow());
         QVERIFY(temp);
         QVERIFY(temp->isVisible());
         QCOMPARE(temp->objectName(), QStringLiteral("frmTempWindow"));
@@ -526,7 +526,7 @@ private slots:
         MainHarness h(book());
         MainWindow& w = h.window();
         controls(w).mnuView[0]->trigger();
-        QPointer<TempWindow> temp = qobject_cast<TempWindow*>(w.frmTempWindow.data());
+        QPointer<TempWindow> temp = qobject_cast<TempWindow*>(part<OutputPart>(w).textWindow());
         QVERIFY(temp);
         const QString page = h.pageText();
 
@@ -555,21 +555,21 @@ private slots:
         QTRY_VERIFY(temp->isActiveWindow());
         QTest::keyClick(temp->txtTempWindow, Qt::Key_Escape);
         QTRY_VERIFY(!temp);
-        QVERIFY(!w.frmTempWindow);
+        QVERIFY(!part<OutputPart>(w).textWindow());
     }
 
     void reopeningGivesOneFreshWindow() {
         MainHarness h(book());
         MainWindow& w = h.window();
         controls(w).mnuView[0]->trigger();
-        QPointer<Form> first = w.frmTempWindow;
+        QPointer<Form> first = part<OutputPart>(w).textWindow();
         QVERIFY(first);
         controls(w).datMain->findChild<QToolButton*>(QStringLiteral("next"))->click();
         controls(w).mnuView[0]->trigger();
-        QVERIFY(w.frmTempWindow && w.frmTempWindow != first);
+        QVERIFY(part<OutputPart>(w).textWindow() && part<OutputPart>(w).textWindow() != first);
         QTRY_VERIFY(!first);
         QCOMPARE(w.findChildren<TempWindow*>().size(), 1);
-        QCOMPARE(qobject_cast<TempWindow*>(w.frmTempWindow.data())->txtTempWindow->text(),
+        QCOMPARE(qobject_cast<TempWindow*>(part<OutputPart>(w).textWindow())->txtTempWindow->text(),
                  h.pageText());
         QCOMPARE(otherWindows(w), QStringList{"frmTempWindow"});
     }
@@ -580,7 +580,7 @@ private slots:
         MainHarness h(book());
         MainWindow& w = h.window();
         controls(w).mnuView[0]->trigger();
-        QPointer<Form> first = w.frmTempWindow;
+        QPointer<Form> first = part<OutputPart>(w).textWindow();
         QVERIFY(first);
         {
             // A box's loop, in which the choice comes again.
@@ -593,7 +593,7 @@ private slots:
             loop.exec();
             QVERIFY(first);
             QVERIFY(!first->isVisible());
-            QVERIFY(w.frmTempWindow && w.frmTempWindow != first);
+            QVERIFY(part<OutputPart>(w).textWindow() && part<OutputPart>(w).textWindow() != first);
         }
         QTRY_VERIFY(!first);
         QCOMPARE(w.findChildren<TempWindow*>().size(), 1);

@@ -55,9 +55,11 @@ struct Index : MainHarness {
             qWarning("the query did not select the four sections");
         messages().clear();
     }
-    HeadersWindow* index() { return qobject_cast<HeadersWindow*>(window().frmHeaders.data()); }
+    HeadersWindow* index() {
+        return qobject_cast<HeadersWindow*>(part<HeadersPart>(window()).index());
+    }
     HeadersWindow* open() {
-        window().openHeadersIndex();
+        controls(window()).cmdGoTo->click();
         if (HeadersWindow* w = index()) {
             if (!QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }))
                 qWarning("the headers index did not become active");
@@ -68,7 +70,7 @@ struct Index : MainHarness {
     // Whether the index has closed and the main window has let go of it.
     bool closed() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return !window().frmHeaders;
+        return !part<HeadersPart>(window()).index();
     }
     qint64 id() { return cursor().current()->id; }
     bool flagsClear() { return !mod().rendering && !mod().syncingSection; }
@@ -355,7 +357,7 @@ private slots:
             rows.push_back(
                 {book[i], i + 1, QStringLiteral("1"), QStringLiteral("Body %1.").arg(book[i])});
         Index h(rows, 1);
-        h.window().openHeadersIndex();
+        controls(h.window()).cmdGoTo->click();
         HeadersWindow* w = h.index();
         QVERIFY(w);
         QCOMPARE(ids(w), book);

@@ -55,7 +55,7 @@ QList<int> selected(const QString& path, const QueryStatement& statement) {
 }
 
 QueryDialog* dialog(MainWindow& w) {
-    return qobject_cast<QueryDialog*>(w.frmQuery.data());
+    return qobject_cast<QueryDialog*>(part<QueryPart>(w).dialog());
 }
 
 } // namespace
@@ -280,14 +280,14 @@ private slots:
         d->chkHeader->setChecked(true);
         d->cmdQuery[0]->click();
         QVERIFY(h.messages().shown.isEmpty());
-        QVERIFY(w.frmHeaders);
-        QCOMPARE(w.frmHeaders->windowTitle(),
+        QVERIFY(part<HeadersPart>(w).index());
+        QCOMPARE(part<HeadersPart>(w).index()->windowTitle(),
                  QStringLiteral("Headers from your 'Query' (2 displayed)"));
         // The dialog goes away and the index keeps the front; neither brings the other back.
-        QTRY_VERIFY(w.frmHeaders->isActiveWindow());
+        QTRY_VERIFY(part<HeadersPart>(w).index()->isActiveWindow());
         QTest::qWait(50);
         QVERIFY(!dialog(w));
-        QVERIFY(w.frmHeaders->isActiveWindow());
+        QVERIFY(part<HeadersPart>(w).index()->isActiveWindow());
         QCOMPARE(h.messages().beeps, 0);
         QCOMPARE(h.cursor().current()->id, 2);
     }

@@ -1,6 +1,16 @@
 #pragma once
 
+#include "about/HelpPart.h"
 #include "book/DataControl.h"
+#include "book/NavigationPart.h"
+#include "bookmarks/BookmarkPart.h"
+#include "feast/FeastPart.h"
+#include "notes/NotePart.h"
+#include "output/DisplayPart.h"
+#include "output/OutputPart.h"
+#include "search/FindPart.h"
+#include "search/HeadersPart.h"
+#include "search/QueryPart.h"
 #include "ui/Form.h"
 #include "ui/MouseButton.h"
 #include "ui/Names.h"

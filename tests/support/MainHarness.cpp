@@ -84,7 +84,7 @@ QString MainHarness::caption() const {
 
 bool MainHarness::runQuery(const QStringList& terms, Join join) {
     controls(*m_window).cmdQuery[0]->click();
-    QPointer<QueryDialog> dialog = qobject_cast<QueryDialog*>(m_window->frmQuery.data());
+    QPointer<QueryDialog> dialog = qobject_cast<QueryDialog*>(part<QueryPart>(*m_window).dialog());
     if (!dialog || terms.size() > static_cast<qsizetype>(dialog->txtQuery.size()))
         return false;
     for (qsizetype i = 0; i < terms.size(); ++i)
