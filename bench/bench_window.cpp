@@ -66,7 +66,7 @@ void BM_FillHeaders500(benchmark::State& state) {
     cursor.findFirst(QStringLiteral("ID = 1000"));
     int lines = 0;
     for (auto _ : state) {
-        HeadersWindow index(windowCursor(), g_window);
+        HeadersWindow index(windowCursor(), false, g_window);
         lines = index.lstAll->count();
     }
     state.counters["lines"] = lines;

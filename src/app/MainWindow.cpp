@@ -153,6 +153,10 @@ QString MainWindow::typedNote() {
     return m_notes->pane()->text();
 }
 
+bool MainWindow::queryInForce() {
+    return m_query->state().active;
+}
+
 TextBox& MainWindow::pageText() {
     return m_page->text();
 }

@@ -44,6 +44,7 @@ public:
     const Record* firstRecord() override;
     bool storeNote() override;
     QString typedNote() override;
+    bool queryInForce() override;
     TextBox& pageText() override;
     Form& window() override { return *this; }
 

@@ -88,7 +88,7 @@ void PageView::updateCaption(int firstPage, const QString& lastPage) {
     if (!current)
         return;
     m_reading.window().setWindowTitle(
-        pageCaption(*current, firstPage, lastPage, mod().queryActive));
+        pageCaption(*current, firstPage, lastPage, m_reading.queryInForce()));
 }
 
 void PageView::applyFontAndColors(TextBox& note) {

@@ -33,10 +33,9 @@ struct Bookmark {
 };
 
 constexpr int BookmarkSlots = 10;
-constexpr int QueryTermCount = 7;
 
 // State shared by the windows for the whole run: flags, the display settings, the bookmark
-// slots, the community name and the query terms.
+// slots and the community name.
 struct Module {
     DisplaySettings display;
     std::array<Bookmark, BookmarkSlots> bookmarks;
@@ -44,7 +43,6 @@ struct Module {
     // The section the page on the screen began with at the last exit; the next start opens the
     // whole book on it when the book still holds it.
     std::optional<qint64> lastSectionId;
-    std::array<QString, QueryTermCount> queryTerms;
     // The texts of the writings chosen for a feast: element 0 always empty, then one a writing.
     // Replaced by the next press of a button of the selection window; outlives the wizard.
     QStringList feastOutput{QString()};
@@ -55,10 +53,6 @@ struct Module {
     bool syncingSection = false;
     // A printed page is being sought: a missed find is silent, and the seeker tries the next.
     bool seekingPage = false;
-    // A query is in force: set when one runs, cleared only by UnQuery, and still set when the
-    // query found nothing and the whole table was put back. The other meaning, "the cursor shows
-    // a selection", is the record source's (isWholeTable in book/Criteria.h).
-    bool queryActive = false;
 
     static QString defaultCommunityName() {
         return QStringLiteral("The Local Spiritual Assembly of the Sarethis of ");

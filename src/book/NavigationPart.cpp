@@ -7,6 +7,7 @@
 #include "book/DataControl.h"
 #include "book/GotoDialog.h"
 #include "book/PageSeek.h"
+#include "book/Reading.h"
 #include "ui/Button.h"
 #include "ui/Fonts.h"
 #include "ui/Form.h"
@@ -37,7 +38,8 @@ QString scrollCriteria(int page) {
 
 } // namespace
 
-NavigationPart::NavigationPart(Form& window, QWidget* client) : QObject(&window), m_window(window) {
+NavigationPart::NavigationPart(Reading& reading, QWidget* client)
+    : QObject(&reading.window()), m_reading(reading) {
     m_moveFrame =
         new Frame(QStringLiteral("famMove"), QStringLiteral("Moving between pages"), client);
     placeTwips(m_moveFrame, 3570, 2205, 3045, 1095);
@@ -86,8 +88,8 @@ void NavigationPart::addSectionList(QWidget* client) {
 }
 
 void NavigationPart::addToolsEntries(QMenu& tools) {
-    QAction* entry = menuEntry(&m_window, &tools, "mnuTools", 4, QStringLiteral("&Goto Page..."),
-                               QKeySequence(Qt::Key_F5));
+    QAction* entry = menuEntry(&m_reading.window(), &tools, "mnuTools", 4,
+                               QStringLiteral("&Goto Page..."), QKeySequence(Qt::Key_F5));
     connect(entry, &QAction::triggered, this, &NavigationPart::openGotoDialog);
 }
 
@@ -136,7 +138,7 @@ void NavigationPart::sectionChosen() {
     const Module& m = mod();
     if (m.syncingSection)
         return;
-    if (m.queryActive) {
+    if (m_reading.queryInForce()) {
         Messages::current().show(
             Messages::Icon::Exclamation,
             QStringLiteral(
@@ -150,7 +152,7 @@ void NavigationPart::sectionChosen() {
 void NavigationPart::openGotoDialog() {
     // At most one: a dialog that is open comes to the front.
     if (!m_goto || !m_goto->isVisible())
-        m_goto = new GotoDialog(m_data->cursor(), &m_window);
+        m_goto = new GotoDialog(m_data->cursor(), &m_reading.window());
     m_goto->bringToFront();
 }
 

@@ -14,6 +14,7 @@ namespace orv {
 
 class DataControl;
 class Form;
+class Reading;
 
 // Moving through the book: the data control's arrows, the page scroll bar with its page tag,
 // the section list and the go-to-page dialog (Tools, Goto Page). The data control holds the
@@ -22,7 +23,7 @@ class NavigationPart : public QObject {
     Q_OBJECT
 public:
     // The frame "Moving between pages", and the page tag over it.
-    NavigationPart(Form& window, QWidget* client);
+    NavigationPart(Reading& reading, QWidget* client);
     // The frame "To Section..." with the section list.
     void addSectionList(QWidget* client);
     void addToolsEntries(QMenu& tools);
@@ -44,7 +45,7 @@ private:
     void sectionChosen();
     void openGotoDialog();
 
-    Form& m_window;
+    Reading& m_reading;
     QGroupBox* m_moveFrame = nullptr;
     DataControl* m_data = nullptr;
     QScrollBar* m_scroll = nullptr;

@@ -22,6 +22,9 @@ public:
     virtual bool storeNote() = 0;
     // The note pane's text as it stands, stored or not.
     virtual QString typedNote() = 0;
+    // A query is in force: it stays so when the query found nothing and the whole table was put
+    // back, until UnQuery.
+    virtual bool queryInForce() = 0;
     // The page text as shown, to read, select and focus.
     virtual TextBox& pageText() = 0;
     // The main window: the parent of a part's windows, and the one that shows the caption.

@@ -26,8 +26,9 @@ bool isEnter(const QKeyEvent* key) {
 
 } // namespace
 
-HeadersWindow::HeadersWindow(RecordCursor& cursor, QWidget* parent)
-    : Form(QStringLiteral("frmHeaders"), parent, Qt::Dialog), m_cursor(cursor) {
+HeadersWindow::HeadersWindow(RecordCursor& cursor, bool underQuery, QWidget* parent)
+    : Form(QStringLiteral("frmHeaders"), parent, Qt::Dialog), m_cursor(cursor),
+      m_underQuery(underQuery) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("All Headers"));
     makeFixedDialog(8025, 5010);
@@ -72,7 +73,7 @@ void HeadersWindow::fillHeaders() {
         centerForm();
         {
             FlagGuard syncing(m.syncingSection);
-            if (m.queryActive && !cursor.moveFirst() && cursor.recordCount() > 0) {
+            if (m_underQuery && !cursor.moveFirst() && cursor.recordCount() > 0) {
                 outcome = Outcome::Failed;
             } else if (cursor.eof()) {
                 // Nothing to list: the window opens empty under its design caption.
@@ -87,7 +88,7 @@ void HeadersWindow::fillHeaders() {
         if (outcome == Outcome::Listed && (!cursor.moveFirst() || !cursor.setBookmark(saved)))
             outcome = Outcome::Failed;
         if (outcome == Outcome::Listed)
-            setWindowTitle((m.queryActive
+            setWindowTitle((m_underQuery
                                 ? QStringLiteral("Headers from your 'Query' (")
                                 : QStringLiteral("All headers from current page onward (")) +
                            QString::number(lstAll->count()) + QStringLiteral(" displayed)"));

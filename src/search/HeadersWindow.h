@@ -19,8 +19,9 @@ class RecordCursor;
 class HeadersWindow : public Form {
     Q_OBJECT
 public:
-    // Builds the window and fills it from the cursor's position at this moment.
-    HeadersWindow(RecordCursor& cursor, QWidget* parent);
+    // Builds the window and fills it from the cursor's position at this moment; under a query,
+    // from the selection's first section.
+    HeadersWindow(RecordCursor& cursor, bool underQuery, QWidget* parent);
 
     QGroupBox* famHidden = nullptr;
     QListWidget* lstAll = nullptr;
@@ -46,6 +47,7 @@ private:
     bool addLines(RecordCursor& cursor);
 
     RecordCursor& m_cursor;
+    const bool m_underQuery;
     std::vector<qint64> m_headerIds;
 };
 

@@ -1,7 +1,6 @@
 // The query buttons of the main window and the filtered view.
 #include "search/QueryPart.h"
 
-#include "base/Module.h"
 #include "book/Reading.h"
 #include "book/RecordCursor.h"
 #include "search/QueryDialog.h"
@@ -31,7 +30,7 @@ QueryPart::QueryPart(Reading& reading, QWidget* client)
 
 void QueryPart::openDialog() {
     if (!m_dialog) {
-        auto* dialog = new QueryDialog(m_reading.cursor(), &m_reading.window());
+        auto* dialog = new QueryDialog(m_reading.cursor(), m_state, &m_reading.window());
         connect(dialog, &QueryDialog::queryRan, this, &QueryPart::queryRan);
         connect(dialog, &QueryDialog::reloadRequested, this, &QueryPart::reopenDialog);
         connect(dialog, &QueryDialog::cancelled, this, [this] {
@@ -47,7 +46,7 @@ void QueryPart::openDialog() {
 
 void QueryPart::reopenDialog() {
     if (m_dialog)
-        m_dialog->close(); // its terms go to the module
+        m_dialog->close(); // its terms are kept
     m_dialog = nullptr;
     openDialog();
 }
@@ -72,7 +71,7 @@ void QueryPart::queryRan(const QString& firstTerm, bool listHeaders) {
 }
 
 void QueryPart::unQuery() {
-    mod().queryActive = false;
+    m_state.active = false;
     RecordCursor& cursor = m_reading.cursor();
     cursor.setWholeTable();
     cursor.refresh();

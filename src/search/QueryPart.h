@@ -1,5 +1,7 @@
 #pragma once
 
+#include "search/QueryState.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -18,6 +20,7 @@ public:
     QueryPart(Reading& reading, QWidget* client);
 
     QGroupBox* frame() const { return m_frame; }
+    const QueryState& state() const { return m_state; }
     // The query dialog while it is open.
     Form* dialog() const { return m_dialog; }
 
@@ -37,6 +40,7 @@ private:
 
     Reading& m_reading;
     QGroupBox* m_frame = nullptr;
+    QueryState m_state;
     QPointer<Form> m_dialog;
 };
 

@@ -175,7 +175,7 @@ private slots:
         QCOMPARE(h.cursor().recordCount(), 8);
         QCOMPARE(h.cursor().current()->id, 1);
         QVERIFY(h.pageText().startsWith(QStringLiteral("Null label.")));
-        QVERIFY(mod().queryActive); // only UnQuery clears it
+        QVERIFY(h.window().queryInForce()); // only UnQuery clears it
     }
 
     void emptyBookShowsNothing() {

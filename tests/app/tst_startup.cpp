@@ -393,7 +393,7 @@ private slots:
                 QVERIFY(dialog);
                 dialog->txtQuery[0]->setText(QStringLiteral("Section 17 text"));
                 dialog->cmdQuery[0]->click();
-                QVERIFY(mod().queryActive);
+                QVERIFY(w.queryInForce());
                 QCOMPARE(cursor.recordCount(), 1);
             }
             w.close();
@@ -415,7 +415,7 @@ private slots:
                      .startsWith(QStringLiteral("Section %1 text.").arg(firstShown)),
                  qPrintable(controls(again.window).txtMain->text()));
         // A query is never brought back: the whole book, from that section.
-        QVERIFY(!mod().queryActive);
+        QVERIFY(!again.window.queryInForce());
         QVERIFY(cursor.isWholeTable());
         QCOMPARE(cursor.recordCount(), removeLast ? 29 : 30);
         QVERIFY(messages.shown.isEmpty());

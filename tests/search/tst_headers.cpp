@@ -239,7 +239,7 @@ private slots:
         QCOMPARE(h.id(), shown);
         QCOMPARE(h.pageText(), page);
         QVERIFY(h.flagsClear());
-        QVERIFY(mod().queryActive);
+        QVERIFY(h.window().queryInForce());
 
         w->cmdOk->click();
         QCOMPARE(h.id(), 3);
@@ -404,7 +404,7 @@ private slots:
             QCOMPARE(ids(w), lineCount ? QList<qint64>{5} : QList<qint64>{});
             QVERIFY(h.flagsClear());
             QCOMPARE(h.cursor().recordSource(), QStringLiteral("tblMain"));
-            QCOMPARE(mod().queryActive, underQuery);
+            QCOMPARE(h.window().queryInForce(), underQuery);
             if (letGo) {
                 QCOMPARE(refusals, 1);
                 QCOMPARE(h.cursor().recordCount(), 12);

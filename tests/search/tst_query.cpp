@@ -128,7 +128,7 @@ private slots:
         QCOMPARE(h.messages().texts(),
                  QStringList{QStringLiteral(
                      "Please enter some text to look for in at least the first text box.")});
-        QVERIFY(!mod().queryActive);
+        QVERIFY(!h.window().queryInForce());
         QCOMPARE(h.cursor().recordSource(), QStringLiteral("tblMain"));
         QVERIFY(dialog(h.window()));
     }
@@ -146,7 +146,7 @@ private slots:
                      "Query Results:\r\n\r\nThere were 3 paragraph/sections found.\r\n\r\nTo see "
                      "a nice list of their headers choose the VIEW menu then the HEADERS INDEX "
                      "option.")});
-        QVERIFY(mod().queryActive);
+        QVERIFY(h.window().queryInForce());
         QCOMPARE(h.cursor().recordCount(), 3);
         QCOMPARE(h.cursor().current()->id, 1);
         // The find box holds the first term as typed; the caption shows one page.
@@ -156,11 +156,11 @@ private slots:
                  QStringLiteral("alpha only\r\n\r\nbeta and gamma\r\n\r\ngamma alone\r\n\r\n"));
         QCoreApplication::processEvents();
         QVERIFY(!dialog(h.window()));
-        QCOMPARE(mod().queryTerms[0], QStringLiteral("Alpha"));
+        QCOMPARE(part<QueryPart>(h.window()).state().terms[0], QStringLiteral("Alpha"));
 
         h.messages().clear();
         controls(h.window()).cmdQuery[1]->click(); // UnQuery
-        QVERIFY(!mod().queryActive);
+        QVERIFY(!h.window().queryInForce());
         QCOMPARE(h.cursor().recordSource(), QStringLiteral("tblMain"));
         QCOMPARE(h.cursor().recordCount(), 7);
         QCOMPARE(h.cursor().current()->id, 1);
@@ -176,7 +176,7 @@ private slots:
         QCOMPARE(h.messages().texts(),
                  QStringList{QStringLiteral("There were no paragraphs with the text you chose. "
                                             "Try other text, or less text.")});
-        QVERIFY(mod().queryActive);
+        QVERIFY(h.window().queryInForce());
         QCOMPARE(h.cursor().recordSource(), QStringLiteral("tblMain"));
         QCOMPARE(h.cursor().current()->id, 1);
         QVERIFY(h.pageText().startsWith(QStringLiteral("alpha only")));
@@ -202,7 +202,7 @@ private slots:
                      QStringLiteral("Error in Displaying Query: \n\n")),
                  qPrintable(h.messages().shown[0].text));
         QVERIFY(h.messages().shown[0].text.size() > 29);
-        QVERIFY(mod().queryActive);
+        QVERIFY(h.window().queryInForce());
         QVERIFY(h.cursor().recordSource().startsWith(QStringLiteral("SELECT * FROM tblMain")));
         QCoreApplication::processEvents();
         QCOMPARE(dialog(w), d);
