@@ -7,6 +7,7 @@
 #include "base/Module.h"
 #include "book/BookDatabase.h"
 #include "book/DataControl.h"
+#include "book/PageFlags.h"
 #include "feast/FeastSelect.h"
 #include "feast/TopicSearch.h"
 #include "output/CommonDialog.h"
@@ -49,9 +50,9 @@ void BM_WindowShowPageTen(benchmark::State& state) {
     int turn = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        mod().rendering = true;
+        g_window->pageFlags().rendering = true;
         cursor.setBookmark(pages[turn ^= 1]);
-        mod().rendering = false;
+        g_window->pageFlags().rendering = false;
         state.ResumeTiming();
         g_window->showPage();
     }
@@ -66,7 +67,7 @@ void BM_FillHeaders500(benchmark::State& state) {
     cursor.findFirst(QStringLiteral("ID = 1000"));
     int lines = 0;
     for (auto _ : state) {
-        HeadersWindow index(windowCursor(), false, g_window);
+        HeadersWindow index(windowCursor(), false, g_window->pageFlags(), g_window);
         lines = index.lstAll->count();
     }
     state.counters["lines"] = lines;

@@ -5,6 +5,7 @@
 #include "app/PageView.h"
 #include "app/Settings.h"
 #include "app/SettingsStore.h"
+#include "base/FlagGuard.h"
 #include "base/Module.h"
 #include "book/BookDatabase.h"
 #include "book/DataControl.h"
@@ -153,6 +154,10 @@ QString MainWindow::typedNote() {
     return m_notes->pane()->text();
 }
 
+PageFlags& MainWindow::pageFlags() {
+    return m_page->flags();
+}
+
 bool MainWindow::queryInForce() {
     return m_query->state().active;
 }
@@ -241,13 +246,13 @@ bool MainWindow::openAtLastSection() {
     {
         // One page is shown: the one that begins with the section, or the first when the book
         // no longer holds it (a miss is silent, as when a page is sought).
-        FlagGuard rendering(m.rendering);
+        FlagGuard rendering(pageFlags().rendering);
         if (!m_navigation->data().refresh())
             return false;
         QString error;
         const auto criteria =
             Criteria::parse(QStringLiteral("ID = ") + QString::number(*m.lastSectionId), error);
-        FlagGuard seeking(m.seekingPage);
+        FlagGuard seeking(pageFlags().seekingPage);
         if (criteria)
             cursor().findFirst(*criteria);
     }

@@ -45,6 +45,7 @@ public:
     bool storeNote() override;
     QString typedNote() override;
     bool queryInForce() override;
+    PageFlags& pageFlags() override;
     TextBox& pageText() override;
     Form& window() override { return *this; }
 

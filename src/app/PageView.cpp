@@ -2,6 +2,7 @@
 // page that begins at the current record.
 #include "app/PageView.h"
 
+#include "base/FlagGuard.h"
 #include "base/Module.h"
 #include "base/Title.h"
 #include "book/PageComposer.h"
@@ -33,11 +34,10 @@ PageView::PageView(Reading& reading, QWidget* client)
 }
 
 void PageView::reposition() {
-    Module& m = mod();
     RecordCursor& cursor = m_reading.cursor();
     if (cursor.noMatch()) {
         // The seeker reads the miss from the cursor and tries the next page.
-        if (m.seekingPage)
+        if (m_flags.seekingPage)
             return;
         inform(QStringLiteral("No more text found with your attributes."));
     }
@@ -54,21 +54,20 @@ void PageView::reposition() {
         cursor.refresh();
         return;
     }
-    if (!m.rendering)
+    if (!m_flags.rendering)
         showPage();
 }
 
 void PageView::showPage() {
-    Module& m = mod();
-    if (m.rendering)
+    if (m_flags.rendering)
         return;
     RecordCursor& cursor = m_reading.cursor();
     if (!cursor.current())
         return;
     {
         Hourglass hourglass;
-        FlagGuard rendering(m.rendering);
-        const ComposedPage page = composePage(cursor, m.display.paragraphsPerPage);
+        FlagGuard rendering(m_flags.rendering);
+        const ComposedPage page = composePage(cursor, mod().display.paragraphsPerPage);
         m_text->showValue(page.text);
         updateCaption(page.firstPage, page.lastPage);
     }

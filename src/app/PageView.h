@@ -1,5 +1,7 @@
 #pragma once
 
+#include "book/PageFlags.h"
+
 #include <QObject>
 #include <QString>
 
@@ -20,6 +22,7 @@ public:
 
     QGroupBox* area() const { return m_area; }
     TextBox& text() const { return *m_text; }
+    PageFlags& flags() { return m_flags; }
 
     void reposition();
     void showPage();
@@ -35,6 +38,7 @@ private:
     QGroupBox* m_area = nullptr;
     TextBox* m_text = nullptr;
     QString m_marked;
+    PageFlags m_flags;
 };
 
 } // namespace orv

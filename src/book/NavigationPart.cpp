@@ -3,9 +3,10 @@
 #include "book/NavigationPart.h"
 
 #include "base/FixedTables.h"
-#include "base/Module.h"
+#include "base/FlagGuard.h"
 #include "book/DataControl.h"
 #include "book/GotoDialog.h"
+#include "book/PageFlags.h"
 #include "book/PageSeek.h"
 #include "book/Reading.h"
 #include "ui/Button.h"
@@ -96,7 +97,7 @@ void NavigationPart::addToolsEntries(QMenu& tools) {
 void NavigationPart::fillSectionList() {
     for (int i = 1; i <= SectionLabelCount; ++i)
         m_sections->addItem(sectionLabels()[static_cast<size_t>(i)]);
-    FlagGuard syncing(mod().syncingSection);
+    FlagGuard syncing(m_reading.pageFlags().syncingSection);
     m_sections->setCurrentIndex(0);
 }
 
@@ -123,7 +124,7 @@ void NavigationPart::scrolled(int value) {
 
 void NavigationPart::changed(int value) {
     m_tag->hide();
-    FlagGuard seeking(mod().seekingPage);
+    FlagGuard seeking(m_reading.pageFlags().seekingPage);
     if (!m_data->cursor().isWholeTable()) {
         inform(QStringLiteral("Please press the UnQuery button to return all the paragraphs back "
                               "before using this tool."));
@@ -135,8 +136,7 @@ void NavigationPart::changed(int value) {
 }
 
 void NavigationPart::sectionChosen() {
-    const Module& m = mod();
-    if (m.syncingSection)
+    if (m_reading.pageFlags().syncingSection)
         return;
     if (m_reading.queryInForce()) {
         Messages::current().show(
@@ -152,7 +152,7 @@ void NavigationPart::sectionChosen() {
 void NavigationPart::openGotoDialog() {
     // At most one: a dialog that is open comes to the front.
     if (!m_goto || !m_goto->isVisible())
-        m_goto = new GotoDialog(m_data->cursor(), &m_reading.window());
+        m_goto = new GotoDialog(m_data->cursor(), m_reading.pageFlags(), &m_reading.window());
     m_goto->bringToFront();
 }
 

@@ -5,6 +5,7 @@
 namespace orv {
 
 class Form;
+struct PageFlags;
 class RecordCursor;
 class TextBox;
 struct Record;
@@ -25,6 +26,8 @@ public:
     // A query is in force: it stays so when the query found nothing and the whole table was put
     // back, until UnQuery.
     virtual bool queryInForce() = 0;
+    // How the page view takes the cursor's moves during a walk or a seek.
+    virtual PageFlags& pageFlags() = 0;
     // The page text as shown, to read, select and focus.
     virtual TextBox& pageText() = 0;
     // The main window: the parent of a part's windows, and the one that shows the caption.

@@ -27,7 +27,8 @@ void HeadersPart::open() {
         m_index->bringToFront();
         return;
     }
-    m_index = new HeadersWindow(m_reading.cursor(), m_reading.queryInForce(), &m_reading.window());
+    m_index = new HeadersWindow(m_reading.cursor(), m_reading.queryInForce(), m_reading.pageFlags(),
+                                &m_reading.window());
     m_index->bringToFront();
 }
 

@@ -2,7 +2,8 @@
 
 #include "ui/Frame.h"
 
-#include "base/Module.h"
+#include "base/FlagGuard.h"
+#include "book/PageFlags.h"
 #include "book/RecordCursor.h"
 #include "search/HeaderLines.h"
 #include "ui/Fonts.h"
@@ -26,9 +27,10 @@ bool isEnter(const QKeyEvent* key) {
 
 } // namespace
 
-HeadersWindow::HeadersWindow(RecordCursor& cursor, bool underQuery, QWidget* parent)
+HeadersWindow::HeadersWindow(RecordCursor& cursor, bool underQuery, PageFlags& flags,
+                             QWidget* parent)
     : Form(QStringLiteral("frmHeaders"), parent, Qt::Dialog), m_cursor(cursor),
-      m_underQuery(underQuery) {
+      m_underQuery(underQuery), m_flags(flags) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("All Headers"));
     makeFixedDialog(8025, 5010);
@@ -62,17 +64,16 @@ HeadersWindow::HeadersWindow(RecordCursor& cursor, bool underQuery, QWidget* par
 
 void HeadersWindow::fillHeaders() {
     enum class Outcome { Listed, Failed };
-    Module& m = mod();
     RecordCursor& cursor = m_cursor;
     Outcome outcome = Outcome::Listed;
     {
         // The walk's own moves must show no page.
-        FlagGuard rendering(m.rendering);
+        FlagGuard rendering(m_flags.rendering);
         const CursorBookmark saved = cursor.bookmark();
         const bool onRecord = cursor.current() != nullptr;
         centerForm();
         {
-            FlagGuard syncing(m.syncingSection);
+            FlagGuard syncing(m_flags.syncingSection);
             if (m_underQuery && !cursor.moveFirst() && cursor.recordCount() > 0) {
                 outcome = Outcome::Failed;
             } else if (cursor.eof()) {

@@ -143,7 +143,7 @@ private slots:
 
     void dialogsAreCentredByTheirFrame() {
         MainHarness h(book());
-        GotoDialog dialog(h.cursor(), &h.window());
+        GotoDialog dialog(h.cursor(), h.window().pageFlags(), &h.window());
         dialog.show();
         QTRY_VERIFY(dialog.frameGeometry() != dialog.geometry());
         const QRect outer = dialog.frameGeometry();
@@ -173,7 +173,7 @@ private slots:
         const QFontInfo page(controls(h.window()).txtMain->font());
         QCOMPARE(page.pointSizeF(), 12.0);
         QCOMPARE(page.pixelSize(), 16); // at 96 logical dots per inch, in logical pixels
-        GotoDialog dialog(h.cursor(), &h.window());
+        GotoDialog dialog(h.cursor(), h.window().pageFlags(), &h.window());
         QCOMPARE(QFontInfo(dialog.font()).pointSizeF(), 8.25);
     }
 

@@ -43,7 +43,7 @@ private slots:
         // The range reaches the page of the section after the page; no label on a Null roman.
         QCOMPARE(h.caption(), QStringLiteral("Orvanel  pp.38-40"));
         QCOMPARE(h.cursor().current()->id, 1);
-        QVERIFY(!mod().rendering);
+        QVERIFY(!h.window().pageFlags().rendering);
     }
 
     void caption_data() {
@@ -111,7 +111,7 @@ private slots:
         QCOMPARE(text.size(), 31500 + warning.size());
         QVERIFY(text.endsWith(warning));
         QCOMPARE(text, limitPageText(composed));
-        QVERIFY(!mod().rendering);
+        QVERIFY(!h.window().pageFlags().rendering);
     }
 
     void pageAtLimitIsWhole() {
@@ -149,11 +149,11 @@ private slots:
         h.messages().clear();
 
         // While a page is sought, a miss is silent and the seeker hears of it.
-        mod().seekingPage = true;
+        h.window().pageFlags().seekingPage = true;
         QCOMPARE(seekPage(h.cursor(), QStringLiteral("page = 42")), PageSeek::Missed);
         QVERIFY(h.messages().shown.isEmpty());
         QCOMPARE(h.pageText(), before);
-        mod().seekingPage = false;
+        h.window().pageFlags().seekingPage = false;
 
         // Otherwise the miss is reported and the page at the cursor is shown again.
         controls(h.window()).txtMain->showValue(QString());

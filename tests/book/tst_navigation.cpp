@@ -95,7 +95,7 @@ private slots:
         else
             QVERIFY(h.pageText().startsWith(h.cursor().current()->bodyText()));
         QVERIFY(h.messages().shown.isEmpty());
-        QVERIFY(!mod().seekingPage);
+        QVERIFY(!h.window().pageFlags().seekingPage);
         QVERIFY(controls(h.window()).cmdLocate->isHidden());
     }
 
@@ -143,7 +143,7 @@ private slots:
         controls(w).hsbMain->setSliderDown(false);
         QVERIFY(controls(w).cmdLocate->isHidden());
         QCOMPARE(h.cursor().current()->id, id);
-        QVERIFY(!mod().seekingPage);
+        QVERIFY(!h.window().pageFlags().seekingPage);
     }
 
     void dragBackToTheStartPutsTheTagAway() {
@@ -169,7 +169,7 @@ private slots:
         QCOMPARE(h.messages().shown.first().icon, Messages::Icon::Information);
         QCOMPARE(h.cursor().current()->id, 3);
         QCOMPARE(h.cursor().recordSource(), selection);
-        QVERIFY(!mod().seekingPage);
+        QVERIFY(!h.window().pageFlags().seekingPage);
     }
 
     // A note that cannot be stored keeps the cursor where it is; the reader hears of it once,
@@ -186,7 +186,7 @@ private slots:
         QVERIFY(
             h.messages().shown.first().text.startsWith(QStringLiteral("Your note was not saved.")));
         QCOMPARE(h.cursor().current()->id, 1);
-        QVERIFY(!mod().seekingPage);
+        QVERIFY(!h.window().pageFlags().seekingPage);
     }
 
     void sectionList_data() {
@@ -221,7 +221,7 @@ private slots:
         else
             startAtFive(h);
         h.messages().clear();
-        mod().syncingSection = syncing;
+        h.window().pageFlags().syncingSection = syncing;
         // The reader picks the label from the list by typing it.
         QComboBox* list = controls(h.window()).cmbGoto;
         QTest::keyClicks(list, label);
@@ -237,7 +237,7 @@ private slots:
         QVERIFY(h.loaded());
         QCOMPARE(controls(h.window()).cmbGoto->count(), 19);
         QCOMPARE(controls(h.window()).cmbGoto->currentText(), QStringLiteral("1"));
-        QVERIFY(!mod().syncingSection);
+        QVERIFY(!h.window().pageFlags().syncingSection);
         // A find before the book is open would have failed and left its reason.
         QCOMPARE(h.cursor().lastError(), QString());
         h.window().show();
@@ -301,7 +301,7 @@ private slots:
         d->cmbPage->setEditText(text);
         d->cmdGoto[0]->click();
         QCOMPARE(h.cursor().current()->id, id);
-        QVERIFY(!mod().seekingPage);
+        QVERIFY(!h.window().pageFlags().seekingPage);
         if (refused) {
             QCOMPARE(h.messages().texts(), QStringList{rangeMessage});
             QCOMPARE(h.messages().shown.first().icon, Messages::Icon::Information);
@@ -346,7 +346,7 @@ private slots:
         d->cmdGoto[1]->click();
         QTRY_VERIFY(!d);
         QCOMPARE(h.cursor().current()->id, 5);
-        QVERIFY(!mod().seekingPage);
+        QVERIFY(!h.window().pageFlags().seekingPage);
         QVERIFY(h.messages().shown.isEmpty());
     }
 

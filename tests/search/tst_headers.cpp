@@ -73,7 +73,9 @@ struct Index : MainHarness {
         return !part<HeadersPart>(window()).index();
     }
     qint64 id() { return cursor().current()->id; }
-    bool flagsClear() { return !mod().rendering && !mod().syncingSection; }
+    bool flagsClear() {
+        return !window().pageFlags().rendering && !window().pageFlags().syncingSection;
+    }
 };
 
 QStringList lines(const HeadersWindow* w) {

@@ -3,6 +3,7 @@
 #include "about/HelpPart.h"
 #include "book/DataControl.h"
 #include "book/NavigationPart.h"
+#include "book/PageFlags.h"
 #include "bookmarks/BookmarkPart.h"
 #include "feast/FeastPart.h"
 #include "notes/NotePart.h"
