@@ -116,8 +116,8 @@ bool EndRequests::takePending() {
 }
 
 bool EndRequests::request() {
-    // A request while the last one is still being answered (the reader is asked about a note)
-    // is left to that answer.
+    // A request while the last one is still being handled (a note waits for a locked book) is
+    // left to that one.
     if (m_ending)
         return true;
     const auto done = qScopeGuard([this] { m_ending = false; });

@@ -10,8 +10,8 @@ namespace orv {
 // The ways the desktop asks the program to end besides its own Exit: SIGTERM (logout, shutdown,
 // systemctl stop), SIGHUP (its terminal went), SIGINT (Ctrl+C) and the session manager's end of
 // session. Each calls end() from the event loop: the signal handler itself only writes a byte
-// into a socket that the loop watches. end() returns whether the program ends; when it stays
-// (the reader keeps a note that could not be stored), the session manager is told so. A signal
+// into a socket that the loop watches. end() returns whether the program ends; when it stays,
+// the session manager is told so. A signal
 // ignored when the program started (nohup) stays ignored. One at a time: the signals' former
 // handling comes back when it goes.
 class EndRequests : public QObject {

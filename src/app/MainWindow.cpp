@@ -14,6 +14,7 @@
 #include "feast/FeastPart.h"
 #include "jet/JetBookOpen.h"
 #include "notes/NotePart.h"
+#include "notes/NotesBackup.h"
 #include "output/CommonDialog.h"
 #include "output/DisplayPart.h"
 #include "output/OutputPart.h"
@@ -27,8 +28,10 @@
 #include "ui/Twips.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QGroupBox>
 #include <QMenuBar>
 
@@ -52,7 +55,11 @@ MainWindow::MainWindow(SettingsStore& settings, const LocateContext& locate)
 
     RecordCursor& cursor = this->cursor();
     cursor.setRepositionHandler([this] { m_page->reposition(); });
-    cursor.setWriteFailureHandler([this](const QString& reason) { reportNoteNotSaved(reason); });
+    cursor.setWriteFailureHandler([this](const QString& reason) {
+        // An end from outside waits for no reader: the note is kept in a file instead.
+        if (!m_endingFromOutside)
+            reportNoteNotSaved(reason);
+    });
     cursor.bindNote(m_notes->pane());
     // The placeholder stands until the cursor first positions on a record.
     m_notes->pane()->showValue(QStringLiteral("Enter Your Note Here\r\n"));
@@ -298,19 +305,70 @@ bool MainWindow::unload() {
     if (!cursor().savePending() &&
         Messages::current().ask(QStringLiteral("Your note could not be saved. Stay in the program "
                                                "so that you can keep it?")))
-        return false;
+        return m_unloaded;
+    // An end from outside while the reader was told or asked has kept the note and ended.
+    if (m_unloaded)
+        return true;
     m_unloaded = true;
-    // The next start opens where the reader is now: the section the page begins with.
-    const Record* first = cursor().current();
-    mod().lastSectionId = first ? std::optional<qint64>(first->id) : std::nullopt;
     // The reader is told once that the settings are lost; the program still ends.
-    QString error;
-    if (!saveSettings(mod(), m_settings, error))
+    if (const QString error = writeSettingsAtEnd(); !error.isEmpty())
         Messages::current().show(Messages::Icon::Exclamation, error);
     else if (const QString notice = m_settings.takeNotice(); !notice.isEmpty())
         inform(notice);
     QCoreApplication::processEvents();
     return true;
+}
+
+QString MainWindow::writeSettingsAtEnd() {
+    // The next start opens where the reader is now: the section the page begins with.
+    const Record* first = cursor().current();
+    mod().lastSectionId = first ? std::optional<qint64>(first->id) : std::nullopt;
+    QString error;
+    if (!saveSettings(mod(), m_settings, error))
+        return error;
+    return QString();
+}
+
+void MainWindow::keepPendingNote() {
+    RecordCursor& cursor = this->cursor();
+    const auto pending = cursor.pendingNote();
+    if (!pending || cursor.savePending())
+        return;
+    // An emptied note that cannot be stored leaves the book's note as it was: no words are lost.
+    if (pending->second.trimmed().isEmpty())
+        return;
+    const QString bookPath = cursor.book() ? cursor.book()->path() : cursor.databaseName();
+    const BackupOutcome kept =
+        keepUnsavedNote(bookPath, {pending->first, pending->second}, notesBackupFolder(),
+                        QDateTime::currentDateTimeUtc());
+    // With no box to show, the last place left for the note is the program's error output,
+    // which the desktop keeps in its log.
+    if (!kept.error.isEmpty())
+        std::fprintf(stderr, "%s\n",
+                     QStringLiteral("Your note for the section with the ID %1 could not be saved "
+                                    "in the book (%2), nor kept in a file (%3). The note:\n%4")
+                         .arg(pending->first)
+                         .arg(cursor.lastError(), kept.error, pending->second)
+                         .toLocal8Bit()
+                         .constData());
+}
+
+void MainWindow::endFromOutside() {
+    if (!m_unloaded) {
+        m_endingFromOutside = true;
+        keepPendingNote();
+        m_unloaded = true;
+        if (const QString error = writeSettingsAtEnd(); !error.isEmpty())
+            std::fprintf(stderr, "%s\n",
+                         QString(error)
+                             .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                             .toLocal8Bit()
+                             .constData());
+        else if (const QString notice = m_settings.takeNotice(); !notice.isEmpty())
+            std::fprintf(stderr, "%s\n", notice.toLocal8Bit().constData());
+    }
+    // Every event loop ends, a box's among them; one opened from now on ends at once.
+    QCoreApplication::exit(0);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -62,6 +62,10 @@ public:
     // Load and unload (app/MainWindow.cpp). Unload stores a pending note, writes the settings and
     // ends the program.
     bool unload();
+    // The end asked from outside (a logout, a shutdown, a signal): it asks the reader nothing and
+    // waits for no box, whatever box is up. A note that cannot go into the book goes into a file
+    // of its own beside the backups; the settings are written; the program ends with status 0.
+    void endFromOutside();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -80,6 +84,11 @@ private:
     void bookmarksChanged();
     void reportNoteNotSaved(const QString& reason);
     void reportUnreadableBook();
+    // Stores a pending note, or keeps it in a file beside the backups when it cannot be stored.
+    void keepPendingNote();
+    // Notes the section the page begins with and writes the settings; empty, or what the reader
+    // is to be told.
+    QString writeSettingsAtEnd();
 
     SettingsStore& m_settings;
     std::unique_ptr<LocateContext> m_locate;
@@ -87,6 +96,7 @@ private:
     bool m_opened = false;
     bool m_unloaded = false;
     bool m_unloading = false;
+    bool m_endingFromOutside = false; // no box is shown from then on
 
     std::unique_ptr<CommonDialog> m_dialogs;
     PageView* m_page = nullptr;

@@ -5,11 +5,13 @@
 #include "app/LocateDatabase.h"
 #include "app/MainWindow.h"
 #include "app/Settings.h"
+#include "app/SettingsStore.h"
 #include "app/Splash.h"
 #include "base/Module.h"
 #include "book/BookDatabase.h"
 #include "book/DataControl.h"
 #include "notes/NotesBackup.h"
+#include "output/WholeFile.h"
 #include "ui/FirstPaint.h"
 #include "ui/Fonts.h"
 #include "ui/Messages.h"
@@ -17,6 +19,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QPointer>
 
 namespace orv {
@@ -45,6 +48,40 @@ void backupNotesAtStart(BookDatabase& book) {
                                      error);
 }
 
+// A note that an end from outside could not store in the book was kept in a file of its own:
+// the reader is told where, at each start until it is in the book or the file is gone.
+void tellOfUnsavedNotes(BookDatabase& book) {
+    const QStringList files = unsavedNotesNotInBook(book, notesBackupFolder());
+    if (files.isEmpty())
+        return;
+    const QString program = QCoreApplication::applicationFilePath();
+    const QString text =
+        files.size() == 1
+            ? QStringLiteral("A note you typed could not be saved in the book when the system "
+                             "ended the program (a logout or a shutdown, say). It is kept in this "
+                             "file:\r\n\r\n%1\r\n\r\nTo put it into the book, run:\r\n"
+                             "%2 --restore-notes \"%1\"\r\n\r\nYou are told at each start "
+                             "until the note is in the book or the file is deleted.")
+                  .arg(files[0], program)
+            : QStringLiteral("Notes you typed could not be saved in the book when the system "
+                             "ended the program (a logout or a shutdown, say). They are kept in "
+                             "these files:\r\n\r\n%1\r\n\r\nTo put one into the book, "
+                             "run:\r\n%2 --restore-notes \"<file>\"\r\n\r\nYou are told "
+                             "at each start until the notes are in the book or the files are "
+                             "deleted.")
+                  .arg(files.join(QStringLiteral("\r\n")), program);
+    Messages::current().show(Messages::Icon::Exclamation, text);
+}
+
+// A kill in the middle of writing a backup or the settings leaves the new file beside them,
+// as large as the notes; those an hour old are no write going on.
+void removeLeftoversAtStart(const SettingsStore& settings) {
+    const QDateTime hourAgo = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    removeLeftoverNewFiles(notesBackupFolder(), notesBackupPatterns(), hourAgo);
+    const QFileInfo settingsFile(settings.fileName());
+    removeLeftoverNewFiles(settingsFile.absolutePath(), {settingsFile.fileName()}, hourAgo);
+}
+
 } // namespace
 
 int runProgram(SettingsStore& settings, const QString& bookPath) {
@@ -53,12 +90,14 @@ int runProgram(SettingsStore& settings, const QString& bookPath) {
     loadSettings(m, settings);
 
     // Asked to end (a signal, the session's end) while it starts, the program ends quietly and
-    // writes nothing; once the main window is up, as File, Exit ends it.
+    // writes nothing; once the main window is up, as File, Exit ends it, but asking nothing.
     MainWindow* shown = nullptr;
     bool stopped = false;
     EndRequests ends([&shown, &stopped] {
-        if (shown)
-            return shown->close();
+        if (shown) {
+            shown->endFromOutside();
+            return true;
+        }
         stopped = true;
         stopTheStart();
         return true;
@@ -87,11 +126,14 @@ int runProgram(SettingsStore& settings, const QString& bookPath) {
     // runs before the window's own reading of the rest, which then finds the book complete).
     // The icon comes then too: drawn at every size and handed to the window system for each
     // window, it took a fifth of the time to the first page.
-    AfterFirstPaint::run(window.pageText().viewport(), [&window] {
+    AfterFirstPaint::run(window.pageText().viewport(), [&window, &settings] {
         QApplication::setWindowIcon(emblemIcon());
+        removeLeftoversAtStart(settings);
         RecordCursor& cursor = window.cursor();
-        if (cursor.readWholeBook() && cursor.book())
+        if (cursor.readWholeBook() && cursor.book()) {
             backupNotesAtStart(*cursor.book());
+            tellOfUnsavedNotes(*cursor.book());
+        }
     });
     exitAfterFirstPaintIfAsked(window.pageText().viewport(),
                                [&window] { window.cursor().readWholeBook(); });

@@ -144,6 +144,12 @@ bool RecordCursor::hasPendingNote() const {
     return m_note && m_note->isChanged() && m_book && m_boundId;
 }
 
+std::optional<std::pair<qint64, QString>> RecordCursor::pendingNote() const {
+    if (!hasPendingNote())
+        return std::nullopt;
+    return std::make_pair(*m_boundId, m_note->boundText());
+}
+
 bool RecordCursor::savePending() {
     if (!hasPendingNote())
         return true;

@@ -106,6 +106,8 @@ public:
     // note then stays changed and is tried again on the next move.
     bool savePending();
     bool hasPendingNote() const;
+    // The section ID and the text of a changed bound note not stored yet.
+    std::optional<std::pair<qint64, QString>> pendingNote() const;
 
     // While a hold lasts, moves store a pending note as always but leave the bound note pane as
     // it is; when the last hold ends, the pane shows the note of the record the cursor then

@@ -4,10 +4,12 @@
 #include "book/FileKind.h"
 #include "output/WholeFile.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace orv {
@@ -15,6 +17,8 @@ namespace orv {
 namespace {
 
 const QByteArray titleLine = QByteArrayLiteral("Orvanel notes backup");
+// A note kept aside when the program ended without it going into the book.
+const QString unsavedPrefix = QStringLiteral("unsaved-");
 
 QString idList(const QList<qint64>& ids) {
     QStringList parts;
@@ -27,13 +31,24 @@ QString plural(qsizetype n, const char* one, const char* many) {
     return QString::number(n) + QLatin1Char(' ') + QLatin1String(n == 1 ? one : many);
 }
 
+// The opening of a note, enough to tell it from another: its first line, cut at 40 characters.
+QString excerpt(const QString& text) {
+    constexpr qsizetype Shown = 40;
+    const qsizetype lineEnd = text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+    QString shown = text.left(std::min(lineEnd < 0 ? text.size() : lineEnd, Shown));
+    if (shown.size() < text.size())
+        shown += QStringLiteral("...");
+    return shown;
+}
+
 // A name that sorts in the order the backups were written: a name already taken moves on by a
 // millisecond.
-QString newBackupPath(const QString& folder, QDateTime when) {
+QString newBackupPath(const QString& folder, QDateTime when,
+                      const QString& prefix = QStringLiteral("notes-")) {
     for (;;) {
         const QString path = QDir(folder).filePath(
-            QStringLiteral("notes-") +
-            when.toUTC().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")) + QStringLiteral(".txt"));
+            prefix + when.toUTC().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")) +
+            QStringLiteral(".txt"));
         if (!QFileInfo::exists(path))
             return path;
         when = when.addMSecs(1);
@@ -105,7 +120,9 @@ QString verifyBackup(const QString& path, const std::vector<BackedUpNote>& notes
     return QStringLiteral("%1 did not read back as it was written.").arg(path);
 }
 
-void dropOldBackups(const QString& folder) {
+// Drops the backups beyond the last five, keeping the largest, and never the one this run has
+// just written (`written`): a clock that once ran ahead leaves backups that seem newer.
+void dropOldBackups(const QString& folder, const QString& written) {
     const QStringList all = notesBackups(folder); // oldest first
     if (all.size() <= KeptBackups)
         return;
@@ -115,9 +132,42 @@ void dropOldBackups(const QString& folder) {
     for (qsizetype i = 1; i < all.size(); ++i)
         if (QFileInfo(all[i]).size() >= QFileInfo(all[largest]).size()) // the newest of equals
             largest = i;
+    const QString kept = QFileInfo(written).absoluteFilePath();
     for (qsizetype i = 0; i < all.size() - KeptBackups; ++i)
-        if (i != largest)
+        if (i != largest && QFileInfo(all[i]).absoluteFilePath() != kept)
             QFile::remove(all[i]);
+}
+
+// What the head of a backup says: the value of its line `key` ("Written: "), read from the
+// head of the file alone; empty when there is no such line.
+QByteArray headLine(const QString& path, const QByteArray& key) {
+    // A pipe in a backup's place would be waited on for ever.
+    if (isNonFile(path))
+        return QByteArray();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    // The head is a few short lines; the book's path is the longest of them.
+    for (int line = 0; line < 8; ++line) {
+        QByteArray text = file.readLine(8192);
+        if (text.endsWith('\n'))
+            text.chop(1);
+        if (text.endsWith('\r'))
+            text.chop(1);
+        if (text.isEmpty())
+            break;
+        if (text.startsWith(key))
+            return text.mid(key.size());
+    }
+    return QByteArray();
+}
+
+// When the backup says it was written: its "Written:" line; the file's own time where that line
+// is missing or unreadable.
+QDateTime writtenAt(const QString& path) {
+    const QDateTime when =
+        QDateTime::fromString(QString::fromLatin1(headLine(path, "Written: ")), Qt::ISODateWithMs);
+    return when.isValid() ? when.toUTC() : QFileInfo(path).lastModified().toUTC();
 }
 
 } // namespace
@@ -202,12 +252,14 @@ std::optional<std::vector<BackedUpNote>> parseNotesBackup(const QByteArray& cont
             return fail(QStringLiteral("the last line is not ended"));
         // "ID <id>, <n> bytes"
         const QList<QByteArray> words = line.split(' ');
+        // A doubled blank leaves an empty word: the comma is looked for before it is cut off.
+        const bool shaped =
+            words.size() == 4 && words[0] == "ID" && words[1].endsWith(',') && words[3] == "bytes";
         bool idOk = false;
         bool sizeOk = false;
-        const qint64 id = words.size() == 4 ? words[1].chopped(1).toLongLong(&idOk) : 0;
-        const qint64 size = words.size() == 4 ? words[2].toLongLong(&sizeOk) : -1;
-        if (words.size() != 4 || words[0] != "ID" || !words[1].endsWith(',') || !idOk || !sizeOk ||
-            size < 0 || words[3] != "bytes")
+        const qint64 id = shaped ? words[1].chopped(1).toLongLong(&idOk) : 0;
+        const qint64 size = shaped ? words[2].toLongLong(&sizeOk) : -1;
+        if (!shaped || !idOk || !sizeOk || size < 0)
             return fail(QStringLiteral("\"%1\" does not begin a note")
                             .arg(QString::fromUtf8(line.left(80))));
         // The note is its n bytes as they stand. Where the file's line ends were turned into
@@ -232,12 +284,24 @@ std::optional<std::vector<BackedUpNote>> parseNotesBackup(const QByteArray& cont
     return notes;
 }
 
+QStringList notesBackupPatterns() {
+    return {QStringLiteral("notes-*.txt"), unsavedPrefix + QStringLiteral("*.txt")};
+}
+
 QStringList notesBackups(const QString& folder) {
     const QDir dir(folder);
-    QStringList paths;
+    std::vector<std::pair<QDateTime, QString>> backups;
     for (const QString& name :
-         dir.entryList({QStringLiteral("notes-*.txt")}, QDir::Files, QDir::Name))
-        paths << dir.filePath(name);
+         dir.entryList({QStringLiteral("notes-*.txt")}, QDir::Files, QDir::Name)) {
+        const QString path = dir.filePath(name);
+        backups.emplace_back(writtenAt(path), path);
+    }
+    // By the time each was written; names, which sort the same as written, part equal times.
+    std::stable_sort(backups.begin(), backups.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    QStringList paths;
+    for (const auto& backup : backups)
+        paths << backup.second;
     return paths;
 }
 
@@ -261,7 +325,7 @@ BackupOutcome backupNotes(BookDatabase& book, const QString& folder, const QDate
     }
     BackupOutcome outcome = writeBackup(book, notes, folder, now);
     if (outcome.error.isEmpty() && !always)
-        dropOldBackups(folder);
+        dropOldBackups(folder, outcome.written);
     return outcome;
 }
 
@@ -279,18 +343,25 @@ RestoreOutcome restoreNotes(BookDatabase& book, const QString& backupFile, const
     if (!notes)
         return outcome;
 
-    // An ID that stands twice in a hand-made file is restored once, with its last note.
+    // An ID that stands twice in a hand-made file is restored once, with its last note, and the
+    // reader is told. A note is never stored empty: a blank one in such a file is no note.
+    const auto blank = [](const BackedUpNote& note) { return note.text.trimmed().isEmpty(); };
     QHash<qint64, qsizetype> lastOfId;
-    for (qsizetype i = 0; i < static_cast<qsizetype>(notes->size()); ++i)
-        lastOfId.insert((*notes)[static_cast<size_t>(i)].id, i);
+    QHash<qint64, qsizetype> timesOfId;
+    for (qsizetype i = 0; i < static_cast<qsizetype>(notes->size()); ++i) {
+        const BackedUpNote& note = (*notes)[static_cast<size_t>(i)];
+        if (blank(note))
+            continue;
+        lastOfId.insert(note.id, i);
+        ++timesOfId[note.id];
+    }
     std::vector<std::pair<int, QString>> writes;
     for (qsizetype i = 0; i < static_cast<qsizetype>(notes->size()); ++i) {
         const BackedUpNote& note = (*notes)[static_cast<size_t>(i)];
-        if (lastOfId.value(note.id) != i)
+        if (blank(note) || lastOfId.value(note.id) != i)
             continue;
-        // A note is never stored empty; a blank one in a hand-made file is no note.
-        if (note.text.trimmed().isEmpty())
-            continue;
+        if (const qsizetype times = timesOfId.value(note.id); times > 1)
+            outcome.doubled.push_back({note.id, times, note.text});
         const int index = book.indexOfId(note.id);
         if (index < 0) {
             outcome.missing << note.id;
@@ -323,8 +394,58 @@ RestoreOutcome restoreNotes(BookDatabase& book, const QString& backupFile, const
         outcome.restored.clear();
         return outcome;
     }
-    dropOldBackups(folder);
+    dropOldBackups(folder, outcome.before);
     return outcome;
+}
+
+BackupOutcome keepUnsavedNote(const QString& bookPath, const BackedUpNote& note,
+                              const QString& folder, const QDateTime& now) {
+    BackupOutcome outcome;
+    if (!QDir().mkpath(folder)) {
+        outcome.error = QStringLiteral("The folder %1 cannot be made.").arg(folder);
+        return outcome;
+    }
+    const QString path = newBackupPath(folder, now, unsavedPrefix);
+    const std::vector<BackedUpNote> notes{note};
+    const QString book = QFileInfo(bookPath).absoluteFilePath();
+    if (QString error; !writeWholeFile(path, formatNotesBackup(book, now, notes), error)) {
+        outcome.error = QStringLiteral("%1 cannot be written: %2").arg(path, error);
+        return outcome;
+    }
+    outcome.error = verifyBackup(path, notes);
+    if (outcome.error.isEmpty())
+        outcome.written = path;
+    return outcome;
+}
+
+QStringList unsavedNotesNotInBook(BookDatabase& book, const QString& folder) {
+    const QDir dir(folder);
+    QStringList files;
+    for (const QString& name :
+         dir.entryList({unsavedPrefix + QStringLiteral("*.txt")}, QDir::Files, QDir::Name)) {
+        const QString path = dir.filePath(name);
+        // A note of another book is that book's matter.
+        if (QFileInfo(QString::fromUtf8(headLine(path, "Book: "))).absoluteFilePath() !=
+            QFileInfo(book.path()).absoluteFilePath())
+            continue;
+        QByteArray contents;
+        QString error;
+        if (!readFile(path, contents, error))
+            continue;
+        const auto notes = parseNotesBackup(contents, error);
+        if (!notes)
+            continue;
+        const bool held = std::all_of(notes->begin(), notes->end(), [&](const BackedUpNote& n) {
+            const int index = book.indexOfId(n.id);
+            if (index < 0)
+                return false;
+            const Record& r = book.records()[static_cast<size_t>(index)];
+            return !r.noteNull && r.noteText() == n.text;
+        });
+        if (!held)
+            files << path;
+    }
+    return files;
 }
 
 QString describeRestore(const RestoreOutcome& outcome, const QString& bookPath,
@@ -346,6 +467,15 @@ QString describeRestore(const RestoreOutcome& outcome, const QString& bookPath,
         text += QStringLiteral("%1 not restored, as the book has no section with the ID: %2.\n")
                     .arg(plural(outcome.missing.size(), "note was", "notes were"),
                          idList(outcome.missing));
+    for (const DoubledId& doubled : outcome.doubled)
+        text += QStringLiteral("The backup holds %1 notes for the section with the ID %2: the last "
+                               "one in the file was used (\"%3\"), %4 left out.\n")
+                    .arg(doubled.times)
+                    .arg(doubled.id)
+                    .arg(excerpt(doubled.used),
+                         doubled.times == 2
+                             ? QStringLiteral("the other was")
+                             : QStringLiteral("the %1 others were").arg(doubled.times - 1));
     if (!outcome.before.isEmpty())
         text +=
             QStringLiteral("The notes the book held before are kept in %1.\n").arg(outcome.before);

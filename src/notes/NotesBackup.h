@@ -56,7 +56,10 @@ QByteArray formatNotesBackup(const QString& bookPath, const QDateTime& written,
 std::optional<std::vector<BackedUpNote>> parseNotesBackup(const QByteArray& contents,
                                                           QString& error);
 
-// The backups in the folder, oldest first.
+// The names of the files written into the backup folder, as patterns ("notes-*.txt").
+QStringList notesBackupPatterns();
+
+// The backups in the folder, oldest first by the time written inside each (its "Written:" line).
 QStringList notesBackups(const QString& folder);
 
 struct BackupOutcome {
@@ -70,12 +73,32 @@ struct BackupOutcome {
 BackupOutcome backupNotes(BookDatabase& book, const QString& folder, const QDateTime& now,
                           bool always = false);
 
+// An ID that a (hand-made) backup holds more than once: only its last note is used.
+struct DoubledId {
+    qint64 id = 0;
+    qsizetype times = 0; // how many notes the backup holds for it
+    QString used;        // the note used, the last of them
+};
+
+// Keeps a note that could not be written into the book, when the program had to end without
+// asking the reader (a logout): in a file of its own beside the backups,
+// "unsaved-<UTC date>-<time>.txt", in the backup format, so that --restore-notes takes it. The
+// file is read back before it counts as written.
+BackupOutcome keepUnsavedNote(const QString& bookPath, const BackedUpNote& note,
+                              const QString& folder, const QDateTime& now);
+
+// The files of notes kept so for this book (its "Book:" line) that hold a note the book does not
+// hold: a note not put back yet, or one for a section the book no longer has. By name, oldest
+// first.
+QStringList unsavedNotesNotInBook(BookDatabase& book, const QString& folder);
+
 struct RestoreOutcome {
-    QList<qint64> restored;  // IDs whose note was written
-    QList<qint64> unchanged; // IDs whose note was already the backup's
-    QList<qint64> missing;   // IDs no section of the book has
-    QString before;          // the backup of the notes the book held before
-    QString error;           // why nothing was restored; empty when it went through
+    QList<qint64> restored;   // IDs whose note was written
+    QList<qint64> unchanged;  // IDs whose note was already the backup's
+    QList<qint64> missing;    // IDs no section of the book has
+    QList<DoubledId> doubled; // IDs the backup holds more than once, in the order of the file
+    QString before;           // the backup of the notes the book held before
+    QString error;            // why nothing was restored; empty when it went through
 };
 
 // Writes each note of the backup file into the section with its ID, all in one transaction.

@@ -2,12 +2,14 @@
 
 #include "book/FileKind.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <system_error>
 
 #ifdef Q_OS_WIN
@@ -180,6 +182,26 @@ QString WholeFile::handOver() {
     if (m_file.isOpen())
         m_file.close();
     return m_temporary;
+}
+
+void removeLeftoverNewFiles(const QString& folder, const QStringList& targets,
+                            const QDateTime& before) {
+    // The name open() gives: "." + the target's name + "." + a number in base 36 + ".new".
+    static const QRegularExpression newName(QStringLiteral("^\\.(.+)\\.[0-9a-z]{1,7}\\.new$"));
+    const QDir dir(folder);
+    for (const QString& name :
+         dir.entryList({QStringLiteral(".*.new")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        const QRegularExpressionMatch match = newName.match(name);
+        if (!match.hasMatch())
+            continue;
+        const QString target = match.captured(1);
+        const bool ours = std::any_of(targets.begin(), targets.end(), [&](const QString& pattern) {
+            return QDir::match(pattern, target);
+        });
+        const QFileInfo info(dir.filePath(name));
+        if (ours && info.lastModified() < before)
+            QFile::remove(info.filePath());
+    }
 }
 
 bool writeWholeFile(const QString& path, QByteArrayView bytes, QString& error) {

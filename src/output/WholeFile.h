@@ -2,8 +2,10 @@
 
 #include <functional>
 #include <QByteArrayView>
+#include <QDateTime>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 namespace orv {
 
@@ -52,6 +54,13 @@ private:
     bool m_committed = false;
     QString m_error;
 };
+
+// Removes the new files that WholeFile left beside the targets in the folder when the program
+// was killed in the middle of a write: those of a target whose name matches one of the patterns
+// ("notes-*.txt", "vardel.conf") and last changed before `before`. A younger one may be the
+// write of another instance going on.
+void removeLeftoverNewFiles(const QString& folder, const QStringList& targets,
+                            const QDateTime& before);
 
 // Writes the bytes as the whole content of the file through a WholeFile. False with the bare
 // reason on failure; an earlier file is then left as it was.

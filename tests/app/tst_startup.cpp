@@ -1,11 +1,13 @@
 // Start-up and shutdown of the main window: finding the book, refusing a file that is not one,
 // the settings read at start and written at exit, and the note still pending at exit.
+#include "app/RestoreCommand.h"
 #include "app/Settings.h"
 #include "app/Splash.h"
 #include "app/Startup.h"
 #include "base/Module.h"
 #include "book/BookDatabase.h"
 #include "book/DataControl.h"
+#include "notes/NotesBackup.h"
 #include "search/QueryDialog.h"
 #include "support/MainHarness.h"
 #include "support/TestMain.h"
@@ -30,6 +32,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTimer>
+#include <QUuid>
 
 using namespace orv;
 using namespace orv::test;
@@ -64,6 +67,33 @@ MainWindow* shownMainWindow() {
         if (auto* main = qobject_cast<MainWindow*>(window); main && main->isVisible())
             return main;
     return nullptr;
+}
+
+// Another program in the middle of a write: the book can be read, but no note can go into it.
+class ReservedBook {
+public:
+    explicit ReservedBook(const QString& path) : m_name(QUuid::createUuid().toString()) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(path);
+        m_held = db.open() && QSqlQuery(db).exec(QStringLiteral("BEGIN IMMEDIATE"));
+    }
+    ~ReservedBook() {
+        QSqlDatabase::database(m_name, false).close();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    ReservedBook(const ReservedBook&) = delete;
+    ReservedBook& operator=(const ReservedBook&) = delete;
+    bool held() const { return m_held; }
+
+private:
+    QString m_name;
+    bool m_held = false;
+};
+
+// The message box up now whose text begins so, or none.
+QMessageBox* boxSaying(const QString& opening) {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    return box && box->isVisible() && box->text().startsWith(opening) ? box : nullptr;
 }
 
 QByteArray fileBytes(const QString& path) {
@@ -555,6 +585,106 @@ private slots:
         QVERIFY(!storedSettingKeys(settingsFile()).isEmpty());
         if (messages)
             QVERIFY(messages->shown.isEmpty());
+    }
+
+    // A signal while the note cannot go into the book (another program holds it): the program
+    // ends at once with status 0 whatever box is up, asking nothing. The note is kept in a file
+    // beside the backups, the settings are written, and the next start says where the note is.
+    void aSignalKeepsAnUnwritableNoteInAFile_data() {
+        QTest::addColumn<QString>("up"); // the box up when the signal comes
+        QTest::newRow("no box") << "";
+        QTest::newRow("a box of its own") << "A word";
+        QTest::newRow("the box saying the note was not saved") << "Your note was not saved.";
+        QTest::newRow("asked at Exit whether to stay") << "Your note could not be saved. Stay";
+    }
+    void aSignalKeepsAnUnwritableNoteInAFile() {
+        QFETCH(QString, up);
+        clearEndOfLoops();
+        std::optional<FakeMessages> messages; // every box would be seen here, none waits
+        if (up.isEmpty())
+            messages.emplace();
+        BookFixture book(BookFixture::simpleRows(10));
+        QTemporaryDir data;
+        const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+        const auto restore = qScopeGuard([&] { qputenv("XDG_DATA_HOME", dataHome); });
+        const QString folder = notesBackupFolder();
+        const QString note = QStringLiteral("Typed while the book was held\r\nby another program");
+        SettingsStore store(settingsFile());
+        std::optional<ReservedBook> held;
+        bool signalled = false;
+        onceThere([] { return shownMainWindow() != nullptr; },
+                  [&] {
+                      MainWindow* window = shownMainWindow();
+                      controls(*window).txtNote->setPlainText(note);
+                      held.emplace(book.path());
+                      if (up.isEmpty()) {
+                          signalled = true;
+                          std::raise(SIGTERM);
+                          return;
+                      }
+                      // The box that tells of the note not saved at Exit is answered before the
+                      // question.
+                      onceThere(
+                          [&] {
+                              if (QMessageBox* told =
+                                      up.contains(QStringLiteral("Stay"))
+                                          ? boxSaying(QStringLiteral("Your note was not"))
+                                          : nullptr)
+                                  told->accept();
+                              return boxSaying(up) != nullptr;
+                          },
+                          [&] {
+                              signalled = true;
+                              std::raise(SIGTERM);
+                          });
+                      if (up == QLatin1String("A word"))
+                          inform(up);
+                      else if (up.startsWith(QStringLiteral("Your note was not")))
+                          controls(*window).datMain->cursor().moveNext();
+                      else
+                          window->close();
+                  });
+        QCOMPARE(runProgram(store, book.path()), 0);
+        QVERIFY(signalled);
+        QVERIFY(held && held->held());
+        held.reset();
+        if (messages)
+            QCOMPARE(messages->texts(), QStringList());
+        QVERIFY(book.storedNote(1).isNull());
+        QVERIFY(!storedSettingKeys(settingsFile()).isEmpty());
+        const QStringList kept =
+            QDir(folder).entryList({QStringLiteral("unsaved-*.txt")}, QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        const QString file = QDir(folder).filePath(kept[0]);
+        QString error;
+        const auto notes = parseNotesBackup(fileBytes(file), error);
+        QVERIFY2(notes, qPrintable(error));
+        QCOMPARE(*notes, (std::vector<BackedUpNote>{{1, note}}));
+
+        // The next start says where the note is, until it is in the book.
+        for (const bool restored : {false, true}) {
+            clearEndOfLoops();
+            FakeMessages next;
+            onceThere([] { return shownMainWindow() != nullptr; },
+                      [] { QTimer::singleShot(500, [] { shownMainWindow()->close(); }); });
+            QCOMPARE(runProgram(store, book.path()), 0);
+            if (restored) {
+                QCOMPARE(next.texts(), QStringList());
+                break;
+            }
+            QCOMPARE(next.texts(),
+                     QStringList{QStringLiteral(
+                                     "A note you typed could not be saved in the book when the "
+                                     "system ended the program (a logout or a shutdown, say). It "
+                                     "is kept in this file:\r\n\r\n%1\r\n\r\nTo put it "
+                                     "into the book, run:\r\n%2 --restore-notes "
+                                     "\"%1\"\r\n\r\nYou are told at each start until the "
+                                     "note is in the book or the file is deleted.")
+                                     .arg(file, QCoreApplication::applicationFilePath())});
+            QCOMPARE(runRestoreCommand(file, book.path()), 0);
+            QCOMPARE(book.storedNote(1).toString(), note);
+        }
     }
 
     // A signal while the start is stopped on its message ends the program quietly: the box goes

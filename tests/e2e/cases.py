@@ -267,6 +267,80 @@ def unreadable_settings_kept(t):
     t.each({"bookmark": add_bookmark, "exit": []}, check)
 
 
+def end_from_outside_keeps_unsavable_note(t):
+    """Logout while the note cannot go into the book (another program holds it locked): the
+    program ends at once with status 0, whatever box is up, waiting for no answer. The note goes
+    into a file of its own beside the backups, the settings are written, the next start says
+    where the note is, and --restore-notes puts it into the book."""
+    folder = t.data / "vardel" / "notes-backup"
+    typed = {"type": "txtNote", "text": "Typed while the book was locked"}
+    rows = {"no box up": [],
+            "the box saying the note was not saved": [{"click": "datMain/next"},
+                                                       {"window": "QMessageBox"}],
+            "another box up": [{"trigger": "mnuHelp(0)"}, {"window": "QMessageBox"}]}
+
+    def check(name, steps):
+        book = t.book(name=f"{name.replace(' ', '-')}/vardel.mdb")
+        before = notes(book)
+        if t.settings.exists():
+            t.settings.unlink()
+        for old in folder.glob("unsaved-*.txt"):
+            old.unlink()
+        # Readers may read the book; no one else can write it while this is held.
+        holder = sqlite3.connect(book, isolation_level=None)
+        holder.execute("BEGIN IMMEDIATE")
+        t.on_end(holder.close)
+        run = t.run([book], [MAIN_WINDOW, typed, {"wait": 200}] + steps + [{"signal": "TERM"}],
+                    limit_s=20)
+        t.end()
+        expect(run.status == 0, f"the program ended with status {run.status}")
+        expect(notes(book) == before, "the book was written though it was locked")
+        expect(t.settings_written(), "the settings were not written")
+        kept = sorted(folder.glob("unsaved-*.txt"))
+        expect(len(kept) == 1, f"the backup folder holds {sorted(p.name for p in folder.iterdir())}"
+                               if folder.exists() else "no backup folder was made")
+
+        again = t.run([book], [{"box": "Ok"}, MAIN_WINDOW, EXIT])
+        boxes = again.boxes()
+        expect(len(boxes) == 1 and str(kept[0]) in boxes[0]["text"],
+               f"the next start showed {boxes}")
+
+        restore = t.run(["--restore-notes", kept[0], book], display=False, driven=False)
+        expect(restore.status == 0, f"the restore ended with status {restore.status}: "
+                                    f"{restore.stderr}")
+        added = new_notes(book, before)
+        expect(list(added.values()) == [typed["text"]],
+               f"after the restore the book holds these new notes: {added}")
+        quiet = t.run([book], [{"window": "frmMain", "settle": 1000}, EXIT])
+        expect(not quiet.boxes(), f"the start after the restore showed {quiet.boxes()}")
+
+    t.each(rows, check)
+
+
+def end_from_outside_with_nowhere_to_keep_note(t):
+    """Logout while neither the book nor the backup folder takes the note (a file stands where
+    the folder should be): the program still ends at once with status 0, and the note is in its
+    error output, which the desktop keeps in its log."""
+    blocker = t.data / "vardel" / "notes-backup"
+    blocker.parent.mkdir(parents=True)
+    blocker.write_text("not a folder")
+    book = t.book()
+    before = notes(book)
+    holder = sqlite3.connect(book, isolation_level=None)
+    holder.execute("BEGIN IMMEDIATE")
+    t.on_end(holder.close)
+    text = "Nowhere else to go"
+    # The start's own backup fails as well, and says so first.
+    run = t.run([book], [{"box": "Ok"}, MAIN_WINDOW, {"type": "txtNote", "text": text},
+                         {"wait": 200}, {"signal": "TERM"}], limit_s=20)
+    t.end()
+    expect(run.status == 0, f"the program ended with status {run.status}")
+    expect(notes(book) == before, "the book was written though it was locked")
+    expect(t.settings_written(), "the settings were not written")
+    expect(f"Your note for the section with the ID 1 could not be saved in the book" in
+           run.stderr and text in run.stderr, f"the error output is {run.stderr!r}")
+
+
 def installed_finds_book_in_data_folder(t):
     """The program installed with cmake --install, started without a book as the desktop's menu
     starts it, finds the reader's copy in the user's data folder and opens it."""
@@ -324,6 +398,72 @@ def backup_on_full_disk(t):
     left = sorted(p.name for p in folder.iterdir() if p.name != ".filler")
     expect(not left, f"the backup folder holds {left}")
     expect(run.status == 0, f"the program ended with status {run.status}")
+
+
+def backup_file(notes, written, book="/b"):
+    """A notes backup as the program writes one."""
+    out = f"Orvanel notes backup\nBook: {book}\nWritten: {written}\nNotes: {len(notes)}\n\n"
+    out = out.encode()
+    for i, text in notes.items():
+        data = text.encode()
+        out += f"ID {i}, {len(data)} bytes\n".encode() + data + b"\n"
+    return out
+
+
+def backups_after_a_clock_ran_ahead(t):
+    """Five larger backups from a clock that once ran ahead, their names sorting after any
+    written now: the start's own backup stays, and so does the one --restore-notes writes of the
+    notes the book held before and names in its report."""
+    folder = t.data / "vardel" / "notes-backup"
+    folder.mkdir(parents=True)
+    full = {i: f"a note of the full set for section {i}, " * 8 for i in range(1, 41)}
+    ahead = []
+    for year in range(2031, 2036):
+        path = folder / f"notes-{year}0101-000000-000.txt"
+        path.write_bytes(backup_file(full, f"{year}-01-01T00:00:00.000Z"))
+        ahead.append(path)
+    book = t.book()
+    expect(notes(book), "the sample book holds no note to back up")
+    run = t.run([book], [{"window": "frmMain", "settle": 1000}, EXIT])
+    expect(run.status == 0, f"the program ended with status {run.status}")
+    expect(not run.boxes(), f"the start showed {run.boxes()}")
+    own = sorted(p for p in folder.glob("notes-*.txt") if p not in ahead)
+    expect(len(own) == 1, f"the backup folder holds {sorted(p.name for p in folder.iterdir())}")
+    expect(all(p.exists() for p in ahead), "a backup from the clock ahead was removed")
+
+    restore = t.run(["--restore-notes", ahead[0], book], display=False, driven=False)
+    expect(restore.status == 0, f"the restore ended with status {restore.status}: "
+                                f"{restore.stderr}")
+    said = [line for line in restore.stdout.splitlines()
+            if line.startswith("The notes the book held before are kept in ")]
+    expect(len(said) == 1, f"the restore said {restore.stdout!r}")
+    before = Path(said[0].removeprefix("The notes the book held before are kept in ")
+                  .removesuffix("."))
+    expect(before.is_file(), f"{before}, named in the report, is not there")
+    expect(new_notes(book, {}) == {i: n for i, n in full.items() if i in notes(book)},
+           "the book does not hold the notes restored")
+
+
+def start_removes_leftover_new_files(t):
+    """A kill in the middle of a backup or a settings save left the new file beside it: the
+    next start removes those an hour old, and no other file."""
+    folder = t.data / "vardel" / "notes-backup"
+    folder.mkdir(parents=True)
+    t.settings.parent.mkdir(parents=True, exist_ok=True)
+    old = time.time() - 2 * 3600
+    files = {folder / ".notes-20261220-063501-123.txt.k3x9qz.new": (old, False),
+             t.settings.parent / ".vardel.conf.1a.new": (old, False),
+             folder / ".notes-20261220-063502-000.txt.2b.new": (time.time() - 600, True),
+             folder / ".export.txt.3c.new": (old, True),
+             t.settings.parent / "other.conf": (old, True)}
+    for path, (when, _) in files.items():
+        path.write_bytes(b"x" * 1024 * 1024)
+        os.utime(path, (when, when))
+    run = t.run([t.book()], [{"window": "frmMain", "settle": 1000}, EXIT])
+    expect(run.status == 0, f"the program ended with status {run.status}")
+    wrong = [f"{p.name} {'removed' if kept else 'left'}" for p, (_, kept) in files.items()
+             if p.exists() != kept]
+    expect(not wrong, f"at the start: {', '.join(wrong)}")
 
 
 # --- Windows over windows ---

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Fuzzes the criteria parser and the LIKE matcher for the given number of seconds (default 60)
-# with four workers, then reports how much of the parser the inputs found so far reach.
-# Builds with clang in build/fuzz (the fuzz target) and build/fuzz-cov (the coverage replay);
-# inputs that crash are saved in build/fuzz, the inputs found in build/fuzz/work.
+# Fuzzes a parser for the given number of seconds (default 60) with four workers, then reports
+# how much of it the inputs found so far reach. The second argument names the target: criteria
+# (the criteria parser and the LIKE matcher, the default) or notes_backup (the notes backup
+# parser). Builds with clang in build/fuzz (the fuzz targets) and build/fuzz-cov (the coverage
+# replays); inputs that crash are saved in build/fuzz, the inputs found in build/fuzz/work-<target>.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 cd "$root"
@@ -13,6 +14,23 @@ orv_required_packages+=(clang llvm)
 orv_setup
 
 seconds=${1:-60}
+target=${2:-criteria}
+case $target in
+criteria)
+    corpus=tests/fuzz/corpus
+    options=(-dict="$root/tests/fuzz/criteria.dict" -max_len=512)
+    sources=(src/book/Criteria.cpp src/book/Fold.cpp)
+    ;;
+notes_backup)
+    corpus=tests/fuzz/corpus-backup
+    options=(-max_len=4096)
+    sources=(src/notes/NotesBackup.cpp)
+    ;;
+*)
+    echo "usage: $0 [seconds] [criteria|notes_backup]" >&2
+    exit 2
+    ;;
+esac
 
 fuzz=build/fuzz
 if [[ ! -f $fuzz/build.ninja ]]; then
@@ -20,11 +38,13 @@ if [[ ! -f $fuzz/build.ninja ]]; then
         -DCMAKE_CXX_COMPILER=clang++ -DORVANEL_FUZZ=ON -DORVANEL_BUILD_TESTS=OFF \
         -DORVANEL_BUILD_BENCH=OFF
 fi
-cmake --build "$fuzz" --target fuzz_criteria
-mkdir -p "$fuzz/work"
-cp -n tests/fuzz/corpus/* "$fuzz/work/" || true
-(cd "$fuzz" && ./tests/fuzz/fuzz_criteria -dict="$root/tests/fuzz/criteria.dict" -max_len=512 \
-    -max_total_time="$seconds" -jobs=4 -workers=4 -print_final_stats=1 work)
+cmake --build "$fuzz" --target "fuzz_$target"
+work=work-$target
+mkdir -p "$fuzz/$work"
+cp -n "$corpus"/* "$fuzz/$work/" || true
+rm -f "$fuzz"/fuzz-*.log
+(cd "$fuzz" && "./tests/fuzz/fuzz_$target" "${options[@]}" \
+    -max_total_time="$seconds" -jobs=4 -workers=4 -print_final_stats=1 "$work")
 grep -h '^Done' "$fuzz"/fuzz-*.log
 
 cov=build/fuzz-cov
@@ -34,8 +54,8 @@ if [[ ! -f $cov/build.ninja ]]; then
         -DCMAKE_CXX_FLAGS="-fprofile-instr-generate -fcoverage-mapping" \
         -DCMAKE_EXE_LINKER_FLAGS="-fprofile-instr-generate"
 fi
-cmake --build "$cov" --target fuzz_criteria_replay
-LLVM_PROFILE_FILE="$cov/replay.profraw" "$cov/tests/fuzz/fuzz_criteria_replay" "$fuzz/work"
+cmake --build "$cov" --target "fuzz_${target}_replay"
+LLVM_PROFILE_FILE="$cov/replay.profraw" "$cov/tests/fuzz/fuzz_${target}_replay" "$fuzz/$work"
 llvm-profdata merge -o "$cov/replay.profdata" "$cov/replay.profraw"
-llvm-cov report "$cov/tests/fuzz/fuzz_criteria_replay" -instr-profile="$cov/replay.profdata" \
-    src/book/Criteria.cpp src/book/Fold.cpp
+llvm-cov report "$cov/tests/fuzz/fuzz_${target}_replay" -instr-profile="$cov/replay.profdata" \
+    "${sources[@]}"

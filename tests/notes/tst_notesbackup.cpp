@@ -110,6 +110,11 @@ private slots:
                                                       << "cut short";
         QTest::newRow("not a note line") << head + "Note 1\nx\n"
                                          << "does not begin a note";
+        // Split at each blank, a doubled one leaves an empty word where the ID stands.
+        QTest::newRow("a doubled blank") << head + "ID  5 bytes\nhello\n"
+                                         << "does not begin a note";
+        QTest::newRow("no ID before the comma") << head + "ID , 5 bytes\nhello\n"
+                                                << "does not begin a note";
         QTest::newRow("fewer notes than counted") << QByteArray("Orvanel notes backup\nNotes: 2\n\n"
                                                                 "ID 1, 1 bytes\nx\n")
                                                   << "holds 1 notes, not 2";
@@ -169,6 +174,80 @@ private slots:
         const QStringList kept = notesBackups(folder());
         QCOMPARE(kept.size(), KeptBackups + 1);
         QCOMPARE(kept.first(), largest);
+    }
+
+    // A clock that once ran ahead left five larger backups whose names and times sort after any
+    // written now. The backup just written stays all the same, and the order is the time written
+    // inside each file, not its name.
+    void rotationAfterAClockRanAhead() {
+        QVERIFY(QDir().mkpath(folder()));
+        const QDateTime ahead = start.addYears(3);
+        std::vector<BackedUpNote> many;
+        for (qint64 id = 1; id <= 40; ++id)
+            many.push_back({id, QStringLiteral("a note of the full set, %1").arg(id)});
+        QStringList future;
+        for (int i = 0; i < KeptBackups; ++i) {
+            future << QDir(folder()).filePath(QStringLiteral("notes-2029%1.txt").arg(i));
+            writeBytes(future.last(),
+                       formatNotesBackup(QStringLiteral("/b"), ahead.addSecs(i), many));
+        }
+        BookFixture fixture(notedRows());
+        const auto book = openBook(fixture);
+        const BackupOutcome outcome = backupNotes(*book, folder(), start);
+        QVERIFY2(!outcome.written.isEmpty(), qPrintable(outcome.error));
+        QVERIFY(QFileInfo::exists(outcome.written));
+        QCOMPARE(notesBackups(folder()), QStringList{outcome.written} + future);
+
+        // The restore's own backup of the notes the book held is the file its report names.
+        const QString given = dir.filePath(QStringLiteral("given.txt"));
+        writeBytes(given, formatNotesBackup(QStringLiteral("/b"), start, {{1, "restored"}}));
+        const RestoreOutcome restore = restoreNotes(*book, given, folder(), start.addSecs(1));
+        QCOMPARE(restore.error, QString());
+        QCOMPARE(restore.restored, QList<qint64>{1});
+        QVERIFY(QFileInfo::exists(restore.before));
+        QCOMPARE(backedUp(restore.before)[0].text, QStringLiteral("first note"));
+        // The start's backup, now the oldest of seven and not the largest, is the one dropped.
+        QCOMPARE(notesBackups(folder()), QStringList{restore.before} + future);
+    }
+
+    // Names that do not sort as the backups were written (renamed, or a hand-made file): the
+    // newest by the time inside is the one compared with, and the oldest by it is dropped. A
+    // file without a readable time counts by its file time.
+    void backupsOrderedByTheTimeInside() {
+        QVERIFY(QDir().mkpath(folder()));
+        BookFixture fixture(notedRows());
+        const auto book = openBook(fixture);
+        const std::vector<BackedUpNote> notes = notesWorthKeeping(*book);
+        const QStringList names = {"notes-a.txt", "notes-b.txt", "notes-c.txt", "notes-d.txt",
+                                   "notes-e.txt"};
+        // Written in the order e, d, c, b, a: a is the newest and holds the book's notes.
+        for (int i = 0; i < names.size(); ++i) {
+            std::vector<BackedUpNote> held = {{1, QStringLiteral("older %1").arg(i)}};
+            writeBytes(QDir(folder()).filePath(names[i]),
+                       formatNotesBackup(QStringLiteral("/b"), start.addSecs(-i - 1),
+                                         i == 0 ? notes : held));
+        }
+        const QString timeless = QDir(folder()).filePath(QStringLiteral("notes-0.txt"));
+        writeBytes(timeless, QByteArray("Orvanel notes backup\nNotes: 1\n\nID 1, 1 bytes\nx\n"));
+        QFile file(timeless);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(start.addDays(-1), QFileDevice::FileModificationTime));
+        file.close();
+        QStringList expected{timeless};
+        for (auto i = names.size() - 1; i >= 0; --i)
+            expected << QDir(folder()).filePath(names[i]);
+        QCOMPARE(notesBackups(folder()), expected);
+
+        // The newest by its time holds the book's notes: nothing to write.
+        QCOMPARE(backupNotes(*book, folder(), start).written, QString());
+        QString error;
+        QVERIFY(book->writeNote(2, QStringLiteral("changed"), error));
+        const QString written = backupNotes(*book, folder(), start).written;
+        QVERIFY(!written.isEmpty());
+        // Seven backups: the timeless one and the oldest by its time go; the largest is the new
+        // one, among the last five anyway.
+        expected = expected.mid(2) + QStringList{written};
+        QCOMPARE(notesBackups(folder()), expected);
     }
 
     void nothingForABookWithoutNotes() {
@@ -382,6 +461,81 @@ private slots:
         QCOMPARE(fresh.storedNote(1).toString(), note);
         QVERIFY(describeRestore(outcome, fresh.path(), backup)
                     .contains(QStringLiteral("in the sections with the IDs 1.\n")));
+    }
+
+    // An ID that stands more than once: the reader is told which note was used and that the
+    // others were left out. A blank note is no note and counts for nothing.
+    void idMoreThanOnceIsSaid() {
+        const QString backup = dir.filePath(QStringLiteral("doubled.txt"));
+        writeBytes(backup, QByteArray("Orvanel notes backup\nNotes: 7\n\n"
+                                      "ID 1, 3 bytes\nold\n"
+                                      "ID 2, 5 bytes\nfirst\n"
+                                      "ID 3, 4 bytes\nonce\n"
+                                      "ID 1, 3 bytes\nnew\n"
+                                      "ID 2, 6 bytes\nsecond\n"
+                                      "ID 2, 55 bytes\n"
+                                      "a last note of more than forty characters\nand two lines\n"
+                                      "ID 3, 1 bytes\n \n"));
+        BookFixture fresh(BookFixture::simpleRows(5));
+        const RestoreOutcome outcome = restoreNotes(*openBook(fresh), backup, folder(), start);
+        QCOMPARE(outcome.error, QString());
+        QCOMPARE(fresh.storedNote(1).toString(), QStringLiteral("new"));
+        QCOMPARE(fresh.storedNote(2).toString(),
+                 QStringLiteral("a last note of more than forty characters\nand two lines"));
+        QCOMPARE(fresh.storedNote(3).toString(), QStringLiteral("once"));
+        QCOMPARE(describeRestore(outcome, fresh.path(), backup),
+                 QStringLiteral(
+                     "Restored 3 notes from %1 into %2, in the sections with the IDs 3, 1, 2.\n"
+                     "The backup holds 2 notes for the section with the ID 1: the last one in "
+                     "the file was used (\"new\"), the other was left out.\n"
+                     "The backup holds 3 notes for the section with the ID 2: the last one in "
+                     "the file was used (\"a last note of more than forty character...\"), the 2 "
+                     "others were left out.\n"
+                     "The notes the book held before are kept in %3.\n")
+                     .arg(backup, fresh.path(), outcome.before));
+    }
+
+    // A note that an end from outside could not store goes into a file of its own, in the backup
+    // format: no backup that the rotation counts or drops, named at each start of its book until
+    // the book holds the note, and taken by a restore.
+    void unsavedNoteKeptAside() {
+        BookFixture fixture(notedRows());
+        const auto book = openBook(fixture);
+        const BackupOutcome kept = keepUnsavedNote(
+            fixture.path(), {2, QStringLiteral("not saved\r\nyet")}, folder(), start);
+        QCOMPARE(kept.error, QString());
+        QCOMPARE(QFileInfo(kept.written).fileName(),
+                 QStringLiteral("unsaved-20261220-063501-123.txt"));
+        QVERIFY(backedUp(kept.written) ==
+                (std::vector<BackedUpNote>{{2, QStringLiteral("not saved\r\nyet")}}));
+        QCOMPARE(notesBackups(folder()), QStringList());
+        const QString gone =
+            keepUnsavedNote(fixture.path(), {99, QStringLiteral("its section went")}, folder(),
+                            start.addSecs(1))
+                .written;
+        const QString held = keepUnsavedNote(fixture.path(), {1, QStringLiteral("first note")},
+                                             folder(), start.addSecs(2))
+                                 .written;
+        const QString otherBook =
+            keepUnsavedNote(dir.filePath(QStringLiteral("other.mdb")), {2, QStringLiteral("x")},
+                            folder(), start.addSecs(3))
+                .written;
+        QVERIFY(!gone.isEmpty() && !held.isEmpty() && !otherBook.isEmpty());
+        QCOMPARE(unsavedNotesNotInBook(*book, folder()), (QStringList{kept.written, gone}));
+
+        const RestoreOutcome restore =
+            restoreNotes(*book, kept.written, folder(), start.addSecs(4));
+        QCOMPARE(restore.restored, QList<qint64>{2});
+        QCOMPARE(unsavedNotesNotInBook(*book, folder()), QStringList{gone});
+
+        QDir(folder()).removeRecursively();
+        QFile blocker(folder());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const BackupOutcome refused = keepUnsavedNote(fixture.path(), {2, "x"}, folder(), start);
+        QCOMPARE(refused.written, QString());
+        QCOMPARE(refused.error, QStringLiteral("The folder %1 cannot be made.").arg(folder()));
+        QFile::remove(folder());
     }
 
     void commandLine_data() {

@@ -7,6 +7,7 @@
 #include "support/NonFile.h"
 #include "support/SmallDisk.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -58,6 +59,44 @@ private slots:
                       QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther),
                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
         QCOMPARE(entries(dir.path()), (QStringList{"link.txt", "page.txt"}));
+    }
+
+    // A kill in the middle of a write leaves the new file beside the target. A start removes
+    // those of the given targets once they are an hour old (a younger one may be another
+    // instance's write going on), and nothing else.
+    void leftoverNewFilesAreRemoved() {
+        QTemporaryDir dir;
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const auto age = [&](const QString& name, qint64 seconds) {
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(now.addSecs(-seconds), QFileDevice::FileModificationTime));
+        };
+        // The writer's own new file, as a kill would have left it.
+        WholeFile killed(dir.filePath(QStringLiteral("notes-20261220-063501-123.txt")));
+        QVERIFY(killed.open());
+        QVERIFY(killed.write("half a backup"));
+        const QStringList made = entries(dir.path());
+        QCOMPARE(made.size(), 1);
+        age(made[0], 2 * 3600);
+        for (const char* name :
+             {".vardel.conf.k3x9qz.new", ".notes-20270101-000000-000.txt.1a.new",
+              "notes-20261220-063501-123.txt", ".export.txt.1a.new", ".vardel.conf.1a.new.txt",
+              ".vardel.conf.unreadable-20261220.new"}) {
+            writeBytes(dir.filePath(QString::fromLatin1(name)), "x");
+            age(QString::fromLatin1(name), 2 * 3600);
+        }
+        writeBytes(dir.filePath(QStringLiteral(".vardel.conf.2b.new")), "being written");
+        age(QStringLiteral(".vardel.conf.2b.new"), 50 * 60);
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral(".notes-1.txt.3c.new")));
+
+        removeLeftoverNewFiles(dir.path(),
+                               {QStringLiteral("notes-*.txt"), QStringLiteral("vardel.conf")},
+                               now.addSecs(-3600));
+        QCOMPARE(entries(dir.path()), (QStringList{".export.txt.1a.new", ".notes-1.txt.3c.new",
+                                                   ".vardel.conf.1a.new.txt", ".vardel.conf.2b.new",
+                                                   ".vardel.conf.unreadable-20261220.new",
+                                                   "notes-20261220-063501-123.txt"}));
     }
 
     // A few bytes fit a write's buffer: only the flush at the close finds the disk full.
