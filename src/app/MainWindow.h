@@ -49,9 +49,6 @@ public:
     TextBox& pageText() override;
     Form& window() override { return *this; }
 
-    // The display settings changed: the page and the note take the font and colours, and the
-    // page is shown again.
-    void applyDisplaySettings();
     // The print and save dialogs of the page's output and of the feast wizard.
     CommonDialog& commonDialog() { return *m_dialogs; }
 
@@ -80,6 +77,9 @@ private:
     void createParts();
     void createMenus();
     void applyFontAndColors();
+    // The display settings changed: the page and the note take the font and colours, and the
+    // page is shown again.
+    void applyDisplaySettings();
     void writeCommunityName(const QString& name);
     void bookmarksChanged();
     void reportNoteNotSaved(const QString& reason);

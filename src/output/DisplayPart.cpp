@@ -96,6 +96,12 @@ void DisplayPart::checkParagraphsEntry() {
         m_paragraphs[static_cast<size_t>(n)]->setChecked(n == mod().display.paragraphsPerPage);
 }
 
+void DisplayPart::change(const DisplaySettings& to) {
+    mod().display = to;
+    emit changed();
+    checkParagraphsEntry();
+}
+
 void DisplayPart::chooseParagraphs(int n) {
     if (!validParagraphsPerPage(n))
         return;

@@ -27,6 +27,9 @@ public:
     // The zoom keys, and Ctrl with the wheel, anywhere in the window.
     void addWindowKeys();
 
+    // Takes the settings as a whole, as the options dialog's Ok does: the page and the note
+    // follow them.
+    void change(const DisplaySettings& to);
     // Checks the Sections per page entry of the current number, and only that one.
     void checkParagraphsEntry();
     // The options dialog while it is open.

@@ -101,8 +101,7 @@ private slots:
             composed += body + QStringLiteral("\r\n\r\n");
         }
         MainHarness h(rows);
-        mod().display.paragraphsPerPage = 10;
-        h.window().applyDisplaySettings();
+        controls(h.window()).mnuPara[10]->trigger();
         const QString text = h.pageText();
         const QString warning = QStringLiteral(
             "\r\n\r\n-----------------\r\nWARNING: You requested more than 32,000 characters, "
@@ -210,13 +209,14 @@ private slots:
 
     void displaySettingsAreApplied() {
         MainHarness h(captionBook());
-        mod().display.fontName = QStringLiteral("DejaVu Sans");
-        mod().display.fontSize = 17;
-        mod().display.fontBold = -1;
-        mod().display.foreColor = 0x0000FF; // red
-        mod().display.backColor = 0x00FF00; // green
-        mod().display.paragraphsPerPage = 2;
-        h.window().applyDisplaySettings();
+        DisplaySettings display = mod().display;
+        display.fontName = QStringLiteral("DejaVu Sans");
+        display.fontSize = 17;
+        display.fontBold = -1;
+        display.foreColor = 0x0000FF; // red
+        display.backColor = 0x00FF00; // green
+        display.paragraphsPerPage = 2;
+        part<DisplayPart>(h.window()).change(display);
         for (TextBox* box : {controls(h.window()).txtMain, controls(h.window()).txtNote}) {
             QCOMPARE(box->font().pointSize(), 17);
             QVERIFY(box->font().bold());

@@ -75,8 +75,7 @@ private slots:
             controls(h.window()).cmdFind[2]->click();
             break;
         case 3:
-            mod().display.paragraphsPerPage = 2;
-            h.window().applyDisplaySettings();
+            controls(h.window()).mnuPara[2]->trigger();
             break;
         case 4:
             controls(h.window()).datMain->findChild<QToolButton*>(QStringLiteral("last"))->click();
@@ -154,8 +153,7 @@ private slots:
 
             // A page seek is one attempt too: one report, no further pages tried.
             h.messages().clear();
-            mod().display.paragraphsPerPage = 2;
-            h.window().applyDisplaySettings();
+            controls(h.window()).mnuPara[2]->trigger();
             QCOMPARE(h.messages().shown.size(), 1);
             QCOMPARE(h.pageText().count(QStringLiteral("\r\n\r\n")), 2);
             QCOMPARE(controls(h.window()).txtNote->text(), QStringLiteral("Keep me"));

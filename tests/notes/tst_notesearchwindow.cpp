@@ -36,8 +36,7 @@ std::vector<Row> noteRows() {
 
 struct Searcher : MainHarness {
     Searcher() : MainHarness(noteRows()) {
-        mod().display.paragraphsPerPage = 1;
-        window().applyDisplaySettings();
+        controls(window()).mnuPara[1]->trigger();
         controls(window()).mnuTools[3]->trigger();
         messages().clear();
     }

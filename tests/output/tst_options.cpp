@@ -198,8 +198,9 @@ private slots:
         QFETCH(QString, stored);
         MainHarness h(book());
         MainWindow& w = h.window();
-        mod().display.fontName = QStringLiteral("MS Sans Serif");
-        w.applyDisplaySettings();
+        DisplaySettings display = mod().display;
+        display.fontName = QStringLiteral("MS Sans Serif");
+        part<DisplayPart>(w).change(display);
         const QString shown = installedFace(QStringLiteral("MS Sans Serif"));
         QVERIFY(QFontDatabase::families().contains(shown));
         QCOMPARE(controls(w).txtMain->font().family(), shown);
@@ -342,11 +343,12 @@ private slots:
         MainHarness h(book());
         MainWindow& w = h.window();
         QCOMPARE(checkedPresets(w), QList<int>());
-        DisplaySettings& d = mod().display;
-        d.fontBold = -1;
-        d.fontItalic = -1;
-        d.foreColor = valueFromColor(QColor(0, 0, 128));
-        w.applyDisplaySettings();
+        DisplaySettings chosen = mod().display;
+        chosen.fontBold = -1;
+        chosen.fontItalic = -1;
+        chosen.foreColor = valueFromColor(QColor(0, 0, 128));
+        part<DisplayPart>(w).change(chosen);
+        const DisplaySettings& d = mod().display;
         const DisplaySettings before = d;
 
         const int sizes[] = {10, 14, 17, 24, 30};
@@ -380,8 +382,9 @@ private slots:
     void zoomByKeysAndWheel() {
         MainHarness h(book());
         MainWindow& w = h.window();
-        mod().display.fontBold = -1;
-        w.applyDisplaySettings();
+        DisplaySettings display = mod().display;
+        display.fontBold = -1;
+        part<DisplayPart>(w).change(display);
         controls(w).txtNote->setFocus();
         const auto sizeIs = [&](int points, QList<int> presets) {
             QCOMPARE(int(mod().display.fontSize), points);

@@ -78,10 +78,11 @@ private slots:
         FakeDialogs dialogs;
         MainWindow& w = h.window();
         // The display font and colours play no part in the printed page.
-        mod().display.fontName = QStringLiteral("DejaVu Serif");
-        mod().display.fontSize = 20;
-        mod().display.fontItalic = -1;
-        w.applyDisplaySettings();
+        DisplaySettings display = mod().display;
+        display.fontName = QStringLiteral("DejaVu Serif");
+        display.fontSize = 20;
+        display.fontItalic = -1;
+        part<DisplayPart>(w).change(display);
         QCOMPARE(h.caption(), QStringLiteral("Orvanel - Section: 3  pp.40-42"));
 
         dialogs.cancelPrinter();
@@ -499,11 +500,12 @@ private slots:
     void textWindowShowsThePageInTheDisplayFontBlackOnWhite() {
         MainHarness h(book());
         MainWindow& w = h.window();
-        mod().display.fontName = QStringLiteral("DejaVu Sans");
-        mod().display.fontSize = 14;
-        mod().display.fontBold = -1;
-        mod().display.fontItalic = -1;
-        w.applyDisplaySettings();
+        DisplaySettings display = mod().display;
+        display.fontName = QStringLiteral("DejaVu Sans");
+        display.fontSize = 14;
+        display.fontBold = -1;
+        display.fontItalic = -1;
+        part<DisplayPart>(w).change(display);
         const QString page = h.pageText();
 
         QTest::keySequence(&w, QKeySequence(Qt::CTRL | Qt::Key_N));

@@ -27,8 +27,7 @@ std::vector<Row> findBook() {
 
 struct Finder : MainHarness {
     Finder() : MainHarness(findBook()) {
-        mod().display.paragraphsPerPage = 1;
-        window().applyDisplaySettings();
+        controls(window()).mnuPara[1]->trigger();
         messages().clear();
     }
     void type(const QString& text, bool wholeWord = false) {

@@ -44,8 +44,7 @@ public:
 
 struct Index : MainHarness {
     explicit Index(const std::vector<Row>& rows, int perPage = 4) : MainHarness(rows) {
-        mod().display.paragraphsPerPage = static_cast<qint16>(perPage);
-        window().applyDisplaySettings();
+        controls(window()).mnuPara[static_cast<size_t>(perPage)]->trigger();
         messages().clear();
     }
     void goTo(int id) { cursor().findFirst(QStringLiteral("ID = ") + QString::number(id)); }
