@@ -2,12 +2,15 @@
 // reposition handling of missed finds and empty selections.
 #include "base/Module.h"
 #include "book/DataControl.h"
+#include "book/GotoDialog.h"
 #include "book/PageComposer.h"
-#include "book/PageSeek.h"
 #include "support/MainHarness.h"
 #include "support/TestMain.h"
 #include "ui/TextBox.h"
 
+#include <QComboBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QToolButton>
 
 using namespace orv;
@@ -147,12 +150,19 @@ private slots:
         const QString before = h.pageText();
         h.messages().clear();
 
-        // While a page is sought, a miss is silent and the seeker hears of it.
-        h.window().pageFlags().seekingPage = true;
-        QCOMPARE(seekPage(h.cursor(), QStringLiteral("page = 42")), PageSeek::Missed);
+        // While Goto Page seeks, a miss is silent: no page from 44 to the ten after it begins a
+        // section, and the page stays.
+        controls(h.window()).mnuTools[4]->trigger();
+        QPointer<GotoDialog> dialog =
+            qobject_cast<GotoDialog*>(part<NavigationPart>(h.window()).gotoDialog());
+        QVERIFY(dialog);
+        dialog->cmbPage->setEditText(QStringLiteral("44"));
+        dialog->cmdGoto[0]->click();
+        QVERIFY(!dialog || !dialog->isVisible());
         QVERIFY(h.messages().shown.isEmpty());
+        QCOMPARE(h.cursor().current()->id, 3);
         QCOMPARE(h.pageText(), before);
-        h.window().pageFlags().seekingPage = false;
+        QVERIFY(!h.window().pageFlags().seekingPage);
 
         // Otherwise the miss is reported and the page at the cursor is shown again.
         controls(h.window()).txtMain->showValue(QString());
