@@ -137,7 +137,7 @@ void MainWindow::createMenus() {
 
     m_bookmarks = new BookmarkPart(*this, *menus[4]);
     connect(m_bookmarks, &BookmarkPart::slotsChanged, this, &MainWindow::bookmarksChanged);
-    m_help = new HelpPart(*this, *menus[5]);
+    new HelpPart(*this, *menus[5]);
     m_display->addWindowKeys();
 }
 
@@ -151,10 +151,6 @@ void MainWindow::showPage() {
 
 const Record* MainWindow::firstRecord() {
     return cursor().current();
-}
-
-bool MainWindow::storeNote() {
-    return cursor().savePending();
 }
 
 QString MainWindow::typedNote() {

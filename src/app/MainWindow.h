@@ -4,7 +4,6 @@
 #include "ui/Form.h"
 
 #include <memory>
-#include <optional>
 
 namespace orv {
 
@@ -15,7 +14,6 @@ class DisplayPart;
 class FeastPart;
 class FindPart;
 class HeadersPart;
-class HelpPart;
 class NavigationPart;
 class NotePart;
 class OutputPart;
@@ -42,7 +40,6 @@ public:
     RecordCursor& cursor() override;
     void showPage() override;
     const Record* firstRecord() override;
-    bool storeNote() override;
     QString typedNote() override;
     bool queryInForce() override;
     PageFlags& pageFlags() override;
@@ -109,7 +106,6 @@ private:
     FeastPart* m_feast = nullptr;
     OutputPart* m_output = nullptr;
     DisplayPart* m_display = nullptr;
-    HelpPart* m_help = nullptr;
 };
 
 } // namespace orv

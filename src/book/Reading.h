@@ -19,8 +19,6 @@ public:
     virtual void showPage() = 0;
     // The record the page on the screen begins with; null before the first page.
     virtual const Record* firstRecord() = 0;
-    // Stores a note still being typed; false when it could not be stored.
-    virtual bool storeNote() = 0;
     // The note pane's text as it stands, stored or not.
     virtual QString typedNote() = 0;
     // A query is in force: it stays so when the query found nothing and the whole table was put

@@ -74,7 +74,7 @@ void OutputPart::addViewEntries(QMenu& view) {
 void OutputPart::printCurrentPage() {
     if (!m_dialogs.showPrinter(&m_reading.window()))
         return;
-    const Record* first = m_reading.cursor().current();
+    const Record* first = m_reading.firstRecord();
     if (!first)
         return;
     printTextsOrSay(m_dialogs, {printedPageText(m_reading.pageText().text(), first->page)},

@@ -72,8 +72,9 @@ void FindPart::find(int index) {
     }
 
     RecordCursor& cursor = m_reading.cursor();
+    TextBox& page = m_reading.pageText();
     const CursorBookmark saved = cursor.bookmark();
-    m_reading.pageText().setFocus();
+    page.setFocus();
 
     // The text is matched literally anywhere in a section's body, case ignored: quotes, '*',
     // '?', '#' and '[' typed by the reader are searched for as they stand.
@@ -108,25 +109,26 @@ void FindPart::find(int index) {
         inform(QStringLiteral("There were no more paragraphs found containing your search text."));
         return;
     }
-    const int at = indexOfIgnoringCase(m_reading.pageText().text(), text);
+    const int at = indexOfIgnoringCase(page.text(), text);
     if (at > 0) {
-        m_reading.pageText().setFocus();
-        m_reading.pageText().select(at, static_cast<int>(text.size()));
+        page.setFocus();
+        page.select(at, static_cast<int>(text.size()));
     }
 }
 
 bool FindPart::findInPage(const QString& text) {
-    const int selStart = m_reading.pageText().selStart();
+    TextBox& page = m_reading.pageText();
+    const int selStart = page.selStart();
     if (selStart == 0)
         return false;
     // One-based start at the selection start plus the text's length: the search takes in the
     // last character of the previous hit, so neighbouring whole words share their blank.
     const int from = selStart + static_cast<int>(text.size()) - 1;
-    const int at = indexOfIgnoringCase(m_reading.pageText().text(), text, from);
+    const int at = indexOfIgnoringCase(page.text(), text, from);
     if (at < 0)
         return false;
-    m_reading.pageText().select(at, static_cast<int>(text.size()));
-    m_reading.pageText().setFocus();
+    page.select(at, static_cast<int>(text.size()));
+    page.setFocus();
     return true;
 }
 
