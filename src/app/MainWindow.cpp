@@ -137,6 +137,7 @@ void MainWindow::createMenus() {
 
     m_bookmarks = new BookmarkPart(*this, *menus[4]);
     connect(m_bookmarks, &BookmarkPart::slotsChanged, this, &MainWindow::bookmarksChanged);
+    connect(m_bookmarks, &BookmarkPart::slotsWanted, this, &MainWindow::takeInOtherBookmarks);
     new HelpPart(*this, *menus[5]);
     m_display->addWindowKeys();
 }
@@ -179,13 +180,21 @@ void MainWindow::applyDisplaySettings() {
 }
 
 void MainWindow::bookmarksChanged() {
-    if (!saveBookmarks(mod().bookmarks, m_settings))
+    const bool saved = saveBookmarks(mod().bookmarks, m_settings);
+    // The menu shows the slots as saved, those another instance wrote among them.
+    m_bookmarks->refreshMenu();
+    if (!saved)
         Messages::current().show(
             Messages::Icon::Exclamation,
             QStringLiteral("Your bookmarks could not be written to the settings file. They are "
                            "kept while the program runs and written again when it ends."));
     else if (const QString notice = m_settings.takeNotice(); !notice.isEmpty())
         inform(notice);
+}
+
+void MainWindow::takeInOtherBookmarks() {
+    takeInBookmarks(mod().bookmarks, m_settings);
+    m_bookmarks->refreshMenu();
 }
 
 bool MainWindow::load() {
@@ -297,8 +306,10 @@ bool MainWindow::unload() {
         return false;
     const FlagGuard unloading(m_unloading);
     // A note still being typed is stored before anything else; if it cannot be, the reader
-    // decides whether to stay and keep it.
-    if (!cursor().savePending() &&
+    // decides whether to stay and keep it. One that met a note another program wrote meanwhile
+    // is stored with that note below it, as the pane now shows them.
+    RecordCursor& cursor = this->cursor();
+    if (!cursor.savePending() && !(cursor.lastWriteKeptBoth() && cursor.savePending()) &&
         Messages::current().ask(QStringLiteral("Your note could not be saved. Stay in the program "
                                                "so that you can keep it?")))
         return m_unloaded;
@@ -327,8 +338,13 @@ QString MainWindow::writeSettingsAtEnd() {
 
 void MainWindow::keepPendingNote() {
     RecordCursor& cursor = this->cursor();
+    if (!cursor.hasPendingNote() || cursor.savePending())
+        return;
+    // Another program's note met on the way: the pane now holds both texts, which the book takes.
+    if (cursor.lastWriteKeptBoth() && cursor.savePending())
+        return;
     const auto pending = cursor.pendingNote();
-    if (!pending || cursor.savePending())
+    if (!pending)
         return;
     // An emptied note that cannot be stored leaves the book's note as it was: no words are lost.
     if (pending->second.trimmed().isEmpty())

@@ -78,7 +78,11 @@ private:
     // page is shown again.
     void applyDisplaySettings();
     void writeCommunityName(const QString& name);
+    // A dialog changed the slots: they go to the settings file now, and the menu follows.
     void bookmarksChanged();
+    // The slots another instance of the program saved meanwhile count too: Add fills a slot that
+    // is free in the file, and the editor lists them all.
+    void takeInOtherBookmarks();
     void reportNoteNotSaved(const QString& reason);
     void reportUnreadableBook();
     // Stores a pending note, or keeps it in a file beside the backups when it cannot be stored.

@@ -89,8 +89,41 @@ QString slotKey(const char* word, int slot) {
     return QLatin1String(word) + QString::number(slot);
 }
 
+Bookmark storedBookmark(const SettingsStore& store, int slot) {
+    return Bookmark{
+        store.value(slotKey("BookMarkText", slot)), store.value(slotKey("BookMarkSection", slot)),
+        store.value(slotKey("BookMarkPage", slot)), store.value(slotKey("BookMarkID", slot))};
+}
+
+// Two free slots are the same, whatever else they hold.
+bool sameSlot(const Bookmark& a, const Bookmark& b) {
+    return (a.text.isEmpty() && b.text.isEmpty()) || a == b;
+}
+
+bool slotStored(const SettingsStore& store, int slot) {
+    for (const char* word : {"BookMarkText", "BookMarkSection", "BookMarkPage", "BookMarkID"})
+        if (!store.contains(slotKey(word, slot)))
+            return false;
+    return true;
+}
+
+// The slots that differ from the store's: those this run changed since it last read them.
+std::array<bool, BookmarkSlots> changedSlots(const std::array<Bookmark, BookmarkSlots>& bookmarks,
+                                             const SettingsStore& store) {
+    std::array<bool, BookmarkSlots> changed{};
+    for (int slot = 0; slot < BookmarkSlots; ++slot)
+        changed[slot] = !sameSlot(bookmarks[slot], storedBookmark(store, slot));
+    return changed;
+}
+
+// Only the slots this run changed, and those the file lacks: a bookmark another instance of the
+// program saved in any other slot is kept.
 void setBookmarkKeys(const std::array<Bookmark, BookmarkSlots>& bookmarks, SettingsStore& store) {
+    const std::array<bool, BookmarkSlots> changed = changedSlots(bookmarks, store);
+    store.takeInFile();
     for (int slot = 0; slot < BookmarkSlots; ++slot) {
+        if (!changed[slot] && slotStored(store, slot))
+            continue;
         const Bookmark& b = bookmarks[slot];
         store.setValue(slotKey("BookMarkText", slot), b.text);
         store.setValue(slotKey("BookMarkSection", slot), b.section);
@@ -121,13 +154,8 @@ void loadSettings(Module& module, const SettingsStore& store) {
         store.value(QStringLiteral("CommunityName"), Module::defaultCommunityName());
     module.lastSectionId = readSectionId(store, LastSectionKey);
 
-    for (int slot = 0; slot < BookmarkSlots; ++slot) {
-        Bookmark& b = module.bookmarks[slot];
-        b.text = store.value(slotKey("BookMarkText", slot));
-        b.section = store.value(slotKey("BookMarkSection", slot));
-        b.page = store.value(slotKey("BookMarkPage", slot));
-        b.id = store.value(slotKey("BookMarkID", slot));
-    }
+    for (int slot = 0; slot < BookmarkSlots; ++slot)
+        module.bookmarks[slot] = storedBookmark(store, slot);
 }
 
 bool saveSettings(const Module& module, SettingsStore& store, QString& error) {
@@ -157,9 +185,23 @@ bool saveSettings(const Module& module, SettingsStore& store, QString& error) {
     return false;
 }
 
-bool saveBookmarks(const std::array<Bookmark, BookmarkSlots>& bookmarks, SettingsStore& store) {
+bool saveBookmarks(std::array<Bookmark, BookmarkSlots>& bookmarks, SettingsStore& store) {
     setBookmarkKeys(bookmarks, store);
-    return store.sync();
+    if (!store.sync())
+        return false;
+    // The store now holds the file as written: this run's slots and every other one.
+    for (int slot = 0; slot < BookmarkSlots; ++slot)
+        bookmarks[slot] = storedBookmark(store, slot);
+    return true;
+}
+
+void takeInBookmarks(std::array<Bookmark, BookmarkSlots>& bookmarks, SettingsStore& store) {
+    // The slots this run changed and has not saved yet stay as they are.
+    const std::array<bool, BookmarkSlots> changed = changedSlots(bookmarks, store);
+    store.takeInFile();
+    for (int slot = 0; slot < BookmarkSlots; ++slot)
+        if (!changed[slot])
+            bookmarks[slot] = storedBookmark(store, slot);
 }
 
 } // namespace orv

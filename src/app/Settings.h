@@ -18,9 +18,14 @@ void loadSettings(Module& module, const SettingsStore& store);
 // written, returns false with error set to the message the reader is shown.
 bool saveSettings(const Module& module, SettingsStore& store, QString& error);
 
-// Writes the ten bookmark slots under their keys and syncs the store to its file at once, so
-// that bookmarks survive a program that never reaches its normal exit.
-// False when the file could not be written.
-bool saveBookmarks(const std::array<Bookmark, BookmarkSlots>& bookmarks, SettingsStore& store);
+// Writes the bookmark slots this run changed under their keys and syncs the store to its file at
+// once, so that bookmarks survive a program that never reaches its normal exit; then takes in
+// the slots as the file holds them, another instance's among them. False when the file could
+// not be written.
+bool saveBookmarks(std::array<Bookmark, BookmarkSlots>& bookmarks, SettingsStore& store);
+
+// Takes in the slots another instance of the program wrote into the file, where this run has not
+// changed them: the BookMark menu and a free slot for Add then count them too.
+void takeInBookmarks(std::array<Bookmark, BookmarkSlots>& bookmarks, SettingsStore& store);
 
 } // namespace orv

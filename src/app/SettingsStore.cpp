@@ -65,6 +65,31 @@ void SettingsStore::readFrom(QSettings& settings) {
         m_keys[it.key().toLower()].append(it.key());
 }
 
+void SettingsStore::takeInFile() {
+    if (!m_unusable.isEmpty() || m_native || isNonFile(m_path))
+        return;
+    QVariantHash unsaved;
+    for (const QString& key : std::as_const(m_set))
+        unsaved.insert(key, m_values.value(key));
+    m_values.clear();
+    m_keys.clear();
+    {
+        QSettings settings(m_path, QSettings::IniFormat);
+        readFrom(settings);
+    }
+    for (const QString& key : std::as_const(m_removed))
+        m_values.remove(key);
+    for (auto it = unsaved.cbegin(); it != unsaved.cend(); ++it) {
+        // The spelling this run set stands alone, as setValue() left it.
+        for (const QString& other : m_keys.value(it.key().toLower()))
+            m_values.remove(other);
+        m_values.insert(it.key(), it.value());
+    }
+    m_keys.clear();
+    for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
+        m_keys[it.key().toLower()].append(it.key());
+}
+
 // The spelling under which the key is stored, or an empty string. When a hand-edited file holds
 // the key in several cases, the exact spelling wins, then the first one found.
 QString SettingsStore::storedKey(const QString& key) const {

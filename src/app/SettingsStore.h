@@ -38,6 +38,10 @@ public:
     // Where the settings are kept.
     const QString& fileName() const { return m_path; }
 
+    // Reads the file again for the keys this run has not set or removed since its last save:
+    // what another instance of the program wrote meanwhile is then seen here.
+    void takeInFile();
+
 private:
     void readFrom(QSettings& settings);
     QString storedKey(const QString& key) const;

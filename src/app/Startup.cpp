@@ -6,6 +6,7 @@
 #include "app/MainWindow.h"
 #include "app/Settings.h"
 #include "app/SettingsStore.h"
+#include "app/SingleInstance.h"
 #include "app/Splash.h"
 #include "base/Module.h"
 #include "book/BookDatabase.h"
@@ -17,6 +18,7 @@
 #include "ui/Messages.h"
 #include "ui/TextBox.h"
 
+#include <optional>
 #include <QApplication>
 #include <QDateTime>
 #include <QFileInfo>
@@ -82,9 +84,35 @@ void removeLeftoversAtStart(const SettingsStore& settings) {
     removeLeftoverNewFiles(settingsFile.absolutePath(), {settingsFile.fileName()}, hourAgo);
 }
 
+// A later start on the book asked for this window (none while the start still runs). A box over
+// it, or a box the start stands at, comes up.
+void bringToFront(QWidget* window) {
+    if (window && window->isMinimized())
+        window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    QWidget* front = QApplication::activeModalWidget();
+    if (!front)
+        front = window;
+    if (!front)
+        return;
+    front->raise();
+    front->activateWindow();
+    // A window manager that keeps other programs from taking the focus marks the window as
+    // asking for the reader instead.
+    QApplication::alert(front);
+}
+
 } // namespace
 
 int runProgram(SettingsStore& settings, const QString& bookPath) {
+    // The book is known before anything shows: a start on a book whose window is open already
+    // hands it the path and ends, so that two windows never write over each other's notes.
+    std::optional<SingleInstance> instance;
+    if (const LocatedBook located = locateBook(LocateContext::fromEnvironment(bookPath));
+        located.stop.isEmpty()) {
+        instance.emplace(located.path);
+        if (instance->handOver())
+            return 0;
+    }
     installFontSubstitutions();
     Module& m = mod();
     loadSettings(m, settings);
@@ -102,6 +130,9 @@ int runProgram(SettingsStore& settings, const QString& bookPath) {
         stopTheStart();
         return true;
     });
+    if (instance)
+        QObject::connect(&*instance, &SingleInstance::bookPathHandedOver,
+                         [&shown] { bringToFront(shown); });
     // A signal still waiting in the socket counts as well (the start may not have let the event
     // loop run since it came).
     const auto stoppedNow = [&] {

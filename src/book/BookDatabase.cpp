@@ -16,6 +16,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QUuid>
+#include <sys/stat.h>
 #include <utility>
 
 namespace orv {
@@ -116,6 +117,28 @@ QString rowFault(const QVariant& id, const QVariant& page, Record& r) {
     return QString();
 }
 
+// SQLite refuses a write as on a read-only file (8), also when the file was deleted or replaced
+// since it was opened.
+bool isReadOnlyError(const QSqlError& error) {
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok && (code & 0xff) == 8;
+}
+
+// The device and inode of the file at the path, or nothing when there is none.
+std::optional<std::pair<quint64, quint64>> fileIdOf(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return std::pair<quint64, quint64>(quint64(info.st_dev), quint64(info.st_ino));
+}
+
+QString goneText(const QString& path) {
+    return QStringLiteral("The book file %1 is gone: it was deleted or moved away while the "
+                          "program was running.")
+        .arg(path);
+}
+
 bool isSqliteFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -179,6 +202,7 @@ bool BookDatabase::connect(QString& error) {
         error = describe(db.lastError());
         return false;
     }
+    m_fileId = fileIdOf(m_path);
     // The table is read once from start to end and then only written a note at a time: a page
     // cache of its own would only hold on to pages the book already holds as records.
     QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = -256"));
@@ -364,64 +388,189 @@ int BookDatabase::indexOfId(qint64 id) {
     return find();
 }
 
+bool BookDatabase::reconnect(QString& error) {
+    // Opening a path where no file is would make an empty book there.
+    if (!fileIdOf(m_path)) {
+        error = goneText(m_path);
+        return false;
+    }
+    QSqlDatabase::database(m_connection, false).close();
+    QSqlDatabase::removeDatabase(m_connection);
+    if (!connect(error))
+        return false;
+    m_reconnect = false;
+    // The new connection counts versions of its own: the next reading takes the table in again.
+    m_dataVersion = -1;
+    return true;
+}
+
+QString BookDatabase::writeFailureText(const QSqlError& error) {
+    if (!isReadOnlyError(error))
+        return failureText(error);
+    // A file that became writable again is written through a new connection; one opened on a
+    // read-only file stays read-only.
+    m_reconnect = true;
+    const auto now = fileIdOf(m_path);
+    if (!now)
+        return goneText(m_path);
+    if (m_fileId && *now != *m_fileId)
+        return QStringLiteral("The book file %1 was replaced by another file while the program "
+                              "was running.")
+            .arg(m_path);
+    return failureText(error);
+}
+
 bool BookDatabase::writeNote(int index, const QString& note, QString& error) {
     return writeNotes({{index, note}}, error);
 }
 
 bool BookDatabase::writeNotes(const std::vector<std::pair<int, QString>>& notes, QString& error) {
+    std::vector<NoteWrite> writes;
+    writes.reserve(notes.size());
     for (const auto& [index, note] : notes) {
-        if (index < 0 || index >= static_cast<int>(m_text->records().size())) {
+        NoteWrite write{index, note, {}, true};
+        if (index >= 0 && index < static_cast<int>(m_text->records().size())) {
+            const Record& r = m_text->records()[static_cast<size_t>(index)];
+            write.readNote = r.note().toByteArray();
+            write.readNoteNull = r.noteNull;
+        }
+        writes.push_back(std::move(write));
+    }
+    return storeNotes(writes, error) == WriteStatus::Written;
+}
+
+BookDatabase::WriteStatus BookDatabase::storeNotes(const std::vector<NoteWrite>& notes,
+                                                   QString& error) {
+    for (const NoteWrite& write : notes) {
+        if (write.index < 0 || write.index >= static_cast<int>(m_text->records().size())) {
             error = QStringLiteral("The section is no longer in the book.");
-            return false;
+            return WriteStatus::Failed;
         }
     }
     if (m_isView) {
         error = QStringLiteral("This book cannot store notes: its table tblMain is a view, "
                                "which can only be read.");
-        return false;
+        return WriteStatus::Failed;
     }
+    if (m_reconnect && !reconnect(error))
+        return WriteStatus::Failed;
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    // Another book copied over this one may carry the same change counter, and SQLite would then
+    // keep the pages it holds of the old one: the checks below read the file itself.
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA shrink_memory"));
     // One transaction, so that a write that would touch any row but its own is undone, and so
     // that the notes are stored all together or not at all.
     if (!db.transaction()) {
-        error = failureText(db.lastError());
-        return false;
+        error = writeFailureText(db.lastError());
+        return WriteStatus::Failed;
     }
+    // The fields are compared as the records were read: the bytes a UTF-8 file holds, the text
+    // of a file in another encoding.
+    QSqlQuery encoding(db);
+    const bool utf8 = encoding.exec(QStringLiteral("PRAGMA encoding")) && encoding.next() &&
+                      encoding.value(0).toString() == QLatin1String("UTF-8");
+    encoding.finish();
+    // What the file holds in the section's place: each field's type and stored bytes (the UPDATE
+    // names the value exactly by them), and the text of a file in another encoding.
+    QSqlQuery now(db);
+    const bool selectPrepared = now.prepare(
+        QStringLiteral(
+            "SELECT typeof(note), CAST(note AS BLOB), typeof(body), CAST(body AS BLOB)") +
+        (utf8 ? QString() : QStringLiteral(", note, body")) +
+        QStringLiteral(" FROM tblMain WHERE ID = ?"));
     QSqlQuery query(db);
-    const bool prepared = query.prepare(QStringLiteral("UPDATE tblMain SET note = ? WHERE ID = ?"));
-    const auto fail = [&](const QString& reason) {
+    const bool prepared =
+        selectPrepared &&
+        query.prepare(QStringLiteral(
+            "UPDATE tblMain SET note = ? WHERE ID = ? AND typeof(note) = ? AND "
+            "coalesce(CAST(note AS BLOB), x'') = coalesce(?, x'') AND typeof(body) = ? AND "
+            "coalesce(CAST(body AS BLOB), x'') = coalesce(?, x'')"));
+    const auto fail = [&](const QString& reason, WriteStatus status = WriteStatus::Failed) {
         error = reason;
         db.rollback();
-        return false;
+        return status;
     };
     if (!prepared) {
         // A statement that cannot even be prepared means the table takes no notes at all.
-        return fail(isLockError(query.lastError()) ? failureText(query.lastError())
-                                                   : QStringLiteral("This book cannot store "
-                                                                    "notes: ") +
-                                                         describe(query.lastError()));
+        const QSqlError why = selectPrepared ? query.lastError() : now.lastError();
+        return fail(isLockError(why)
+                        ? failureText(why)
+                        : QStringLiteral("This book cannot store notes: ") + describe(why));
     }
-    for (const auto& [index, note] : notes) {
-        const qint64 id = m_text->records()[static_cast<size_t>(index)].id;
-        query.addBindValue(note);
+    const auto twice = [](qint64 id) {
+        return QStringLiteral("The book file now holds the section %1 more than once; the note "
+                              "was written into none of them.")
+            .arg(id);
+    };
+    for (const NoteWrite& write : notes) {
+        const Record& r = m_text->records()[static_cast<size_t>(write.index)];
+        const qint64 id = r.id;
+        now.addBindValue(id);
+        if (!now.exec())
+            return fail(writeFailureText(now.lastError()));
+        if (!now.next())
+            return fail(QStringLiteral("The section %1 is no longer in the book file.").arg(id));
+        const QVariant noteType = now.value(0);
+        const QVariant noteStored = now.value(1);
+        const QVariant bodyType = now.value(2);
+        const QVariant bodyStored = now.value(3);
+        const bool noteNull = noteType.toString() == QLatin1String("null");
+        const bool bodyNull = bodyType.toString() == QLatin1String("null");
+        const QByteArray note = utf8 ? noteStored.toByteArray() : now.value(4).toString().toUtf8();
+        const QByteArray body = utf8 ? bodyStored.toByteArray() : now.value(5).toString().toUtf8();
+        // Another row with the ID would make a book no start opens.
+        if (now.next())
+            return fail(twice(id));
+        now.finish();
+        if (bodyNull != r.bodyNull || (!bodyNull && body != r.body())) {
+            db.rollback();
+            // As for any change by another program: every cursor over the book follows.
+            QString reading;
+            if (!load(m_complete ? -1 : OpeningRecords, reading))
+                reading = QStringLiteral(" It could not be read again: ") + reading;
+            error = QStringLiteral("The book file %1 no longer holds the section %2 as it is "
+                                   "shown: another program changed the book or copied another "
+                                   "book over it. The book has been read again.%3")
+                        .arg(m_path)
+                        .arg(id)
+                        .arg(reading);
+            return WriteStatus::BookChanged;
+        }
+        if (noteNull != write.readNoteNull || (!noteNull && note != write.readNote)) {
+            db.rollback();
+            // The snapshot takes in the note the file holds, so that what is written next
+            // replaces that one.
+            if (noteNull)
+                m_text->clearNote(static_cast<size_t>(write.index));
+            else
+                m_text->setNote(static_cast<size_t>(write.index), note);
+            error = QStringLiteral("Another program wrote a note for the section %1 meanwhile.")
+                        .arg(id);
+            return WriteStatus::NoteChanged;
+        }
+        query.addBindValue(write.text);
         query.addBindValue(id);
+        query.addBindValue(noteType);
+        query.addBindValue(noteStored);
+        query.addBindValue(bodyType);
+        query.addBindValue(bodyStored);
         if (!query.exec())
-            return fail(failureText(query.lastError()));
+            return fail(writeFailureText(query.lastError()));
+        // Within the transaction the row stays as read; should another writer still have come
+        // between, nothing is written over it.
         if (const int rows = query.numRowsAffected(); rows != 1)
-            return fail(
-                rows == 0 ? QStringLiteral("The section %1 is no longer in the book file.").arg(id)
-                          : QStringLiteral("The book file now holds the section %1 more "
-                                           "than once; the note was written into none "
-                                           "of them.")
-                                .arg(id));
+            return fail(rows > 1 ? twice(id)
+                                 : QStringLiteral("Another program changed the section %1 "
+                                                  "meanwhile.")
+                                       .arg(id));
     }
     if (!db.commit())
-        return fail(failureText(db.lastError()));
+        return fail(writeFailureText(db.lastError()));
     // Our own commit does not change data_version for this connection, so the snapshot stays
     // valid once it holds the notes as written.
-    for (const auto& [index, note] : notes)
-        m_text->setNote(static_cast<size_t>(index), note.toUtf8());
-    return true;
+    for (const NoteWrite& write : notes)
+        m_text->setNote(static_cast<size_t>(write.index), write.text.toUtf8());
+    return WriteStatus::Written;
 }
 
 bool BookDatabase::create(const QString& path, const std::vector<NewRecord>& rows, QString& error) {

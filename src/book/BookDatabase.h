@@ -3,9 +3,13 @@
 #include "book/Record.h"
 
 #include <memory>
+#include <optional>
+#include <QByteArray>
 #include <QString>
 #include <utility>
 #include <vector>
+
+class QSqlError;
 
 namespace orv {
 
@@ -57,14 +61,38 @@ public:
     // when the ID is not among the sections read so far.
     int indexOfId(qint64 id);
 
-    // Stores a note for the record at the given index of records(); updates the snapshot.
+    // One note to store: the record's index in records(), the text, and the note as the window
+    // last read it (bytes as records() hold them). The write replaces only that note, so that a
+    // note another program wrote meanwhile is never overwritten unseen.
+    struct NoteWrite {
+        int index = -1;
+        QString text;
+        QByteArray readNote;
+        bool readNoteNull = true;
+    };
+    enum class WriteStatus {
+        Written,
+        Failed,      // error says why; the file is as it was
+        NoteChanged, // the file holds another note now; records() holds it too
+        BookChanged, // the section's body in the file is not the one read: the book was read again
+    };
+    // Stores the notes in one transaction, all or none, and updates the snapshot. A section
+    // whose note or body in the file is not what was read stops the write (error says which).
+    WriteStatus storeNotes(const std::vector<NoteWrite>& notes, QString& error);
+    // The same for notes that replace what records() holds now.
     bool writeNote(int index, const QString& note, QString& error);
-    // Stores several notes (index into records(), text) in one transaction: all or none.
     bool writeNotes(const std::vector<std::pair<int, QString>>& notes, QString& error);
 
 private:
     BookDatabase() = default;
     bool connect(QString& error);
+    // A connection opened again, after a write failed as on a read-only file: the file may be
+    // writable now, or another file may stand at the path.
+    bool reconnect(QString& error);
+    // Why a write failed, as the reader is told it: a file deleted or replaced since it was
+    // opened is named as such, where SQLite only says it cannot write. A write refused as on a
+    // read-only file is tried through a new connection next time.
+    QString writeFailureText(const QSqlError& error);
     // Reads the table from its first record, at most limit records (all of them when negative).
     bool load(int limit, QString& error);
     // Appends the records in ID order: with no after, from the first one, at most limit of them
@@ -77,6 +105,9 @@ private:
 
     QString m_path;
     QString m_connection;
+    // The file the connection opened (device and inode), to tell a file replaced at the path.
+    std::optional<std::pair<quint64, quint64>> m_fileId;
+    bool m_reconnect = false; // the last write failed as on a read-only file
     qint64 m_dataVersion = -1;
     bool m_isView = false; // tblMain is a view: it reads, but stores no note
     std::unique_ptr<BookText> m_text = std::make_unique<BookText>();

@@ -70,6 +70,8 @@ public:
 
     // Sets the note of the record at index: the text is appended, the old one stays unused.
     void setNote(size_t index, QByteArrayView note);
+    // Makes the note of the record at index Null.
+    void clearNote(size_t index) { m_records[index].noteNull = true; }
 
     // Where the appending stands, to go back to when a reading fails halfway.
     struct Mark {

@@ -150,7 +150,12 @@ std::optional<std::pair<qint64, QString>> RecordCursor::pendingNote() const {
     return std::make_pair(*m_boundId, m_note->boundText());
 }
 
+QString RecordCursor::otherNoteLine() {
+    return QStringLiteral("----- The note another program wrote into the book meanwhile: -----");
+}
+
 bool RecordCursor::savePending() {
+    m_keptBoth = false;
     if (!hasPendingNote())
         return true;
     QString text = m_note->boundText();
@@ -160,17 +165,56 @@ bool RecordCursor::savePending() {
     QString error;
     // The note belongs to the section the pane showed it for, found by its ID: the snapshot may
     // have been read again meanwhile.
-    const int index = m_book->indexOfId(*m_boundId);
-    if (index < 0)
-        error = QStringLiteral("The section %1 is no longer in the book.").arg(*m_boundId);
-    if (index < 0 || !m_book->writeNote(index, text, error)) {
-        m_lastError = error;
-        if (m_onWriteFailure)
-            m_onWriteFailure(error);
-        return false;
+    for (int attempt = 0; attempt < 2 && error.isEmpty(); ++attempt) {
+        const int index = m_book->indexOfId(*m_boundId);
+        if (index < 0) {
+            error = QStringLiteral("The section %1 is no longer in the book.").arg(*m_boundId);
+            break;
+        }
+        const BookDatabase::NoteWrite write{index, text, m_shownNote, m_shownNoteNull};
+        switch (m_book->storeNotes({write}, error)) {
+        case BookDatabase::WriteStatus::Written:
+            m_shownNote = text.toUtf8();
+            m_shownNoteNull = false;
+            m_note->clearChanged();
+            return true;
+        case BookDatabase::WriteStatus::NoteChanged: {
+            const Record& r = m_book->records()[static_cast<size_t>(index)];
+            m_shownNote = r.note().toByteArray();
+            m_shownNoteNull = r.noteNull;
+            const QString other = r.noteNull ? QString() : r.noteText();
+            // The other program wrote the very text typed here: nothing is left to store.
+            if (other == text) {
+                m_note->clearChanged();
+                return true;
+            }
+            // A note emptied elsewhere holds nothing to keep: the reader's is written at once.
+            if (other.trimmed().isEmpty() && attempt == 0) {
+                error.clear();
+                continue;
+            }
+            m_note->showUnsaved(text + QStringLiteral("\r\n\r\n") + otherNoteLine() +
+                                QStringLiteral("\r\n") + other);
+            m_keptBoth = true;
+            error = QStringLiteral("Another program wrote a note for this section while you "
+                                   "were writing yours. Both are kept in the note pane: your "
+                                   "text first, then, below the line \"%1\", the note the "
+                                   "other program wrote. Change the note as you want it kept.")
+                        .arg(otherNoteLine());
+            break;
+        }
+        case BookDatabase::WriteStatus::BookChanged:
+            // Every cursor over the book rebuilds its set; this one stays on the section.
+            followBook();
+            break;
+        case BookDatabase::WriteStatus::Failed:
+            break;
+        }
     }
-    m_note->clearChanged();
-    return true;
+    m_lastError = error;
+    if (m_onWriteFailure)
+        m_onWriteFailure(error);
+    return false;
 }
 
 RecordCursor::BindingHold::~BindingHold() {
@@ -189,6 +233,8 @@ void RecordCursor::showBound() {
     }
     const Record* r = current();
     m_boundId = r ? std::optional<qint64>(r->id) : std::nullopt;
+    m_shownNoteNull = !r || r->noteNull;
+    m_shownNote = m_shownNoteNull ? QByteArray() : r->note().toByteArray();
     m_note->showValue(r && !r->noteNull ? r->noteText() : QString());
 }
 

@@ -108,6 +108,11 @@ public:
     bool hasPendingNote() const;
     // The section ID and the text of a changed bound note not stored yet.
     std::optional<std::pair<qint64, QString>> pendingNote() const;
+    // The latest failed write found a note another program wrote meanwhile: the pane now holds
+    // both texts, and the next write stores them.
+    bool lastWriteKeptBoth() const { return m_keptBoth; }
+    // The line the pane shows between the reader's text and another program's note.
+    static QString otherNoteLine();
 
     // While a hold lasts, moves store a pending note as always but leave the bound note pane as
     // it is; when the last hold ends, the pane shows the note of the record the cursor then
@@ -165,8 +170,12 @@ private:
     std::optional<Criteria> m_builtSource;
     FieldBinding* m_note = nullptr;
     std::optional<qint64> m_boundId; // the section whose note the binding shows
-    int m_holds = 0;                 // BindingHolds in force
-    bool m_heldMove = false;         // the cursor left its record under a hold
+    // The note the binding showed, as the file held it: a write replaces only that note.
+    QByteArray m_shownNote;
+    bool m_shownNoteNull = true;
+    bool m_keptBoth = false;
+    int m_holds = 0;         // BindingHolds in force
+    bool m_heldMove = false; // the cursor left its record under a hold
     std::function<void()> m_onReposition;
     std::function<void(const QString&)> m_onWriteFailure;
 };

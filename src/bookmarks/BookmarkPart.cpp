@@ -48,16 +48,12 @@ void BookmarkPart::jumpTo(int slot) {
     m_reading.cursor().findFirst(Bookmarks(mod().bookmarks).jumpCriteria(slot));
 }
 
-void BookmarkPart::changed() {
-    refreshMenu();
-    emit slotsChanged();
-}
-
 void BookmarkPart::openAdd() {
     if (!m_add) {
+        emit slotsWanted();
         auto* dialog = new AddBookmarkDialog(m_reading.cursor(), &m_reading.window());
         connect(dialog, &AddBookmarkDialog::added, this, [this](int slot) {
-            changed();
+            emit slotsChanged();
             if (auto* editor = qobject_cast<BookmarkEditor*>(m_editor.data()))
                 editor->showSlot(slot);
         });
@@ -68,8 +64,9 @@ void BookmarkPart::openAdd() {
 
 void BookmarkPart::openEditor() {
     if (!m_editor) {
+        emit slotsWanted();
         auto* editor = new BookmarkEditor(&m_reading.window());
-        connect(editor, &BookmarkEditor::saved, this, &BookmarkPart::changed);
+        connect(editor, &BookmarkEditor::saved, this, &BookmarkPart::slotsChanged);
         m_editor = editor;
     }
     m_editor->bringToFront();

@@ -27,12 +27,15 @@ public:
     Form* editor() const { return m_editor; }
 
 signals:
-    // A dialog changed the slots: they are to be written to the settings file now.
+    // A dialog changed the slots: they are to be written to the settings file now, and the menu
+    // refreshed.
     void slotsChanged();
+    // A dialog is about to open on the slots: the ones saved elsewhere meanwhile are to be taken
+    // in first.
+    void slotsWanted();
 
 private:
     void jumpTo(int slot);
-    void changed();
     void openAdd();
     void openEditor();
 

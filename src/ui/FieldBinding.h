@@ -15,6 +15,9 @@ public:
     virtual void showValue(const QString& value) = 0;
     // The text was written; it stays as it is, no longer marked changed.
     virtual void clearChanged() = 0;
+    // Shows a text the cursor made of the reader's and another (a note another program wrote
+    // meanwhile): it is still to be written, so it stays marked changed.
+    virtual void showUnsaved(const QString& text) = 0;
 };
 
 } // namespace orv

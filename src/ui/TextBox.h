@@ -33,6 +33,7 @@ public:
     QString boundText() const override { return text(); }
     void showValue(const QString& value) override;
     void clearChanged() override { m_changed = false; }
+    void showUnsaved(const QString& value) override { setText(value); }
 
 signals:
     void focusLost();

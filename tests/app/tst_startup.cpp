@@ -2,6 +2,7 @@
 // the settings read at start and written at exit, and the note still pending at exit.
 #include "app/RestoreCommand.h"
 #include "app/Settings.h"
+#include "app/SingleInstance.h"
 #include "app/Splash.h"
 #include "app/Startup.h"
 #include "base/Module.h"
@@ -17,13 +18,16 @@
 #include "ui/Twips.h"
 
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QLocalSocket>
 #include <QMessageBox>
+#include <QMutex>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -31,8 +35,12 @@
 #include <QScrollBar>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QThread>
 #include <QTimer>
 #include <QUuid>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace orv;
 using namespace orv::test;
@@ -101,6 +109,59 @@ QByteArray fileBytes(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The window of another start on a book, as far as a later start sees it: the socket it listens
+// on, served from a thread of its own so that this thread can start the program meanwhile.
+class RunningElsewhere {
+public:
+    explicit RunningElsewhere(const QString& book) : m_instance(new SingleInstance(book)) {
+        m_instance->moveToThread(&m_thread);
+        QObject::connect(
+            m_instance, &SingleInstance::bookPathHandedOver, m_instance,
+            [this](const QString& path) {
+                const QMutexLocker lock(&m_mutex);
+                m_handedOver << path;
+            },
+            Qt::DirectConnection);
+        m_thread.start();
+        QMetaObject::invokeMethod(
+            m_instance,
+            [this] { m_listening = !m_instance->handOver() && m_instance->isListening(); },
+            Qt::BlockingQueuedConnection);
+    }
+    ~RunningElsewhere() {
+        QMetaObject::invokeMethod(
+            m_instance, [this] { delete m_instance; }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+    bool listening() const { return m_listening; }
+    QStringList handedOver() {
+        const QMutexLocker lock(&m_mutex);
+        return m_handedOver;
+    }
+
+private:
+    QThread m_thread;
+    SingleInstance* m_instance;
+    bool m_listening = false;
+    QMutex m_mutex;
+    QStringList m_handedOver;
+};
+
+// A socket file nobody listens on, as a program killed while it ran leaves behind.
+bool leaveStaleSocket(const QString& name) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(name);
+    if (fd < 0 || path.size() >= qsizetype(sizeof(address.sun_path)))
+        return false;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+    ::close(fd);
+    return bound && QFile::exists(name);
+}
+
 } // namespace
 
 class TestStartup : public QObject {
@@ -147,6 +208,72 @@ private slots:
                  qPrintable(messages.shown.first().text));
         QVERIFY(start.window.unload());
         QVERIFY(!QFile::exists(settingsFile()));
+    }
+
+    // ---- one window per book ------------------------------------------------------------------
+
+    // A second start on a book whose window is open hands that window the book's path and ends
+    // at once, with nothing shown and nothing written; a spelling of its own names the same book.
+    void secondStartOnTheBookHandsItOver() {
+        FakeMessages messages;
+        BookFixture book(BookFixture::simpleRows(10));
+        RunningElsewhere running(book.path());
+        QVERIFY(running.listening());
+        SettingsStore store(settingsFile());
+        // A start that opened a window of its own would wait for the reader: it is closed.
+        bool shown = false;
+        QObject watch;
+        QTimer::singleShot(15000, &watch, [&] {
+            if (MainWindow* window = shownMainWindow()) {
+                shown = true;
+                window->close();
+            }
+        });
+        const QString spelling = book.folder() + QStringLiteral("/./vardel.mdb");
+        QCOMPARE(runProgram(store, spelling), 0);
+        QVERIFY(!shown);
+        QCOMPARE(running.handedOver(), QStringList{QFileInfo(book.path()).canonicalFilePath()});
+        QVERIFY(messages.shown.isEmpty());
+        QVERIFY(!QFile::exists(settingsFile()));
+        clearEndOfLoops();
+    }
+
+    void startRunsOnItsOwn_data() {
+        QTest::addColumn<bool>("stale"); // else another book's window is open
+        QTest::newRow("a socket left by a killed program") << true;
+        QTest::newRow("another book open") << false;
+    }
+
+    // A start on a book with no window of its own opens it, and a later start finds it then.
+    void startRunsOnItsOwn() {
+        QFETCH(bool, stale);
+        FakeMessages messages;
+        BookFixture book(BookFixture::simpleRows(10));
+        BookFixture otherBook(BookFixture::simpleRows(4));
+        std::optional<RunningElsewhere> other;
+        if (stale)
+            QVERIFY(leaveStaleSocket(SingleInstance::socketName(book.path())));
+        else
+            other.emplace(otherBook.path());
+        SettingsStore store(settingsFile());
+        bool shown = false;
+        bool found = false;
+        onceThere([] { return shownMainWindow() != nullptr; },
+                  [&] {
+                      shown = true;
+                      QLocalSocket socket;
+                      socket.connectToServer(SingleInstance::socketName(book.path()));
+                      found = socket.waitForConnected(2000);
+                      shownMainWindow()->close();
+                  });
+        QCOMPARE(runProgram(store, book.path()), 0);
+        QVERIFY(shown);
+        QVERIFY(found);
+        if (other)
+            QVERIFY(other->handedOver().isEmpty());
+        // The window gone, its socket went with it.
+        QVERIFY(!QFile::exists(SingleInstance::socketName(book.path())));
+        QVERIFY(messages.shown.isEmpty());
     }
 
     void defaultsWithNoSettings() {
@@ -534,6 +661,102 @@ private slots:
         lock.release();
         QVERIFY(start.window.close());
         QCOMPARE(book.storedNote(1).toString(), QStringLiteral("Do not lose me"));
+        QVERIFY(!storedSettingKeys(settingsFile()).isEmpty());
+    }
+
+    void noteMetAtCloseIsKept_data() {
+        QTest::addColumn<bool>("bookCopiedOver"); // else another program wrote the note
+        QTest::newRow("another program's note") << false;
+        QTest::newRow("another book copied over") << true;
+    }
+
+    // Closing the window with a note typed while the book changed underneath: the reader is
+    // told, and neither text is lost. Another program's note is stored below the reader's; a
+    // book copied over leaves the choice to stay with the reader, as any note not saved does.
+    void noteMetAtCloseIsKept() {
+        QFETCH(bool, bookCopiedOver);
+        FakeMessages messages;
+        BookFixture book(BookFixture::simpleRows(10));
+        Start start(settingsFile(), onlyPath(book.path()));
+        QVERIFY(start.loaded);
+        controls(start.window).txtNote->setPlainText(QStringLiteral("Typed here"));
+        if (bookCopiedOver) {
+            std::vector<Row> rows = BookFixture::simpleRows(10);
+            rows[0].body = QStringLiteral("Another first section");
+            BookFixture other(rows);
+            QFile target(book.path());
+            QVERIFY(target.open(QIODevice::ReadWrite));
+            QVERIFY(target.resize(0));
+            QVERIFY(target.write(fileBytes(other.path())) > 0);
+        } else {
+            const QString written = BookFixture::writeRaw(
+                book.path(),
+                {{QStringLiteral("UPDATE tblMain SET note = 'Typed there' WHERE ID = 1"), {}}});
+            QVERIFY2(written.isEmpty(), qPrintable(written));
+        }
+        if (bookCopiedOver) {
+            messages.answers = {true}; // stay
+            QVERIFY(!start.window.close());
+            QCOMPARE(messages.shown.size(), 2);
+            QCOMPARE(messages.shown[0].text,
+                     QStringLiteral("Your note was not saved.\r\n\r\nThe book file %1 no longer "
+                                    "holds the section 1 as it is shown: another program changed "
+                                    "the book or copied another book over it. The book has been "
+                                    "read again.\r\n\r\nThe note stays in the note pane and is "
+                                    "saved again when you move to another page.")
+                         .arg(book.path()));
+            QCOMPARE(messages.shown[1].icon, Messages::Icon::Question);
+            QCOMPARE(controls(start.window).txtNote->text(), QStringLiteral("Typed here"));
+            QVERIFY(book.storedNote(1).isNull());
+            // The reader has seen the message: the note goes into the book as it is now.
+            QVERIFY(start.window.close());
+            QCOMPARE(book.storedNote(1).toString(), QStringLiteral("Typed here"));
+            return;
+        }
+        QVERIFY(start.window.close());
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.shown[0].icon, Messages::Icon::Exclamation);
+        QCOMPARE(messages.shown[0].text,
+                 QStringLiteral("Your note was not saved.\r\n\r\nAnother program wrote a note for "
+                                "this section while you were writing yours. Both are kept in the "
+                                "note pane: your text first, then, below the line \"") +
+                     RecordCursor::otherNoteLine() +
+                     QStringLiteral("\", the note the other program wrote. Change the note as "
+                                    "you want it kept.\r\n\r\nThe note stays in the note pane "
+                                    "and is saved again when you move to another page."));
+        QCOMPARE(book.storedNote(1).toString(), QStringLiteral("Typed here\r\n\r\n") +
+                                                    RecordCursor::otherNoteLine() +
+                                                    QStringLiteral("\r\nTyped there"));
+        QVERIFY(!storedSettingKeys(settingsFile()).isEmpty());
+    }
+
+    // An end from outside that meets another program's note asks nothing and keeps both texts:
+    // the book takes them as the pane then holds them, and no file of its own is needed.
+    void endFromOutsideMeetsAnotherProgramsNote() {
+        FakeMessages messages;
+        BookFixture book(BookFixture::simpleRows(10));
+        QTemporaryDir data;
+        const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+        const auto restore = qScopeGuard([&] {
+            qputenv("XDG_DATA_HOME", dataHome);
+            clearEndOfLoops();
+        });
+        Start start(settingsFile(), onlyPath(book.path()));
+        QVERIFY(start.loaded);
+        controls(start.window).txtNote->setPlainText(QStringLiteral("Typed here"));
+        const QString written = BookFixture::writeRaw(
+            book.path(),
+            {{QStringLiteral("UPDATE tblMain SET note = 'Typed there' WHERE ID = 1"), {}}});
+        QVERIFY2(written.isEmpty(), qPrintable(written));
+        start.window.endFromOutside();
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(book.storedNote(1).toString(), QStringLiteral("Typed here\r\n\r\n") +
+                                                    RecordCursor::otherNoteLine() +
+                                                    QStringLiteral("\r\nTyped there"));
+        QVERIFY(QDir(notesBackupFolder())
+                    .entryList({QStringLiteral("unsaved-*.txt")}, QDir::Files)
+                    .isEmpty());
         QVERIFY(!storedSettingKeys(settingsFile()).isEmpty());
     }
 

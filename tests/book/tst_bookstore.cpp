@@ -40,6 +40,25 @@ QVariant fileNote(const BookFixture& book, qint64 id) {
     return note.isNull() ? QVariant() : note;
 }
 
+// The note of a section as a file holds it, read with a connection of its own.
+QString fileText(const QString& path, qint64 id) {
+    QString note;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "fileText");
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("SELECT note FROM tblMain WHERE ID = ?"));
+            q.addBindValue(id);
+            if (q.exec() && q.next())
+                note = q.value(0).toString();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("fileText");
+    return note;
+}
+
 // Where the cursor stands, as one word a test row can name.
 QString where(const RecordCursor& c) {
     if (c.bof() && c.eof())
@@ -913,6 +932,21 @@ private slots:
             QVERIFY2(!c.noMatch(), qPrintable(find.criteria));
             QCOMPARE(c.current()->id, find.id);
         }
+
+        // A note is written over the note and beside the body as they were read, whatever the
+        // encoding: a number for a body and bytes for a note are no change by another program.
+        FakeNote note;
+        QVERIFY(c.findFirst(QStringLiteral("ID = 2")));
+        c.bindNote(&note);
+        QStringList reasons;
+        c.setWriteFailureHandler([&](const QString& reason) { reasons << reason; });
+        note.type(QString::fromUtf8("second \u00e9"));
+        QVERIFY2(c.movePrevious(), qPrintable(c.lastError()));
+        note.type(QString::fromUtf8("first \u00e9"));
+        QVERIFY2(c.moveNext(), qPrintable(c.lastError()));
+        QCOMPARE(reasons, QStringList());
+        QCOMPARE(fileText(path, 1), QString::fromUtf8("first \u00e9"));
+        QCOMPARE(fileText(path, 2), QString::fromUtf8("second \u00e9"));
     }
 
     // ---- a book larger than its opening sections ---------------------------------------------
@@ -1293,11 +1327,16 @@ private slots:
         QCOMPARE(notices, 1);
         notices = 0;
 
-        if (!locked) {
-            QCOMPARE(fileNote(book, 1), QVariant());
-            return;
+        if (locked) {
+            QVERIFY2(reasons.last().startsWith(QStringLiteral("The book is locked by another "
+                                                              "program (")),
+                     qPrintable(reasons.last()));
+            lock->release();
+        } else {
+            QCOMPARE(reasons.last(), QStringLiteral("attempt to write a readonly database"));
+            // Made writable again (a mount remounted read-write), it is written at the next try.
+            readOnly.reset();
         }
-        lock->release();
         QCOMPARE(fileNote(book, 1), QVariant());
         QVERIFY2(c.moveNext(), qPrintable(c.lastError()));
         QCOMPARE(fileNote(book, 1), s("keep me"));
@@ -1468,6 +1507,196 @@ private slots:
         first.moveNext();
         QCOMPARE(book.storedNote(3).toString(), QStringLiteral("for three"));
         QVERIFY(book.storedNote(4).isNull());
+    }
+
+    // ---- a note another program wrote, a book copied over, a file gone --------------------------
+
+    void noteWrittenElsewhereMeanwhile_data() {
+        QTest::addColumn<QVariant>("before"); // the section's note when the pane showed it
+        QTest::addColumn<QVariant>("theirs"); // what another program wrote meanwhile
+        QTest::addColumn<bool>("bothKept");   // else the reader's note is written at once
+        QTest::newRow("a note where there was none") << QVariant() << s("theirs") << true;
+        QTest::newRow("another note over the one shown") << s("old") << s("theirs") << true;
+        QTest::newRow("the same note as the reader's") << s("old") << s("mine") << false;
+        QTest::newRow("emptied to one blank") << s("old") << s(" ") << false;
+        QTest::newRow("set to Null") << s("old") << QVariant() << false;
+        QTest::newRow("an empty text") << s("old") << s("") << false;
+    }
+
+    // The write replaces only the note the pane showed: another program's note is never lost.
+    void noteWrittenElsewhereMeanwhile() {
+        QFETCH(QVariant, before);
+        QFETCH(QVariant, theirs);
+        QFETCH(bool, bothKept);
+        std::vector<Row> rows = BookFixture::simpleRows(4);
+        rows[1].note = before;
+        BookFixture book(rows);
+        RecordCursor c;
+        QVERIFY2(openCursor(c, book.path()), qPrintable(c.lastError()));
+        QVERIFY(goTo(c, QStringLiteral("2")));
+        FakeNote note;
+        c.bindNote(&note);
+        QStringList reasons;
+        c.setWriteFailureHandler([&](const QString& reason) { reasons << reason; });
+        note.type(QStringLiteral("mine"));
+        const QString written = BookFixture::writeRaw(
+            book.path(), {{QStringLiteral("UPDATE tblMain SET note = ? WHERE ID = 2"),
+                           {theirs.isNull() ? QVariant(QMetaType::fromType<QString>()) : theirs}}});
+        QVERIFY2(written.isEmpty(), qPrintable(written));
+
+        if (!bothKept) {
+            QVERIFY2(c.moveNext(), qPrintable(c.lastError()));
+            QCOMPARE(reasons, QStringList());
+            QCOMPARE(fileNote(book, 2), s("mine"));
+            return;
+        }
+        QVERIFY(!c.moveNext());
+        QVERIFY(c.lastMoveRefused());
+        QVERIFY(c.lastWriteKeptBoth());
+        QCOMPARE(where(c), QStringLiteral("2"));
+        QCOMPARE(fileNote(book, 2), theirs);
+        QCOMPARE(reasons.size(), 1);
+        QVERIFY2(reasons[0].startsWith(QStringLiteral("Another program wrote a note for this "
+                                                      "section while you were writing yours.")),
+                 qPrintable(reasons[0]));
+        const QString both = QStringLiteral("mine\r\n\r\n") + RecordCursor::otherNoteLine() +
+                             QStringLiteral("\r\n") + theirs.toString();
+        QCOMPARE(note.text, both);
+        QVERIFY(note.changed);
+        // The snapshot holds the other program's note, which the next write replaces.
+        QCOMPARE(c.field(QStringLiteral("note")), theirs);
+        QVERIFY2(c.moveNext(), qPrintable(c.lastError()));
+        QCOMPARE(reasons.size(), 1);
+        QCOMPARE(fileNote(book, 2), QVariant(both));
+        QVERIFY(goTo(c, QStringLiteral("2")));
+        QCOMPARE(c.field(QStringLiteral("note")), QVariant(both));
+    }
+
+    // A restore writes over the notes it read; one another program changed since stops it whole.
+    void restoreStopsAtNoteWrittenElsewhere() {
+        BookFixture book(BookFixture::simpleRows(4));
+        QString error;
+        const auto db = BookDatabase::open(book.path(), error);
+        QVERIFY2(db, qPrintable(error));
+        QVERIFY(db->complete(error));
+        const QString written = BookFixture::writeRaw(
+            book.path(), {{QStringLiteral("UPDATE tblMain SET note = 'theirs' WHERE ID = 3"), {}}});
+        QVERIFY2(written.isEmpty(), qPrintable(written));
+        QVERIFY(!db->writeNotes({{0, QStringLiteral("one")}, {2, QStringLiteral("three")}}, error));
+        QCOMPARE(error,
+                 QStringLiteral("Another program wrote a note for the section 3 meanwhile."));
+        QCOMPARE(fileNote(book, 1), QVariant());
+        QCOMPARE(fileNote(book, 3), s("theirs"));
+        // Read again, the same write goes through.
+        QVERIFY2(db->writeNotes({{0, QStringLiteral("one")}, {2, QStringLiteral("three")}}, error),
+                 qPrintable(error));
+        QCOMPARE(fileNote(book, 1), s("one"));
+        QCOMPARE(fileNote(book, 3), s("three"));
+    }
+
+    void bookCopiedOver_data() {
+        QTest::addColumn<bool>("sameCounter"); // the other file's change counter is this one's
+        QTest::newRow("a book of the same history") << true;
+        QTest::newRow("a book written to since") << false;
+    }
+
+    // Another book copied over the file in place: the note the reader typed never goes beside a
+    // text the reader did not see. The book is read again and the note waits in the pane.
+    void bookCopiedOver() {
+        QFETCH(bool, sameCounter);
+        BookFixture book(BookFixture::simpleRows(6));
+        std::vector<Row> otherRows = BookFixture::simpleRows(6);
+        for (Row& row : otherRows)
+            row.body = QStringLiteral("Another book, section %1").arg(row.id);
+        BookFixture other(otherRows);
+        if (!sameCounter) {
+            const QString written = BookFixture::writeRaw(
+                other.path(), {{QStringLiteral("UPDATE tblMain SET page = page"), {}}});
+            QVERIFY2(written.isEmpty(), qPrintable(written));
+        }
+        RecordCursor c;
+        QVERIFY2(openCursor(c, book.path()), qPrintable(c.lastError()));
+        QVERIFY(goTo(c, QStringLiteral("3")));
+        FakeNote note;
+        c.bindNote(&note);
+        QStringList reasons;
+        c.setWriteFailureHandler([&](const QString& reason) { reasons << reason; });
+        note.type(QStringLiteral("about section three"));
+        const quint64 readings = c.book()->readings();
+        {
+            QFile source(other.path());
+            QFile target(book.path());
+            QVERIFY(source.open(QIODevice::ReadOnly));
+            QVERIFY(target.open(QIODevice::ReadWrite)); // in place, as cp does
+            const QByteArray bytes = source.readAll();
+            QVERIFY(target.resize(0));
+            QCOMPARE(target.write(bytes), bytes.size());
+        }
+        QVERIFY(!c.moveNext());
+        QVERIFY(c.lastMoveRefused());
+        QCOMPARE(reasons.size(), 1);
+        QCOMPARE(reasons[0],
+                 QStringLiteral("The book file %1 no longer holds the section 3 as it is shown: "
+                                "another program changed the book or copied another book over "
+                                "it. The book has been read again.")
+                     .arg(book.path()));
+        QCOMPARE(fileNote(book, 3), QVariant());
+        QCOMPARE(note.text, QStringLiteral("about section three"));
+        QVERIFY(note.changed);
+        // Taken in as any change by another program: the cursor stays on its section.
+        QVERIFY(c.book()->readings() > readings);
+        QCOMPARE(where(c), QStringLiteral("3"));
+        QCOMPARE(c.field(QStringLiteral("body")), s("Another book, section 3"));
+        // The reader has been told; the next move stores the note in the book now shown.
+        QVERIFY2(c.moveNext(), qPrintable(c.lastError()));
+        QCOMPARE(fileNote(book, 3), s("about section three"));
+        QCOMPARE(reasons.size(), 1);
+    }
+
+    void bookFileGoneOrReplaced_data() {
+        QTest::addColumn<bool>("replaced"); // else deleted
+        QTest::newRow("deleted") << false;
+        QTest::newRow("replaced by a copy") << true;
+    }
+
+    // SQLite says only that it cannot write: the reader is told the file went, and a file put
+    // back at the path is written at the next try.
+    void bookFileGoneOrReplaced() {
+        QFETCH(bool, replaced);
+        BookFixture book(BookFixture::simpleRows(4));
+        RecordCursor c;
+        QVERIFY2(openCursor(c, book.path()), qPrintable(c.lastError()));
+        QVERIFY(goTo(c, QStringLiteral("1")));
+        FakeNote note;
+        c.bindNote(&note);
+        QStringList reasons;
+        c.setWriteFailureHandler([&](const QString& reason) { reasons << reason; });
+        note.type(QStringLiteral("kept"));
+        const QString copy = book.folder() + QStringLiteral("/copy.mdb");
+        QVERIFY(QFile::copy(book.path(), copy));
+        QVERIFY(QFile::remove(book.path()));
+        if (replaced)
+            QVERIFY(QFile::rename(copy, book.path()));
+        QVERIFY(!c.moveNext());
+        QCOMPARE(reasons.size(), 1);
+        QCOMPARE(reasons[0],
+                 replaced ? QStringLiteral("The book file %1 was replaced by another file while "
+                                           "the program was running.")
+                                .arg(book.path())
+                          : QStringLiteral("The book file %1 is gone: it was deleted or moved "
+                                           "away while the program was running.")
+                                .arg(book.path()));
+        QVERIFY(note.changed);
+        if (!replaced) {
+            // Tried again, it says so again, and makes no empty book at the path.
+            QVERIFY(!c.moveNext());
+            QCOMPARE(reasons.size(), 2);
+            QCOMPARE(reasons[1], reasons[0]);
+            QVERIFY(!QFile::exists(book.path()));
+            QVERIFY(QFile::rename(copy, book.path()));
+        }
+        QVERIFY2(c.moveNext(), qPrintable(c.lastError()));
+        QCOMPARE(fileNote(book, 1), s("kept"));
     }
 };
 

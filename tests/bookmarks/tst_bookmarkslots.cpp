@@ -9,6 +9,7 @@
 #include <optional>
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 
 using namespace orv;
@@ -260,15 +261,76 @@ private slots:
         QVERIFY(loaded.bookmarks == s);
     }
 
+    // Two instances of the program on one settings file: each save writes the slots its run
+    // changed, and each run takes in the slots the other saved, at a save and when a bookmark
+    // dialog opens, so that neither writes over the other's bookmarks.
+    void twoInstancesKeepEachOthersSlots() {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/vardel.ini";
+        {
+            SettingsStore before(path);
+            Slots s = slotsFrom("x.........");
+            QVERIFY(saveBookmarks(s, before));
+        }
+        SettingsStore storeA(path);
+        SettingsStore storeB(path);
+        Module a;
+        Module b;
+        loadSettings(a, storeA);
+        loadSettings(b, storeB);
+        const auto texts = [](const Slots& table) {
+            QStringList t;
+            for (const Bookmark& entry : table)
+                t << entry.text;
+            return t.join(QLatin1Char('|'));
+        };
+        const auto inFile = [&] {
+            Module m;
+            loadSettings(m, SettingsStore(path));
+            return texts(m.bookmarks);
+        };
+
+        int slot = -1;
+        QCOMPARE(Bookmarks(b.bookmarks).add("From B", record(7, 3, "2"), &slot),
+                 Bookmarks::AddResult::Added);
+        QCOMPARE(slot, 1);
+        QVERIFY(saveBookmarks(b.bookmarks, storeB));
+
+        // A dialog opening in A takes in B's bookmark: A's own goes into the next free slot.
+        takeInBookmarks(a.bookmarks, storeA);
+        QCOMPARE(texts(a.bookmarks), QStringLiteral("Mark 0|From B||||||||"));
+        QCOMPARE(Bookmarks(a.bookmarks).add("From A", record(9, 4, "2"), &slot),
+                 Bookmarks::AddResult::Added);
+        QCOMPARE(slot, 2);
+        QVERIFY(saveBookmarks(a.bookmarks, storeA));
+        QCOMPARE(inFile(), QStringLiteral("Mark 0|From B|From A|||||||"));
+
+        // B edits its own bookmark without having seen A's: A's stays, and B sees it after.
+        b.bookmarks[1].text = QStringLiteral("From B, edited");
+        QVERIFY(saveBookmarks(b.bookmarks, storeB));
+        QCOMPARE(inFile(), QStringLiteral("Mark 0|From B, edited|From A|||||||"));
+        QCOMPARE(texts(b.bookmarks), QStringLiteral("Mark 0|From B, edited|From A|||||||"));
+
+        // A ends: the settings it writes at exit leave B's edit alone.
+        QString error;
+        QVERIFY2(saveSettings(a, storeA, error), qPrintable(error));
+        QCOMPARE(inFile(), QStringLiteral("Mark 0|From B, edited|From A|||||||"));
+        QSettings back(path, QSettings::IniFormat);
+        for (int n = 0; n < BookmarkSlots; ++n)
+            QVERIFY2(back.contains(QStringLiteral("Settings/BookMarkID%1").arg(n)),
+                     qPrintable(QString::number(n)));
+    }
+
     void aFileThatCannotBeWrittenIsReported() {
         QTemporaryDir dir;
         // A folder where the file should be: no one, root included, can write it.
         QVERIFY(QDir(dir.path()).mkdir("vardel.ini"));
         SettingsStore store(dir.path() + "/vardel.ini");
-        QVERIFY(!saveBookmarks(slotsFrom("x........."), store));
+        Slots s = slotsFrom("x.........");
+        QVERIFY(!saveBookmarks(s, store));
         QTemporaryDir good;
         SettingsStore writable(good.path() + "/vardel.ini");
-        QVERIFY(saveBookmarks(slotsFrom("x........."), writable));
+        QVERIFY(saveBookmarks(s, writable));
     }
 };
 

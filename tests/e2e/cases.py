@@ -466,6 +466,213 @@ def start_removes_leftover_new_files(t):
     expect(not wrong, f"at the start: {', '.join(wrong)}")
 
 
+# --- Two windows on one book, and a book changed under the window ---
+
+NOT_SAVED = "Your note was not saved.\r\n\r\n"
+SAVED_AGAIN = "\r\n\r\nThe note stays in the note pane and is saved again when you move to " \
+              "another page."
+OTHER_NOTE_LINE = "----- The note another program wrote into the book meanwhile: -----"
+
+
+def plain_book(path, bodies):
+    """A book of one section a page, without notes, from the bodies given."""
+    path.parent.mkdir(parents=True, exist_ok=True)
+    db = sqlite3.connect(path)
+    with db:
+        db.execute("CREATE TABLE tblMain (ID INTEGER PRIMARY KEY, body TEXT, note TEXT, "
+                   "page INTEGER NOT NULL, roman TEXT)")
+        db.executemany("INSERT INTO tblMain VALUES (?, ?, NULL, ?, ?)",
+                       [(i, body, i, str(i)) for i, body in enumerate(bodies, 1)])
+    db.close()
+    return path
+
+
+def done_step(kind):
+    """A test of a run's log: a step of that kind was done."""
+    return lambda events: any(e.get("event") == "step" and kind in e["step"] for e in events)
+
+
+def second_start_brings_window_to_front(t):
+    """A second start on the book (a second click on the icon, the file opened again from the
+    file manager) brings the window that has it open to the front and ends at once; a start on
+    another book opens a window of its own."""
+    book = t.book(sections=20)
+    go = t.dir / "go"
+    first = t.start([book], [MAIN_WINDOW, {"trigger": "mnuView(0)"}, {"window": "frmTempWindow"},
+                             {"active": "frmTempWindow"},
+                             {"active": "frmMain", "limit": 30000}, {"file": str(go)}, EXIT])
+    first.wait_for(lambda events: any(e.get("event") == "active" and
+                                      e["name"] == "frmTempWindow" for e in events),
+                   "the text window did not become the active window")
+    # The same book by another spelling of its path.
+    second = t.run([f"{t.dir}/./{book.name}"], [])
+    expect(second.status == 0, f"the second start ended with status {second.status}")
+    expect(not second.of("window") and not second.boxes(),
+           f"the second start showed {second.events}")
+    expect(not t.settings_written(), "the second start wrote the settings")
+    first.wait_for(lambda events: any(e.get("event") == "active" and e["name"] == "frmMain"
+                                      for e in events),
+                   "the running window did not come to the front")
+
+    other = t.book(sections=10, name="other/vardel.mdb")
+    own = t.run([other], [MAIN_WINDOW, EXIT])
+    expect(own.status == 0, f"the start on another book ended with status {own.status}")
+    own.window("frmMain")
+
+    go.touch()
+    run = first.wait()
+    expect(run.status == 0, f"the first window ended with status {run.status}")
+    expect(not run.boxes(), f"the first window showed {run.boxes()}")
+
+
+def two_windows_write_one_note(t):
+    """Two windows on one book (two sessions of the reader: each its own runtime folder) write
+    one section's note: the note written first is kept below the other, and the reader is
+    told."""
+    book = plain_book(t.dir / "vardel.mdb", ["The first section.", "The second section."])
+    go = t.dir / "go"
+    first = t.start([book], [MAIN_WINDOW, {"type": "txtNote", "text": "Written here"},
+                             {"file": str(go)}, EXIT, {"box": "Ok"}])
+    first.wait_for(done_step("type"), "the first window did not take the note")
+    session = t.home / "runtime-2"
+    session.mkdir(mode=0o700)
+    second = t.start([book], [MAIN_WINDOW, {"type": "txtNote", "text": "Written there"}, EXIT],
+                     env={"XDG_RUNTIME_DIR": str(session)}).wait()
+    expect(second.status == 0, f"the second window ended with status {second.status}")
+    expect(notes(book) == {1: "Written there"}, f"the book holds {notes(book)}")
+    go.touch()
+    run = first.wait()
+    expect(run.status == 0, f"the first window ended with status {run.status}")
+    said = [b["text"] for b in run.boxes()]
+    expect(said == [NOT_SAVED + "Another program wrote a note for this section while you were "
+                    "writing yours. Both are kept in the note pane: your text first, then, "
+                    f"below the line \"{OTHER_NOTE_LINE}\", the note the other program wrote. "
+                    "Change the note as you want it kept." + SAVED_AGAIN],
+           f"the first window said {said}")
+    both = f"Written here\r\n\r\n{OTHER_NOTE_LINE}\r\nWritten there"
+    expect(notes(book) == {1: both}, f"the book holds {notes(book)}")
+
+
+def book_copied_over(t):
+    """Another book copied over the open one in place: the note typed is not written beside a
+    text the reader never saw. The book is read again, the reader told, and the note kept."""
+    book = plain_book(t.dir / "vardel.mdb", ["The first section.", "The second section."])
+    other = plain_book(t.dir / "other" / "vardel.mdb",
+                       ["Another book's first section.", "Another book's second section."])
+    go = t.dir / "go"
+    first = t.start([book], [MAIN_WINDOW, {"type": "txtNote", "text": "About the first"},
+                             {"file": str(go)}, {"click": "datMain/next"}, {"box": "Ok"},
+                             {"wait": 300}, EXIT])
+    first.wait_for(done_step("type"), "the window did not take the note")
+    with open(book, "r+b") as target:  # as cp does: the same file, its bytes replaced
+        target.truncate(0)
+        target.write(other.read_bytes())
+    go.touch()
+    run = first.wait()
+    expect(run.status == 0, f"the program ended with status {run.status}")
+    said = [b["text"] for b in run.boxes()]
+    expect(said == [NOT_SAVED + f"The book file {book} no longer holds the section 1 as it is "
+                    "shown: another program changed the book or copied another book over it. "
+                    "The book has been read again." + SAVED_AGAIN],
+           f"the program said {said}")
+    db = sqlite3.connect(f"file:{book}?mode=ro", uri=True)
+    try:
+        check = db.execute("PRAGMA integrity_check").fetchone()[0]
+        rows = db.execute("SELECT ID, body, note FROM tblMain ORDER BY ID").fetchall()
+    finally:
+        db.close()
+    expect(check == "ok", f"the book is damaged: {check}")
+    # The reader was told and closed the program: the note went into the book as it is now.
+    expect(rows == [(1, "Another book's first section.", "About the first"),
+                    (2, "Another book's second section.", None)], f"the book holds {rows}")
+
+
+def book_file_gone_or_read_only(t):
+    """A book file deleted (moved away) while the window is open, and a book on a read-only mount:
+    the note is reported as not saved, naming why, and written once the file is back or the mount
+    writable again, without a restart."""
+    bodies = ["The first section.", "The second section.", "The third section."]
+
+    def check(name, prepare):
+        folder = t.dir / name.replace(" ", "-")
+        folder.mkdir()
+        book, reason, put_back = prepare(folder)
+        if t.settings.exists():  # each row opens its book on the first page
+            t.settings.unlink()
+        go = folder / "go"
+        first = t.start([book], [MAIN_WINDOW, {"type": "txtNote", "text": f"Kept, {name}"},
+                                 {"file": str(go)}, {"click": "datMain/next"}, {"box": "Ok"},
+                                 {"file": str(go) + "2"}, {"click": "datMain/next"},
+                                 {"wait": 300}, EXIT])
+        first.wait_for(done_step("type"), "the window did not take the note")
+        if name == "deleted":
+            book.rename(folder / "away.mdb")
+        go.touch()
+        first.wait_for(lambda events: any(e.get("event") == "box" for e in events),
+                       "the note was not reported")
+        put_back()
+        Path(str(go) + "2").touch()
+        run = first.wait()
+        expect(run.status == 0, f"the program ended with status {run.status}")
+        said = [b["text"] for b in run.boxes()]
+        expect(said == [NOT_SAVED + reason + SAVED_AGAIN], f"the program said {said}")
+        expect(notes(book) == {1: f"Kept, {name}"}, f"the book holds {notes(book)}")
+
+    def deleted(folder):
+        book = plain_book(folder / "vardel.mdb", bodies)
+        return (book, f"The book file {book} is gone: it was deleted or moved away while the "
+                      "program was running.", lambda: (folder / "away.mdb").rename(book))
+
+    def read_only_mount(folder):
+        if os.geteuid() != 0:
+            raise Skip("mounting a disk needs root")
+        disk = folder / "disk"
+        disk.mkdir()
+        mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=1m", "tmpfs", str(disk)],
+                                 capture_output=True, text=True)
+        if mounted.returncode != 0:
+            raise Skip(f"no disk could be mounted: {mounted.stderr.strip()}")
+        t.on_end(lambda: subprocess.run(["umount", "-l", str(disk)], capture_output=True))
+        book = plain_book(disk / "vardel.mdb", bodies)
+
+        def remount(mode):
+            done = subprocess.run(["mount", "-o", f"remount,{mode}", str(disk)],
+                                  capture_output=True, text=True)
+            expect(done.returncode == 0, f"the disk was not made {mode}: {done.stderr}")
+
+        remount("ro")
+        return book, "attempt to write a readonly database", lambda: remount("rw")
+
+    t.each({"deleted": deleted, "read-only mount": read_only_mount}, check)
+
+
+def two_sessions_keep_bookmarks(t):
+    """Two windows on one book (two sessions of the reader) each add a bookmark while the other
+    runs: the settings file ends with both."""
+    book = t.book(sections=20)
+    go = t.dir / "go"
+    add = [{"trigger": "mnuBookMark(0)"}, {"window": "frmAddBookMark"}]
+    first = t.start([book], [MAIN_WINDOW, {"file": str(go)}] + add +
+                    [{"type": "frmAddBookMark/txtAddBookMark", "text": "From the first"},
+                     {"click": "frmAddBookMark/cmdAddBookMark(0)"}, {"wait": 300}, EXIT])
+    first.wait_for(lambda events: any(e.get("event") == "window" for e in events),
+                   "the first window did not come")
+    session = t.home / "runtime-2"
+    session.mkdir(mode=0o700)
+    second = t.start([book], [MAIN_WINDOW, {"click": "datMain/last"}, {"wait": 300}] + add +
+                     [{"type": "frmAddBookMark/txtAddBookMark", "text": "From the second"},
+                      {"click": "frmAddBookMark/cmdAddBookMark(0)"}, {"wait": 300}, EXIT],
+                     env={"XDG_RUNTIME_DIR": str(session)}).wait()
+    expect(second.status == 0, f"the second window ended with status {second.status}")
+    go.touch()
+    run = first.wait()
+    expect(run.status == 0, f"the first window ended with status {run.status}")
+    expect(not run.boxes() and not second.boxes(), f"boxes: {run.boxes() + second.boxes()}")
+    text = t.settings.read_text()
+    expect("BookMarkText0=From the second" in text and "BookMarkText1=From the first" in text,
+           f"the settings hold {text!r}")
+
+
 # --- Windows over windows ---
 
 def options_colour_dialog(t):

@@ -212,6 +212,18 @@ private:
             ::kill(::getpid(), numbers.value(step.value(QStringLiteral("signal")).toString()));
             return true;
         }
+        if (step.contains(QStringLiteral("active"))) {
+            const QString name = step.value(QStringLiteral("active")).toString();
+            QWidget* active = QApplication::activeWindow();
+            if (!active || active->objectName() != name)
+                return false;
+            log({{QStringLiteral("event"), QStringLiteral("active")},
+                 {QStringLiteral("name"), name}});
+            return true;
+        }
+        // The harness's go-ahead: it has done what the next steps wait for.
+        if (step.contains(QStringLiteral("file")))
+            return QFile::exists(step.value(QStringLiteral("file")).toString());
         if (step.contains(QStringLiteral("log")))
             return true;
         log({{QStringLiteral("event"), QStringLiteral("unknown")}, {QStringLiteral("step"), step}});

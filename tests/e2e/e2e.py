@@ -238,6 +238,66 @@ class Run:
         return "\n".join(lines)
 
 
+class Started:
+    """A run of the program under way."""
+
+    def __init__(self, case, args, proc, log, out, err):
+        self.case, self.args, self.proc = case, args, proc
+        self.log, self.out, self.err = log, out, err
+
+    def stop(self):
+        """Kills a run the case left running (it failed before waiting for it)."""
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+
+    def events(self):
+        if not self.log.exists():
+            return []
+        return [json.loads(line) for line in self.log.read_text().splitlines() if line]
+
+    def wait_for(self, test, what, limit_s=60):
+        """Waits until test(events) holds, while the program runs."""
+        wait_until(lambda: test(self.events()) or self.proc.poll() is not None, limit_s, what)
+        expect(test(self.events()), f"{what}: the program ended first")
+
+    def wait(self, limit_s=RUN_LIMIT_S, finish=True):
+        proc, log, out, err = self.proc, self.log, self.out, self.err
+        status = None
+        end = time.monotonic() + limit_s
+        while status is None:
+            try:
+                status = proc.wait(0.1)
+            except subprocess.TimeoutExpired:
+                # A step the library gave up on will not be done: no need to wait longer.
+                stuck = log.exists() and '"event":"stuck"' in log.read_text()
+                if stuck or time.monotonic() > end:
+                    where = stacks_of(proc.pid)
+                    proc.kill()
+                    proc.wait()
+                    status = "killed: a step could not be done" if stuck else \
+                        f"killed after {limit_s} s"
+        stdout = out.read_text(errors="replace")
+        stderr = err.read_text(errors="replace")
+        if not isinstance(status, int):
+            stderr += where
+        run = Run(self.args, status, stdout, stderr, self.events())
+        return self.finish(run) if finish else run
+
+    def finish(self, run):
+        """Keeps the run with the case's, and fails the case on a kill, a signal, a sanitizer's
+        report or a step not done."""
+        status, stderr = run.status, run.stderr
+        self.case.runs.append(run)
+        expect(isinstance(status, int), f"the program did not end by itself ({status})")
+        if status < 0:
+            raise Failure(f"the program ended on signal {signal.Signals(-status).name}")
+        for finding in ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"):
+            expect(finding not in stderr, "the sanitizers reported: " + finding)
+        expect(not run.of("stuck"), f"a step was not done: {run.of('stuck')}")
+        return run
+
+
 class Case:
     def __init__(self, options, work, display_name, display_env):
         self.program = os.path.abspath(options.program)
@@ -255,6 +315,7 @@ class Case:
         self.runtime.mkdir(mode=0o700)
         self.settings = self.config / "vardel" / "vardel.conf"
         self.runs = []
+        self.started = 0
         self.preload = self._preload()
         self.endings = []
 
@@ -286,61 +347,43 @@ class Case:
                             "print_suppressions=0") if o)
         return env
 
+    def start(self, args=(), steps=(), display=True, driven=True, env=None):
+        """Starts the program with the arguments and the steps, and returns at once; wait() on
+        what it returns ends as run() does. env adds variables of the run's own."""
+        args = [str(a) for a in args]
+        n = self.started
+        self.started += 1
+        log = self.home / f"run{n}.log"
+        script = self.home / f"run{n}.script"
+        script.write_text("".join(json.dumps(s) + "\n" for s in steps))
+        environment = self.environment(display) | (env or {})
+        if driven:
+            environment |= {"LD_PRELOAD": self.preload, "ORV_E2E_SCRIPT": str(script),
+                            "ORV_E2E_LOG": str(log)}
+        out, err = self.home / f"run{n}.out", self.home / f"run{n}.err"
+        with open(out, "wb") as stdout, open(err, "wb") as stderr:
+            proc = subprocess.Popen([self.program] + args, cwd=self.cwd, env=environment,
+                                    stdout=stdout, stderr=stderr)
+        started = Started(self, args, proc, log, out, err)
+        self.on_end(started.stop)
+        return started
+
     def run(self, args=(), steps=(), display=True, limit_s=RUN_LIMIT_S, driven=True,
             retried=False):
         """Starts the program with the arguments, plays the steps in it, and waits for it to end
         by itself."""
-        args = [str(a) for a in args]
-        n = len(self.runs)
-        log = self.home / f"run{n}.log"
-        script = self.home / f"run{n}.script"
-        script.write_text("".join(json.dumps(s) + "\n" for s in steps))
-        env = self.environment(display)
-        if driven:
-            env |= {"LD_PRELOAD": self.preload, "ORV_E2E_SCRIPT": str(script),
-                    "ORV_E2E_LOG": str(log)}
-        out, err = self.home / f"run{n}.out", self.home / f"run{n}.err"
-        with open(out, "wb") as stdout, open(err, "wb") as stderr:
-            proc = subprocess.Popen([self.program] + args, cwd=self.cwd, env=env,
-                                    stdout=stdout, stderr=stderr)
-        status = None
-        end = time.monotonic() + limit_s
-        while status is None:
-            try:
-                status = proc.wait(0.1)
-            except subprocess.TimeoutExpired:
-                # A step the library gave up on will not be done: no need to wait longer.
-                stuck = log.exists() and '"event":"stuck"' in log.read_text()
-                if stuck or time.monotonic() > end:
-                    where = stacks_of(proc.pid)
-                    proc.kill()
-                    proc.wait()
-                    status = "killed: a step could not be done" if stuck else \
-                        f"killed after {limit_s} s"
-        stdout = out.read_text(errors="replace")
-        stderr = err.read_text(errors="replace")
-        if not isinstance(status, int):
-            stderr += where
-        events = []
-        if log.exists():
-            events = [json.loads(line) for line in log.read_text().splitlines() if line]
+        started = self.start(args, steps, display, driven)
+        run = started.wait(limit_s, finish=False)
         # Qt 6.4's Wayland client now and then races its own event thread while the first
         # window comes up, and libwayland aborts (fixed in later Qt). A run that died so before
         # any step was played has done nothing yet: it is started once more, and said so.
-        if (status == -signal.SIGABRT and WAYLAND_RACE in stderr and not retried and
-                not any(e.get("event") == "step" for e in events)):
-            print(f"retried: {' '.join(args)} ended on the Wayland client's race at start")
-            log.unlink(missing_ok=True)
+        if (run.status == -signal.SIGABRT and WAYLAND_RACE in run.stderr and not retried and
+                not any(e.get("event") == "step" for e in run.events)):
+            print(f"retried: {' '.join(run.args)} ended on the Wayland client's race at start")
+            started.log.unlink(missing_ok=True)
             return self.run(args, steps, display, limit_s, driven, retried=True)
-        run = Run(args, status, stdout, stderr, events)
-        self.runs.append(run)
-        expect(isinstance(status, int), f"the program did not end by itself ({status})")
-        if status < 0:
-            raise Failure(f"the program ended on signal {signal.Signals(-status).name}")
-        for finding in ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"):
-            expect(finding not in stderr, "the sanitizers reported: " + finding)
-        expect(not run.of("stuck"), f"a step was not done: {run.of('stuck')}")
-        return run
+        return started.finish(run)
+
 
     def book(self, sections=40, name="vardel.mdb"):
         """A sample book made by makebook."""

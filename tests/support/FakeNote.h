@@ -17,6 +17,10 @@ public:
         ++shows;
     }
     void clearChanged() override { changed = false; }
+    void showUnsaved(const QString& value) override {
+        text = value;
+        changed = true;
+    }
 
     void type(const QString& newText) {
         text = newText;
