@@ -75,7 +75,8 @@ inline MainControls controls(Form& window) {
 // opened, a clock to run on).
 template <class Part> Part& part(Form& window) {
     Part* found = window.findChild<Part*>(QString(), Qt::FindDirectChildrenOnly);
-    Q_ASSERT(found);
+    if (!found)
+        qFatal("the main window holds no part of the type asked for");
     return *found;
 }
 
