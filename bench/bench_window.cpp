@@ -7,6 +7,7 @@
 #include "base/Module.h"
 #include "book/BookDatabase.h"
 #include "book/DataControl.h"
+#include "book/PageFlags.h"
 #include "feast/FeastSelect.h"
 #include "feast/TopicSearch.h"
 #include "output/CommonDialog.h"
@@ -31,9 +32,17 @@ using namespace orv;
 
 MainWindow* g_window = nullptr;
 
+// The window's controls, by their object names.
+template <class T> T* control(QWidget* window, const char* name) {
+    return window->findChild<T*>(QLatin1String(name));
+}
+RecordCursor& windowCursor() {
+    return control<DataControl>(g_window, "datMain")->cursor();
+}
+
 void BM_WindowShowPageTen(benchmark::State& state) {
     mod().display.paragraphsPerPage = 10;
-    RecordCursor& cursor = g_window->datMain->cursor();
+    RecordCursor& cursor = windowCursor();
     // Two neighbouring pages in turn, so that every iteration lays out a page the text box does
     // not hold yet. The cursor is put there quietly; the timed step is the page view alone.
     cursor.findFirst(QStringLiteral("ID = 16383"));
@@ -41,23 +50,24 @@ void BM_WindowShowPageTen(benchmark::State& state) {
     int turn = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        mod().rendering = true;
+        g_window->pageFlags().rendering = true;
         cursor.setBookmark(pages[turn ^= 1]);
-        mod().rendering = false;
+        g_window->pageFlags().rendering = false;
         state.ResumeTiming();
         g_window->showPage();
     }
-    state.counters["chars"] = static_cast<double>(g_window->txtMain->textLength());
+    state.counters["chars"] =
+        static_cast<double>(control<TextBox>(g_window, "txtMain")->textLength());
 }
 BENCHMARK(BM_WindowShowPageTen)->Unit(benchmark::kMicrosecond);
 
 // The headers index built from a page in the first half of the book: 500 lines follow it.
 void BM_FillHeaders500(benchmark::State& state) {
-    RecordCursor& cursor = g_window->datMain->cursor();
+    RecordCursor& cursor = windowCursor();
     cursor.findFirst(QStringLiteral("ID = 1000"));
     int lines = 0;
     for (auto _ : state) {
-        HeadersWindow index(g_window->datMain->cursor(), g_window);
+        HeadersWindow index(windowCursor(), false, g_window->pageFlags(), g_window);
         lines = index.lstAll->count();
     }
     state.counters["lines"] = lines;
@@ -69,7 +79,7 @@ BENCHMARK(BM_FillHeaders500)->Unit(benchmark::kMillisecond);
 // The feast selection list filled from a search that finds more sections than it can show.
 void BM_FillWritingsList500(benchmark::State& state) {
     RecordCursor feast;
-    feast.setDatabaseName(g_window->datMain->databaseName());
+    feast.setDatabaseName(windowCursor().databaseName());
     searchTopic(feast, QStringLiteral("unity"), 5);
     FeastSelect select(
         feast, [] { return FeastHeading{}; }, g_window);
@@ -85,9 +95,10 @@ BENCHMARK(BM_FillWritingsList500)->Unit(benchmark::kMillisecond);
 // foot, far short of the page's 31,500 characters.
 void BM_PrintPageTen(benchmark::State& state) {
     mod().display.paragraphsPerPage = 10;
-    RecordCursor& cursor = g_window->datMain->cursor();
+    RecordCursor& cursor = windowCursor();
     cursor.findFirst(QStringLiteral("ID = %1").arg(LargeSampleSections * 11 / 20 + 1));
-    const QString text = printedPageText(g_window->txtMain->text(), cursor.current()->page);
+    const QString text =
+        printedPageText(control<TextBox>(g_window, "txtMain")->text(), cursor.current()->page);
     QTemporaryDir dir;
     CommonDialog cdl;
     cdl.printer().setOutputFormat(QPrinter::PdfFormat);
@@ -133,10 +144,11 @@ void BM_FirstPageLongText(benchmark::State& state) {
             break;
         }
         window.show();
-        window.txtMain->viewport()->repaint();
-        window.txtNote->viewport()->repaint();
+        control<TextBox>(&window, "txtMain")->viewport()->repaint();
+        control<TextBox>(&window, "txtNote")->viewport()->repaint();
         QCoreApplication::processEvents();
-        shown = shape < 2 ? window.txtNote->textLength() : window.txtMain->textLength();
+        shown = shape < 2 ? control<TextBox>(&window, "txtNote")->textLength()
+                          : control<TextBox>(&window, "txtMain")->textLength();
     }
     mod().display.paragraphsPerPage = perPage;
     state.counters["chars"] = static_cast<double>(shown);

@@ -101,10 +101,10 @@ int main(int argc, char** argv) {
     double firstPaint = 0;
     double readAt = -1;
     // As the program's start does: the notes are backed up once the whole book is read.
-    AfterFirstPaint::run(window.txtMain->viewport(), [&] {
+    AfterFirstPaint::run(window.pageText().viewport(), [&] {
         firstPaint = sinceStart.nsecsElapsed() / 1e6;
         gaps.start();
-        const auto book = window.datMain->cursor().book();
+        const auto book = window.cursor().book();
         book->whenRead([&, book](const QString& error) {
             readAt = sinceStart.nsecsElapsed() / 1e6;
             if (error.isEmpty())
@@ -121,10 +121,12 @@ int main(int argc, char** argv) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     const double whileRead = gaps.take();
 
-    auto* next = window.datMain->findChild<QToolButton*>(QStringLiteral("next"));
+    // The window's controls by their object names: it keeps them in its parts.
+    auto* next = window.findChild<DataControl*>(QStringLiteral("datMain"))
+                     ->findChild<QToolButton*>(QStringLiteral("next"));
     const double paging = eachTurn(300, [next](int) { next->click(); });
     const double pagingGap = gaps.take();
-    QScrollBar* bar = window.hsbMain;
+    auto* bar = window.findChild<QScrollBar*>(QStringLiteral("hsbMain"));
     bar->setSliderDown(true);
     const int span = bar->maximum() - bar->minimum();
     const double dragging = eachTurn(
@@ -132,7 +134,7 @@ int main(int argc, char** argv) {
     const double draggingGap = gaps.take();
     std::printf("sections %zu  first paint %.0f  read at %.0f  longest gap: while read %.1f  "
                 "paging %.1f (press %.1f)  dragging %.1f (move %.1f)\n",
-                window.datMain->cursor().book()->records().size(), firstPaint, readAt, whileRead,
-                pagingGap, paging, draggingGap, dragging);
+                window.cursor().book()->records().size(), firstPaint, readAt, whileRead, pagingGap,
+                paging, draggingGap, dragging);
     return 0;
 }

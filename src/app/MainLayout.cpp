@@ -1,7 +1,12 @@
 // Placement of the main window's controls from its inner size and the note pane's settings.
 #include "app/MainWindow.h"
 
+#include "app/PageView.h"
 #include "base/Module.h"
+#include "book/NavigationPart.h"
+#include "notes/NotePart.h"
+#include "search/FindPart.h"
+#include "search/QueryPart.h"
 #include "ui/MouseButton.h"
 #include "ui/TextBox.h"
 #include "ui/Twips.h"
@@ -58,6 +63,14 @@ void MainWindow::layoutMainWindow() {
     if (isMinimized())
         return;
     const DisplaySettings& d = mod().display;
+    QWidget* famHidden = m_page->area();
+    TextBox* txtMain = &m_page->text();
+    MouseButton* cmdBar = m_notes->bar();
+    TextBox* txtNote = m_notes->pane();
+    QWidget* famTextToLookFor = m_find->frame();
+    QWidget* famMove = m_navigation->moveFrame();
+    QWidget* famQuery = m_query->frame();
+    QWidget* famGoTo = m_navigation->sectionFrame();
     const int H = scaleHeight();
     const int W = scaleWidth();
     const int B = geometryTwips(famTextToLookFor).height();

@@ -1,33 +1,51 @@
 // The page view: every move of the main cursor ends in the reposition handler, which shows the
 // page that begins at the current record.
-#include "app/MainWindow.h"
+#include "app/PageView.h"
 
+#include "base/FlagGuard.h"
 #include "base/Module.h"
 #include "base/Title.h"
-#include "book/DataControl.h"
 #include "book/PageComposer.h"
+#include "book/Reading.h"
+#include "book/RecordCursor.h"
 #include "output/CommonDialog.h"
 #include "ui/Fonts.h"
+#include "ui/Form.h"
+#include "ui/Frame.h"
 #include "ui/Hourglass.h"
 #include "ui/Messages.h"
 #include "ui/TextBox.h"
+#include "ui/Twips.h"
 
 namespace orv {
 
-void MainWindow::reposition() {
-    Module& m = mod();
-    RecordCursor& cursor = datMain->cursor();
+PageView::PageView(Reading& reading, QWidget* client)
+    : QObject(&reading.window()), m_reading(reading) {
+    m_area = new Frame(QStringLiteral("famHidden"), QString(), client);
+    placeTwips(m_area, 210, 315, 3165, 1680);
+    m_text = new TextBox(QStringLiteral("txtMain"), m_area);
+    m_text->setReadOnly(true);
+    m_text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_text->setFont(programFont(QStringLiteral("MS Sans Serif"), 9.75));
+    m_text->showValue(QStringLiteral("Text1"));
+    // The reading area's frame has no caption to name the two boxes by.
+    m_text->setAccessibleName(QStringLiteral("Page text"));
+    placeTwips(m_text, 210, 240, 2850, 645);
+}
+
+void PageView::reposition() {
+    RecordCursor& cursor = m_reading.cursor();
     if (cursor.noMatch()) {
         // The seeker reads the miss from the cursor and tries the next page.
-        if (m.seekingPage)
+        if (m_flags.seekingPage)
             return;
         inform(QStringLiteral("No more text found with your attributes."));
     }
     if (cursor.eof() && cursor.bof()) {
         if (cursor.isWholeTable()) {
             // The book itself holds no section: there is nothing to put back.
-            txtMain->showValue(QString());
-            setWindowTitle(bookTitle());
+            m_text->showValue(QString());
+            m_reading.window().setWindowTitle(bookTitle());
             return;
         }
         inform(QStringLiteral(
@@ -36,45 +54,45 @@ void MainWindow::reposition() {
         cursor.refresh();
         return;
     }
-    if (!m.rendering)
+    if (!m_flags.rendering)
         showPage();
 }
 
-void MainWindow::showPage() {
-    Module& m = mod();
-    if (m.rendering)
+void PageView::showPage() {
+    if (m_flags.rendering)
         return;
-    RecordCursor& cursor = datMain->cursor();
+    RecordCursor& cursor = m_reading.cursor();
     if (!cursor.current())
         return;
     {
         Hourglass hourglass;
-        FlagGuard rendering(m.rendering);
-        const ComposedPage page = composePage(cursor, m.display.paragraphsPerPage);
-        txtMain->showValue(page.text);
+        FlagGuard rendering(m_flags.rendering);
+        const ComposedPage page = composePage(cursor, mod().display.paragraphsPerPage);
+        m_text->showValue(page.text);
         updateCaption(page.firstPage, page.lastPage);
     }
-    const QString find = txtFind->text();
+    const QString& find = m_marked;
     if (find.size() > 1) {
-        const int at = indexOfIgnoringCase(txtMain->text(), find);
+        const int at = indexOfIgnoringCase(m_text->text(), find);
         // A match at the very first character is left unselected.
         if (at > 0) {
-            txtMain->setFocus();
-            txtMain->select(at, static_cast<int>(find.size()));
+            m_text->setFocus();
+            m_text->select(at, static_cast<int>(find.size()));
         }
     }
 }
 
-void MainWindow::updateCaption(int firstPage, const QString& lastPage) {
-    const Record* current = datMain->cursor().current();
+void PageView::updateCaption(int firstPage, const QString& lastPage) {
+    const Record* current = m_reading.cursor().current();
     if (!current)
         return;
-    setWindowTitle(pageCaption(*current, firstPage, lastPage, mod().queryActive));
+    m_reading.window().setWindowTitle(
+        pageCaption(*current, firstPage, lastPage, m_reading.queryInForce()));
 }
 
-void MainWindow::applyFontAndColors() {
+void PageView::applyFontAndColors(TextBox& note) {
     const DisplaySettings& d = mod().display;
-    for (TextBox* box : {txtMain, txtNote}) {
+    for (TextBox* box : {m_text, &note}) {
         QFont f = box->font();
         f.setBold(d.fontBold != 0);
         f.setPointSize(d.fontSize);
@@ -87,11 +105,6 @@ void MainWindow::applyFontAndColors() {
         p.setColor(QPalette::Base, colorFromValue(d.backColor));
         box->setPalette(p);
     }
-}
-
-void MainWindow::applyDisplaySettings() {
-    applyFontAndColors();
-    showPage();
 }
 
 } // namespace orv

@@ -156,10 +156,10 @@ int runProgram(SettingsStore& settings, const QString& bookPath) {
     // The notes are copied once the whole book is read, which starts right after the first
     // page shows. The icon comes then too: drawn at every size and handed to the window system
     // for each window, it took a fifth of the time to the first page.
-    AfterFirstPaint::run(window.txtMain->viewport(), [&window, &settings] {
+    AfterFirstPaint::run(window.pageText().viewport(), [&window, &settings] {
         QApplication::setWindowIcon(emblemIcon());
         removeLeftoversAtStart(settings);
-        const std::shared_ptr<BookDatabase> book = window.datMain->cursor().book();
+        const std::shared_ptr<BookDatabase> book = window.cursor().book();
         if (!book)
             return;
         book->whenRead([book = std::weak_ptr<BookDatabase>(book)](const QString& error) {
@@ -170,8 +170,8 @@ int runProgram(SettingsStore& settings, const QString& bookPath) {
         });
         book->startReading();
     });
-    exitAfterFirstPaintIfAsked(window.txtMain->viewport(),
-                               [&window] { window.datMain->cursor().readWholeBook(); });
+    exitAfterFirstPaintIfAsked(window.pageText().viewport(),
+                               [&window] { window.cursor().readWholeBook(); });
     window.show();
     if (stoppedNow())
         return 0;

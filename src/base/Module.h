@@ -33,10 +33,9 @@ struct Bookmark {
 };
 
 constexpr int BookmarkSlots = 10;
-constexpr int QueryTermCount = 7;
 
-// State shared by the windows for the whole run: flags, the display settings, the bookmark
-// slots, the community name and the query terms.
+// State shared by the windows for the whole run: the display settings, the bookmark slots, the
+// community name and the feast's output, as the settings file gives them at start.
 struct Module {
     DisplaySettings display;
     std::array<Bookmark, BookmarkSlots> bookmarks;
@@ -44,22 +43,9 @@ struct Module {
     // The section the page on the screen began with at the last exit; the next start opens the
     // whole book on it when the book still holds it.
     std::optional<qint64> lastSectionId;
-    std::array<QString, QueryTermCount> queryTerms;
     // The texts of the writings chosen for a feast: element 0 always empty, then one a writing.
     // Replaced by the next press of a button of the selection window; outlives the wizard.
     QStringList feastOutput{QString()};
-
-    // A page is being composed, or the headers index walks the cursor: moves show no page.
-    bool rendering = false;
-    // Clicks on the section list are ignored.
-    bool syncingSection = false;
-    // A printed page is being sought: a missed find is silent, and the seeker tries the next.
-    bool seekingPage = false;
-    // A query is in force: set when one runs, cleared only by UnQuery, and still set when the
-    // query found nothing and the whole table was put back. The other meaning, "the cursor shows
-    // a selection", is the record source's (isWholeTable in book/Criteria.h).
-    bool queryActive = false;
-
     static QString defaultCommunityName() {
         return QStringLiteral("The Local Spiritual Assembly of the Sarethis of ");
     }
@@ -68,20 +54,5 @@ struct Module {
 // The one module of the running program. Tests call resetModule() between cases.
 Module& mod();
 void resetModule();
-
-// Sets a module flag for the lifetime of the guard and gives it back the value it found on every
-// way out, so that a walk inside another walk (a print of the page while the headers index
-// fills, say) leaves the outer one's flag set.
-class FlagGuard {
-public:
-    explicit FlagGuard(bool& flag) : m_flag(flag), m_before(flag) { m_flag = true; }
-    ~FlagGuard() { m_flag = m_before; }
-    FlagGuard(const FlagGuard&) = delete;
-    FlagGuard& operator=(const FlagGuard&) = delete;
-
-private:
-    bool& m_flag;
-    const bool m_before;
-};
 
 } // namespace orv

@@ -82,8 +82,8 @@ inline const QString& wholeTable() {
 }
 
 // Whether a record source is the whole table rather than a query's selection. This is the record
-// source's meaning of "a query is in force"; the module's queryActive flag is the other, and it
-// stays set when a query found nothing and the whole table was put back.
+// source's meaning of "a query is in force"; the main window's query flag (Reading::queryInForce)
+// is the other, and it stays set when a query found nothing and the whole table was put back.
 inline bool isWholeTable(const QString& recordSource) {
     return recordSource == wholeTable();
 }

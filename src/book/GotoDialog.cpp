@@ -1,6 +1,7 @@
 #include "book/GotoDialog.h"
 
-#include "base/Module.h"
+#include "base/FlagGuard.h"
+#include "book/PageFlags.h"
 #include "book/PageSeek.h"
 #include "book/RecordCursor.h"
 #include "ui/Fonts.h"
@@ -14,8 +15,8 @@
 
 namespace orv {
 
-GotoDialog::GotoDialog(RecordCursor& cursor, QWidget* parent)
-    : Form(QStringLiteral("frmGoto"), parent, Qt::Dialog), m_cursor(cursor) {
+GotoDialog::GotoDialog(RecordCursor& cursor, PageFlags& flags, QWidget* parent)
+    : Form(QStringLiteral("frmGoto"), parent, Qt::Dialog), m_cursor(cursor), m_flags(flags) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Go to page..."));
     makeFixedDialog(2580, 1230);
@@ -63,7 +64,7 @@ void GotoDialog::cmdGotoClick(int index) {
         go();
         return;
     }
-    mod().seekingPage = false;
+    m_flags.seekingPage = false;
     close();
 }
 
@@ -77,7 +78,7 @@ void GotoDialog::go() {
         return;
     }
     {
-        FlagGuard seeking(mod().seekingPage);
+        FlagGuard seeking(m_flags.seekingPage);
         PageSeek seek = PageSeek::Missed;
         {
             Hourglass hourglass;

@@ -10,13 +10,15 @@ class QPushButton;
 namespace orv {
 
 class RecordCursor;
+struct PageFlags;
 
 // The go-to-page dialog: the reader types or picks a printed page, and the main cursor moves to
 // the first section that begins on it (or on one of the ten pages after it).
 class GotoDialog : public Form {
     Q_OBJECT
 public:
-    GotoDialog(RecordCursor& cursor, QWidget* parent);
+    // The page view's flags keep a missed page silent while the dialog seeks.
+    GotoDialog(RecordCursor& cursor, PageFlags& flags, QWidget* parent);
 
     QComboBox* cmbPage = nullptr;
     std::array<QPushButton*, 2> cmdGoto{};
@@ -33,6 +35,7 @@ private:
     void go();
 
     RecordCursor& m_cursor;
+    PageFlags& m_flags;
 };
 
 } // namespace orv

@@ -13,7 +13,7 @@ constexpr int LastPage = 116;
 
 // One find for a printed page. Refused: the cursor could not leave the record because a changed
 // note could not be written; the reader has been told, and no further page should be tried.
-// Call it while the module's seekingPage is set, so that a miss stays silent.
+// Call it while the page view's seekingPage flag is set, so that a miss stays silent.
 enum class PageSeek { Found, Missed, Refused };
 PageSeek seekPage(RecordCursor& cursor, const QString& criteria);
 

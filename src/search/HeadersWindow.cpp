@@ -2,7 +2,8 @@
 
 #include "ui/Frame.h"
 
-#include "base/Module.h"
+#include "base/FlagGuard.h"
+#include "book/PageFlags.h"
 #include "book/RecordCursor.h"
 #include "search/HeaderLines.h"
 #include "ui/Fonts.h"
@@ -26,8 +27,10 @@ bool isEnter(const QKeyEvent* key) {
 
 } // namespace
 
-HeadersWindow::HeadersWindow(RecordCursor& cursor, QWidget* parent)
-    : Form(QStringLiteral("frmHeaders"), parent, Qt::Dialog), m_cursor(cursor) {
+HeadersWindow::HeadersWindow(RecordCursor& cursor, bool underQuery, PageFlags& flags,
+                             QWidget* parent)
+    : Form(QStringLiteral("frmHeaders"), parent, Qt::Dialog), m_cursor(cursor),
+      m_underQuery(underQuery), m_flags(flags) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("All Headers"));
     makeFixedDialog(8025, 5010);
@@ -61,18 +64,17 @@ HeadersWindow::HeadersWindow(RecordCursor& cursor, QWidget* parent)
 
 void HeadersWindow::fillHeaders() {
     enum class Outcome { Listed, Failed };
-    Module& m = mod();
     RecordCursor& cursor = m_cursor;
     Outcome outcome = Outcome::Listed;
     {
         // The walk's own moves must show no page.
-        FlagGuard rendering(m.rendering);
+        FlagGuard rendering(m_flags.rendering);
         const CursorBookmark saved = cursor.bookmark();
         const bool onRecord = cursor.current() != nullptr;
         centerForm();
         {
-            FlagGuard syncing(m.syncingSection);
-            if (m.queryActive && !cursor.moveFirst() && cursor.recordCount() > 0) {
+            FlagGuard syncing(m_flags.syncingSection);
+            if (m_underQuery && !cursor.moveFirst() && cursor.recordCount() > 0) {
                 outcome = Outcome::Failed;
             } else if (cursor.eof()) {
                 // Nothing to list: the window opens empty under its design caption.
@@ -87,7 +89,7 @@ void HeadersWindow::fillHeaders() {
         if (outcome == Outcome::Listed && (!cursor.moveFirst() || !cursor.setBookmark(saved)))
             outcome = Outcome::Failed;
         if (outcome == Outcome::Listed)
-            setWindowTitle((m.queryActive
+            setWindowTitle((m_underQuery
                                 ? QStringLiteral("Headers from your 'Query' (")
                                 : QStringLiteral("All headers from current page onward (")) +
                            QString::number(lstAll->count()) + QStringLiteral(" displayed)"));

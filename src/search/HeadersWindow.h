@@ -12,6 +12,7 @@ class QPushButton;
 namespace orv {
 
 class RecordCursor;
+struct PageFlags;
 
 // The headers index: the opening words of up to 500 sections, one line each, from the page on
 // the screen to the end of the book (or the query's selection from its first section). The
@@ -19,8 +20,10 @@ class RecordCursor;
 class HeadersWindow : public Form {
     Q_OBJECT
 public:
-    // Builds the window and fills it from the cursor's position at this moment.
-    HeadersWindow(RecordCursor& cursor, QWidget* parent);
+    // Builds the window and fills it from the cursor's position at this moment; under a query,
+    // from the selection's first section.
+    // The walk sets the page view's flags, so that its moves show no page.
+    HeadersWindow(RecordCursor& cursor, bool underQuery, PageFlags& flags, QWidget* parent);
 
     QGroupBox* famHidden = nullptr;
     QListWidget* lstAll = nullptr;
@@ -46,6 +49,8 @@ private:
     bool addLines(RecordCursor& cursor);
 
     RecordCursor& m_cursor;
+    const bool m_underQuery;
+    PageFlags& m_flags;
     std::vector<qint64> m_headerIds;
 };
 

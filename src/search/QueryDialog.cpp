@@ -1,7 +1,7 @@
 #include "search/QueryDialog.h"
 
-#include "base/Module.h"
 #include "book/RecordCursor.h"
+#include "search/QueryState.h"
 #include "search/QueryStatement.h"
 #include "ui/Frame.h"
 #include "ui/Hourglass.h"
@@ -22,8 +22,8 @@ namespace {
 constexpr int QueryTops[7] = {675, 1050, 1470, 1890, 2310, 2730, 3150};
 }
 
-QueryDialog::QueryDialog(RecordCursor& cursor, QWidget* parent)
-    : Form(QStringLiteral("frmQuery"), parent, Qt::Dialog), m_cursor(cursor) {
+QueryDialog::QueryDialog(RecordCursor& cursor, QueryState& state, QWidget* parent)
+    : Form(QStringLiteral("frmQuery"), parent, Qt::Dialog), m_cursor(cursor), m_state(state) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Query to view only certain paragraphs"));
     makeFixedDialog(6180, 4155);
@@ -71,14 +71,14 @@ QueryDialog::QueryDialog(RecordCursor& cursor, QWidget* parent)
     for (QComboBox* joiner : cboAndOr)
         joiner->setCurrentIndex(0);
     for (int i = 0; i < 7; ++i)
-        txtQuery[static_cast<size_t>(i)]->setText(mod().queryTerms[static_cast<size_t>(i)]);
+        txtQuery[static_cast<size_t>(i)]->setText(m_state.terms[static_cast<size_t>(i)]);
     chkHeader->setChecked(false);
     txtQuery[0]->setFocus();
 }
 
 void QueryDialog::closeEvent(QCloseEvent* event) {
     for (int i = 0; i < 7; ++i)
-        mod().queryTerms[static_cast<size_t>(i)] = txtQuery[static_cast<size_t>(i)]->text();
+        m_state.terms[static_cast<size_t>(i)] = txtQuery[static_cast<size_t>(i)]->text();
     Form::closeEvent(event);
 }
 
@@ -125,9 +125,8 @@ void QueryDialog::runQuery() {
         return;
     }
 
-    Module& m = mod();
     m_running = true;
-    m.queryActive = true;
+    m_state.active = true;
     {
         Hourglass hourglass;
         m_cursor.setRecordSource(statement->text, statement->where);

@@ -13,13 +13,16 @@ namespace orv {
 
 class LineBox;
 class RecordCursor;
+struct QueryState;
 
 // The query dialog: up to seven terms joined by AND and OR. Its terms outlive it; the joiners
 // and the check box start afresh at every opening.
 class QueryDialog : public Form {
     Q_OBJECT
 public:
-    QueryDialog(RecordCursor& cursor, QWidget* parent);
+    // The terms come from the state and go back to it when the dialog closes; a query run sets
+    // it in force.
+    QueryDialog(RecordCursor& cursor, QueryState& state, QWidget* parent);
 
     QGroupBox* famQuery = nullptr;
     QCheckBox* chkHeader = nullptr;
@@ -48,6 +51,7 @@ protected:
 
 private:
     RecordCursor& m_cursor;
+    QueryState& m_state;
     bool m_running = false;
 };
 

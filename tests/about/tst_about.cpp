@@ -88,10 +88,10 @@ private slots:
         MainHarness h(BookFixture::simpleRows(12));
         const QString caption = h.caption();
         const QString page = h.pageText();
-        QCOMPARE(h.window().mnuHelp[0]->text(),
+        QCOMPARE(controls(h.window()).mnuHelp[0]->text(),
                  QStringLiteral("Other Sarethi Software you can get!"));
-        h.window().mnuHelp[0]->trigger();
-        h.window().mnuHelp[0]->trigger();
+        controls(h.window()).mnuHelp[0]->trigger();
+        controls(h.window()).mnuHelp[0]->trigger();
         QCOMPARE(h.messages().shown.size(), 2);
         for (const FakeMessages::Shown& shown : h.messages().shown) {
             QCOMPARE(shown.icon, Messages::Icon::Information);
@@ -104,14 +104,14 @@ private slots:
     void helpMenuAbout() {
         MainHarness h(BookFixture::simpleRows(12));
         MainWindow& w = h.window();
-        QCOMPARE(w.mnuHelp[2]->text(), QStringLiteral("&About..."));
-        w.mnuHelp[2]->trigger();
-        QPointer<AboutBox> about = qobject_cast<AboutBox*>(w.frmAbout.data());
+        QCOMPARE(controls(w).mnuHelp[2]->text(), QStringLiteral("&About..."));
+        controls(w).mnuHelp[2]->trigger();
+        QPointer<AboutBox> about = qobject_cast<AboutBox*>(part<HelpPart>(w).aboutBox());
         QVERIFY(about);
         QVERIFY(settlesActive(about));
         // At most one: choosing it again brings the same box to the front.
-        w.mnuHelp[2]->trigger();
-        QCOMPARE(w.frmAbout.data(), about.data());
+        controls(w).mnuHelp[2]->trigger();
+        QCOMPARE(part<HelpPart>(w).aboutBox(), about.data());
         QCOMPARE(w.findChildren<AboutBox*>().size(), 1);
         // A click into the main window closes it.
         w.activateWindow();

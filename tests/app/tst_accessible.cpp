@@ -65,37 +65,39 @@ QWidget* openWindow(MainHarness& h, const QString& window) {
     if (window == QLatin1String("frmMain"))
         return &w;
     if (window == QLatin1String("frmGoto"))
-        w.mnuTools[4]->trigger();
+        controls(w).mnuTools[4]->trigger();
     else if (window == QLatin1String("frmNoteSearch"))
-        w.mnuTools[3]->trigger();
+        controls(w).mnuTools[3]->trigger();
     else if (window == QLatin1String("frmAddBookMark"))
-        w.mnuBookMark[0]->trigger();
+        controls(w).mnuBookMark[0]->trigger();
     else if (window == QLatin1String("frmBookMark")) {
         // Two bookmarks, so that their rows show.
         for (int slot = 0; slot < 2; ++slot)
             mod().bookmarks[size_t(slot)] = {QStringLiteral("Marked"), QString::number(slot + 1),
                                              QStringLiteral("1"), QString::number(slot + 1)};
-        w.mnuBookMark[1]->trigger();
+        controls(w).mnuBookMark[1]->trigger();
     } else if (window == QLatin1String("frmHeaders"))
-        w.mnuView[1]->trigger();
+        controls(w).mnuView[1]->trigger();
     else if (window == QLatin1String("frmQuery"))
-        w.cmdQuery[0]->click();
+        controls(w).cmdQuery[0]->click();
     else if (window == QLatin1String("frmTempWindow"))
-        w.mnuView[0]->trigger();
+        controls(w).mnuView[0]->trigger();
     else if (window == QLatin1String("frmoptions"))
-        w.mnuTools[1]->trigger();
+        controls(w).mnuTools[1]->trigger();
     else if (window == QLatin1String("frmAbout"))
-        w.mnuHelp[2]->trigger();
+        controls(w).mnuHelp[2]->trigger();
     else if (window.startsWith(QLatin1String("frmFeast")))
-        w.mnuTools[6]->trigger();
+        controls(w).mnuTools[6]->trigger();
     if (window == QLatin1String("frmFeastSelect")) {
         // The selection opens on the sections that hold the theme word of step 4.
         for (int i = 0; i < 3; ++i)
-            qobject_cast<QPushButton*>(child(w.frmFeast, QStringLiteral("cmdNext(%1)").arg(i)))
+            qobject_cast<QPushButton*>(
+                child(part<FeastPart>(w).wizard(), QStringLiteral("cmdNext(%1)").arg(i)))
                 ->click();
-        qobject_cast<QLineEdit*>(child(w.frmFeast, QStringLiteral("txtConcept")))
+        qobject_cast<QLineEdit*>(child(part<FeastPart>(w).wizard(), QStringLiteral("txtConcept")))
             ->setText(QStringLiteral("unity"));
-        qobject_cast<QPushButton*>(child(w.frmFeast, QStringLiteral("cmdNext(3)")))->click();
+        qobject_cast<QPushButton*>(child(part<FeastPart>(w).wizard(), QStringLiteral("cmdNext(3)")))
+            ->click();
     }
     const auto windows = QApplication::topLevelWidgets();
     for (QWidget* top : windows) {

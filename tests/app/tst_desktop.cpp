@@ -131,18 +131,19 @@ private slots:
         QCOMPARE(w.scaleWidth(), (1254 - frame.left() - frame.right()) * 15);
 
         // The controls' places in twips, which do not depend on the ratio.
-        QCOMPARE(geometryTwips(w.famHidden).width(), w.scaleWidth());
-        QCOMPARE(geometryTwips(w.famMove), QRect(3570, w.scaleHeight() - 1145, 3045, 1095));
-        QCOMPARE(geometryTwips(w.txtMain).x(), 50);
-        QCOMPARE(geometryTwips(w.txtNote).height(), 700);
+        QCOMPARE(geometryTwips(controls(w).famHidden).width(), w.scaleWidth());
+        QCOMPARE(geometryTwips(controls(w).famMove),
+                 QRect(3570, w.scaleHeight() - 1145, 3045, 1095));
+        QCOMPARE(geometryTwips(controls(w).txtMain).x(), 50);
+        QCOMPARE(geometryTwips(controls(w).txtNote).height(), 700);
         // And their device pixels grow with it.
-        QCOMPARE(w.txtMain->width() * w.devicePixelRatio(),
-                 twipsToPixelsX(geometryTwips(w.txtMain).width()) * expectedRatio());
+        QCOMPARE(controls(w).txtMain->width() * w.devicePixelRatio(),
+                 twipsToPixelsX(geometryTwips(controls(w).txtMain).width()) * expectedRatio());
     }
 
     void dialogsAreCentredByTheirFrame() {
         MainHarness h(book());
-        GotoDialog dialog(h.cursor(), &h.window());
+        GotoDialog dialog(h.cursor(), h.window().pageFlags(), &h.window());
         dialog.show();
         QTRY_VERIFY(dialog.frameGeometry() != dialog.geometry());
         const QRect outer = dialog.frameGeometry();
@@ -157,22 +158,22 @@ private slots:
         MainHarness h(book());
         QAction* gotoPage = h.window().findChild<QAction*>(QStringLiteral("mnuTools(4)"));
         gotoPage->trigger();
-        QWidget* dialog = h.window().frmGoto;
+        QWidget* dialog = part<NavigationPart>(h.window()).gotoDialog();
         QVERIFY(dialog && dialog->isVisible());
         dialog->showMinimized();
         QTRY_VERIFY(dialog->isMinimized());
         gotoPage->trigger();
-        QCOMPARE(h.window().frmGoto.data(), dialog);
+        QCOMPARE(part<NavigationPart>(h.window()).gotoDialog(), dialog);
         QTRY_VERIFY(!dialog->isMinimized());
         QTRY_VERIFY(dialog->isActiveWindow());
     }
 
     void fontsKeepTheirPointSizes() {
         MainHarness h(book());
-        const QFontInfo page(h.window().txtMain->font());
+        const QFontInfo page(controls(h.window()).txtMain->font());
         QCOMPARE(page.pointSizeF(), 12.0);
         QCOMPARE(page.pixelSize(), 16); // at 96 logical dots per inch, in logical pixels
-        GotoDialog dialog(h.cursor(), &h.window());
+        GotoDialog dialog(h.cursor(), h.window().pageFlags(), &h.window());
         QCOMPARE(QFontInfo(dialog.font()).pointSizeF(), 8.25);
     }
 

@@ -26,8 +26,9 @@ void setInnerSize(MainWindow& w, int width, int height) {
 
 // Every control the layout places, by name.
 QList<QWidget*> placedControls(MainWindow& w) {
-    return {w.famHidden,        w.txtMain, w.cmdBar,   w.txtNote,
-            w.famTextToLookFor, w.famMove, w.famQuery, w.famGoTo};
+    return {controls(w).famHidden, controls(w).txtMain,          controls(w).cmdBar,
+            controls(w).txtNote,   controls(w).famTextToLookFor, controls(w).famMove,
+            controls(w).famQuery,  controls(w).famGoTo};
 }
 
 QList<QRect> placesOf(MainWindow& w) {
@@ -105,25 +106,26 @@ private slots:
         QCOMPARE(w.scaleWidth(), inner.width() * 15);
         QCOMPARE(w.scaleHeight(), inner.height() * 15);
 
-        for (QGroupBox* frame : {w.famTextToLookFor, w.famMove, w.famQuery, w.famGoTo})
+        for (QGroupBox* frame : {controls(w).famTextToLookFor, controls(w).famMove,
+                                 controls(w).famQuery, controls(w).famGoTo})
             QCOMPARE(geometryTwips(frame).y(), rowTop);
         // The bottom row keeps its design lefts and sizes.
-        QCOMPARE(geometryTwips(w.famTextToLookFor), QRect(0, rowTop, 3510, 1095));
-        QCOMPARE(geometryTwips(w.famMove), QRect(3570, rowTop, 3045, 1095));
-        QCOMPARE(geometryTwips(w.famQuery), QRect(6720, rowTop, 1110, 1095));
-        QCOMPARE(geometryTwips(w.famGoTo), QRect(7920, rowTop, 1215, 1095));
-        QCOMPARE(geometryTwips(w.famHidden), famHidden);
-        QCOMPARE(geometryTwips(w.txtMain), txtMain);
+        QCOMPARE(geometryTwips(controls(w).famTextToLookFor), QRect(0, rowTop, 3510, 1095));
+        QCOMPARE(geometryTwips(controls(w).famMove), QRect(3570, rowTop, 3045, 1095));
+        QCOMPARE(geometryTwips(controls(w).famQuery), QRect(6720, rowTop, 1110, 1095));
+        QCOMPARE(geometryTwips(controls(w).famGoTo), QRect(7920, rowTop, 1215, 1095));
+        QCOMPARE(geometryTwips(controls(w).famHidden), famHidden);
+        QCOMPARE(geometryTwips(controls(w).txtMain), txtMain);
         if (cmdBar.x() == -20000) {
-            QCOMPARE(geometryTwips(w.cmdBar).x(), -20000);
-            QCOMPARE(geometryTwips(w.txtNote).x(), -20000);
-            QCOMPARE(geometryTwips(w.txtNote).height(), txtNote.height());
+            QCOMPARE(geometryTwips(controls(w).cmdBar).x(), -20000);
+            QCOMPARE(geometryTwips(controls(w).txtNote).x(), -20000);
+            QCOMPARE(geometryTwips(controls(w).txtNote).height(), txtNote.height());
             // Out of the reading area: nothing of them can be seen or clicked.
-            QVERIFY(!w.famHidden->rect().intersects(w.cmdBar->geometry()));
-            QVERIFY(!w.famHidden->rect().intersects(w.txtNote->geometry()));
+            QVERIFY(!controls(w).famHidden->rect().intersects(controls(w).cmdBar->geometry()));
+            QVERIFY(!controls(w).famHidden->rect().intersects(controls(w).txtNote->geometry()));
         } else {
-            QCOMPARE(geometryTwips(w.cmdBar), cmdBar);
-            QCOMPARE(geometryTwips(w.txtNote), txtNote);
+            QCOMPARE(geometryTwips(controls(w).cmdBar), cmdBar);
+            QCOMPARE(geometryTwips(controls(w).txtNote), txtNote);
         }
         QVERIFY(h.messages().shown.isEmpty());
     }
@@ -146,7 +148,7 @@ private slots:
         QCOMPARE(w.frameGeometry().width(), twipsToPixelsX(outer.width()));
         QCOMPARE(w.frameGeometry().height(), twipsToPixelsY(outer.height()));
         // The layout ran for the size the window ended at.
-        QCOMPARE(geometryTwips(w.famMove).y(), w.scaleHeight() - 1095 - 50);
+        QCOMPARE(geometryTwips(controls(w).famMove).y(), w.scaleHeight() - 1095 - 50);
         QVERIFY(h.messages().shown.isEmpty());
     }
 
@@ -166,8 +168,8 @@ private slots:
         w.showNormal();
         QTRY_VERIFY(!w.isMinimized());
         QCoreApplication::processEvents();
-        QCOMPARE(geometryTwips(w.famMove).y(), w.scaleHeight() - 1095 - 50);
-        QCOMPARE(geometryTwips(w.famHidden).width(), w.scaleWidth());
+        QCOMPARE(geometryTwips(controls(w).famMove).y(), w.scaleHeight() - 1095 - 50);
+        QCOMPARE(geometryTwips(controls(w).famHidden).width(), w.scaleWidth());
     }
 
     void menuBar_data() {
@@ -238,23 +240,23 @@ private slots:
         MainHarness h(rows);
         MainWindow& w = h.window();
         setInnerSize(w, 600, 400);
-        w.mnuView[2]->trigger();
+        controls(w).mnuView[2]->trigger();
         QVERIFY(!mod().display.viewNote);
-        QVERIFY(!w.mnuView[2]->isChecked());
-        QCOMPARE(geometryTwips(w.txtNote).x(), -20000);
-        QCOMPARE(geometryTwips(w.cmdBar).x(), -20000);
-        QCOMPARE(geometryTwips(w.txtMain).height(), 4580);
+        QVERIFY(!controls(w).mnuView[2]->isChecked());
+        QCOMPARE(geometryTwips(controls(w).txtNote).x(), -20000);
+        QCOMPARE(geometryTwips(controls(w).cmdBar).x(), -20000);
+        QCOMPARE(geometryTwips(controls(w).txtMain).height(), 4580);
         // The pane stays bound while hidden: it follows the cursor.
         h.cursor().moveLast();
-        QCOMPARE(w.txtNote->text(), QStringLiteral("Last note"));
+        QCOMPARE(controls(w).txtNote->text(), QStringLiteral("Last note"));
 
         mod().display.noteHeight = 900;
-        w.mnuView[2]->trigger();
+        controls(w).mnuView[2]->trigger();
         QVERIFY(mod().display.viewNote);
-        QVERIFY(w.mnuView[2]->isChecked());
-        QCOMPARE(geometryTwips(w.txtMain), QRect(50, 150, 8900, 3485));
-        QCOMPARE(geometryTwips(w.cmdBar), QRect(50, 3635, 8900, 195));
-        QCOMPARE(geometryTwips(w.txtNote), QRect(50, 3830, 8900, 900));
+        QVERIFY(controls(w).mnuView[2]->isChecked());
+        QCOMPARE(geometryTwips(controls(w).txtMain), QRect(50, 150, 8900, 3485));
+        QCOMPARE(geometryTwips(controls(w).cmdBar), QRect(50, 3635, 8900, 195));
+        QCOMPARE(geometryTwips(controls(w).txtNote), QRect(50, 3830, 8900, 900));
     }
 
     void findYourNoteShowsThePaneFirst_data() {
@@ -267,13 +269,13 @@ private slots:
         MainHarness h(book());
         MainWindow& w = h.window();
         if (!paneShown)
-            w.mnuView[2]->trigger();
+            controls(w).mnuView[2]->trigger();
         QCOMPARE(mod().display.viewNote, paneShown);
-        w.mnuTools[3]->trigger();
+        controls(w).mnuTools[3]->trigger();
         QVERIFY(mod().display.viewNote);
-        QVERIFY(w.mnuView[2]->isChecked());
-        QCOMPARE(geometryTwips(w.txtNote).x(), 50);
-        QCOMPARE(geometryTwips(w.cmdBar).x(), 50);
+        QVERIFY(controls(w).mnuView[2]->isChecked());
+        QCOMPARE(geometryTwips(controls(w).txtNote).x(), 50);
+        QCOMPARE(geometryTwips(controls(w).cmdBar).x(), 50);
     }
 
     // The menu's keys work while a text box has the focus, and the box does not act on them.
@@ -304,12 +306,12 @@ private slots:
         // Only the routing of the key is under test: the entries' own work is cut off.
         QStringList fired;
         for (QAction* action : w.findChildren<QAction*>()) {
-            QObject::disconnect(action, &QAction::triggered, &w, nullptr);
+            QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
             connect(action, &QAction::triggered, this,
                     [&fired, action] { fired << action->objectName(); });
         }
-        w.txtNote->setPlainText(QStringLiteral("Some note"));
-        w.txtFind->setText(QStringLiteral("some words"));
+        controls(w).txtNote->setPlainText(QStringLiteral("Some note"));
+        controls(w).txtFind->setText(QStringLiteral("some words"));
         w.activateWindow();
         QVERIFY(QTest::qWaitFor([&w] { return w.isActiveWindow(); }, 2000));
         QWidget* target = w.findChild<QWidget*>(box);

@@ -2,12 +2,15 @@
 // reposition handling of missed finds and empty selections.
 #include "base/Module.h"
 #include "book/DataControl.h"
+#include "book/GotoDialog.h"
 #include "book/PageComposer.h"
-#include "book/PageSeek.h"
 #include "support/MainHarness.h"
 #include "support/TestMain.h"
 #include "ui/TextBox.h"
 
+#include <QComboBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QToolButton>
 
 using namespace orv;
@@ -43,7 +46,7 @@ private slots:
         // The range reaches the page of the section after the page; no label on a Null roman.
         QCOMPARE(h.caption(), QStringLiteral("Orvanel  pp.38-40"));
         QCOMPARE(h.cursor().current()->id, 1);
-        QVERIFY(!mod().rendering);
+        QVERIFY(!h.window().pageFlags().rendering);
     }
 
     void caption_data() {
@@ -101,8 +104,7 @@ private slots:
             composed += body + QStringLiteral("\r\n\r\n");
         }
         MainHarness h(rows);
-        mod().display.paragraphsPerPage = 10;
-        h.window().applyDisplaySettings();
+        controls(h.window()).mnuPara[10]->trigger();
         const QString text = h.pageText();
         const QString warning = QStringLiteral(
             "\r\n\r\n-----------------\r\nWARNING: You requested more than 32,000 characters, "
@@ -111,7 +113,7 @@ private slots:
         QCOMPARE(text.size(), 31500 + warning.size());
         QVERIFY(text.endsWith(warning));
         QCOMPARE(text, limitPageText(composed));
-        QVERIFY(!mod().rendering);
+        QVERIFY(!h.window().pageFlags().rendering);
     }
 
     void pageAtLimitIsWhole() {
@@ -135,11 +137,11 @@ private slots:
         QFETCH(int, length);
         MainHarness h({{1, 1, QStringLiteral("1"), QStringLiteral("The quick fox.")},
                        {2, 2, QStringLiteral("1"), QStringLiteral("Another quick one.")}});
-        h.window().txtFind->setText(find);
-        h.window().txtMain->setSelStart(0);
+        controls(h.window()).txtFind->setText(find);
+        controls(h.window()).txtMain->setSelStart(0);
         h.window().showPage();
-        QCOMPARE(h.window().txtMain->selStart(), start);
-        QCOMPARE(h.window().txtMain->selLength(), length);
+        QCOMPARE(controls(h.window()).txtMain->selStart(), start);
+        QCOMPARE(controls(h.window()).txtMain->selLength(), length);
     }
 
     void missedFind() {
@@ -148,15 +150,22 @@ private slots:
         const QString before = h.pageText();
         h.messages().clear();
 
-        // While a page is sought, a miss is silent and the seeker hears of it.
-        mod().seekingPage = true;
-        QCOMPARE(seekPage(h.cursor(), QStringLiteral("page = 42")), PageSeek::Missed);
+        // While Goto Page seeks, a miss is silent: no page from 44 to the ten after it begins a
+        // section, and the page stays.
+        controls(h.window()).mnuTools[4]->trigger();
+        QPointer<GotoDialog> dialog =
+            qobject_cast<GotoDialog*>(part<NavigationPart>(h.window()).gotoDialog());
+        QVERIFY(dialog);
+        dialog->cmbPage->setEditText(QStringLiteral("44"));
+        dialog->cmdGoto[0]->click();
+        QVERIFY(!dialog || !dialog->isVisible());
         QVERIFY(h.messages().shown.isEmpty());
+        QCOMPARE(h.cursor().current()->id, 3);
         QCOMPARE(h.pageText(), before);
-        mod().seekingPage = false;
+        QVERIFY(!h.window().pageFlags().seekingPage);
 
         // Otherwise the miss is reported and the page at the cursor is shown again.
-        h.window().txtMain->showValue(QString());
+        controls(h.window()).txtMain->showValue(QString());
         h.cursor().findFirst(QStringLiteral("page = 42"));
         QCOMPARE(h.messages().texts(),
                  QStringList{QStringLiteral("No more text found with your attributes.")});
@@ -175,7 +184,7 @@ private slots:
         QCOMPARE(h.cursor().recordCount(), 8);
         QCOMPARE(h.cursor().current()->id, 1);
         QVERIFY(h.pageText().startsWith(QStringLiteral("Null label.")));
-        QVERIFY(mod().queryActive); // only UnQuery clears it
+        QVERIFY(h.window().queryInForce()); // only UnQuery clears it
     }
 
     void emptyBookShowsNothing() {
@@ -187,10 +196,12 @@ private slots:
 
     void arrowsMoveThroughTheBook() {
         MainHarness h(captionBook());
-        auto* next = h.window().datMain->findChild<QToolButton*>(QStringLiteral("next"));
-        auto* last = h.window().datMain->findChild<QToolButton*>(QStringLiteral("last"));
-        auto* previous = h.window().datMain->findChild<QToolButton*>(QStringLiteral("previous"));
-        auto* first = h.window().datMain->findChild<QToolButton*>(QStringLiteral("first"));
+        auto* next = controls(h.window()).datMain->findChild<QToolButton*>(QStringLiteral("next"));
+        auto* last = controls(h.window()).datMain->findChild<QToolButton*>(QStringLiteral("last"));
+        auto* previous =
+            controls(h.window()).datMain->findChild<QToolButton*>(QStringLiteral("previous"));
+        auto* first =
+            controls(h.window()).datMain->findChild<QToolButton*>(QStringLiteral("first"));
         QVERIFY(next && last && previous && first);
         next->click();
         QVERIFY(h.pageText().startsWith(QStringLiteral("Empty label.")));
@@ -208,14 +219,15 @@ private slots:
 
     void displaySettingsAreApplied() {
         MainHarness h(captionBook());
-        mod().display.fontName = QStringLiteral("DejaVu Sans");
-        mod().display.fontSize = 17;
-        mod().display.fontBold = -1;
-        mod().display.foreColor = 0x0000FF; // red
-        mod().display.backColor = 0x00FF00; // green
-        mod().display.paragraphsPerPage = 2;
-        h.window().applyDisplaySettings();
-        for (TextBox* box : {h.window().txtMain, h.window().txtNote}) {
+        DisplaySettings display = mod().display;
+        display.fontName = QStringLiteral("DejaVu Sans");
+        display.fontSize = 17;
+        display.fontBold = -1;
+        display.foreColor = 0x0000FF; // red
+        display.backColor = 0x00FF00; // green
+        display.paragraphsPerPage = 2;
+        part<DisplayPart>(h.window()).change(display);
+        for (TextBox* box : {controls(h.window()).txtMain, controls(h.window()).txtNote}) {
             QCOMPARE(box->font().pointSize(), 17);
             QVERIFY(box->font().bold());
             QCOMPARE(box->font().family(), QStringLiteral("DejaVu Sans"));

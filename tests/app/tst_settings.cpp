@@ -2,6 +2,7 @@
 #include "app/Settings.h"
 #include "app/SettingsStore.h"
 #include "base/FixedTables.h"
+#include "base/FlagGuard.h"
 #include "base/Module.h"
 #include "support/CoreTestMain.h"
 #include "support/ReadOnlyFile.h"

@@ -186,11 +186,11 @@ private slots:
         Start start(settingsFile(), onlyPath(book.path()), false);
         QVERIFY(start.loaded);
         start.window.show();
-        QCOMPARE(start.window.txtMain->text().count(QStringLiteral("\r\n\r\n")), 4);
-        QVERIFY(!start.window.datMain->cursor().book()->isComplete());
-        QTRY_VERIFY(start.window.datMain->cursor().book()->isComplete());
-        QVERIFY(start.window.datMain->cursor().readWholeBook());
-        QCOMPARE(start.window.datMain->cursor().recordCount(), 40);
+        QCOMPARE(controls(start.window).txtMain->text().count(QStringLiteral("\r\n\r\n")), 4);
+        QVERIFY(!controls(start.window).datMain->cursor().book()->isComplete());
+        QTRY_VERIFY(controls(start.window).datMain->cursor().book()->isComplete());
+        QVERIFY(controls(start.window).datMain->cursor().readWholeBook());
+        QCOMPARE(controls(start.window).datMain->cursor().recordCount(), 40);
         QVERIFY(messages.shown.isEmpty());
     }
 
@@ -216,7 +216,7 @@ private slots:
                 return QStringLiteral("not loaded");
             MainWindow& w = start.window;
             w.show();
-            const auto opened = w.datMain->cursor().book();
+            const auto opened = w.cursor().book();
             QElapsedTimer waited;
             waited.start();
             while (!opened->isReading() && !opened->isComplete() && waited.elapsed() < 5000)
@@ -230,39 +230,44 @@ private slots:
             }
             QString extra;
             if (action == QLatin1String("last")) {
-                w.datMain->findChild<QToolButton*>(QStringLiteral("last"))->click();
+                controls(w).datMain->findChild<QToolButton*>(QStringLiteral("last"))->click();
             } else if (action == QLatin1String("find last")) {
-                w.txtFind->setText(QStringLiteral("Section 5999"));
-                w.cmdFind[3]->click();
+                controls(w).txtFind->setText(QStringLiteral("Section 5999"));
+                controls(w).cmdFind[3]->click();
             } else if (action == QLatin1String("scroll bar")) {
-                w.hsbMainChange(25000);
+                // The far end, as the bar reaches it once the whole book is read.
+                QScrollBar* bar = controls(w).hsbMain;
+                bar->setMaximum(std::max(bar->maximum(), 25000));
+                bar->setValue(25000);
             } else if (action == QLatin1String("section list")) {
-                w.cmbGoto->setCurrentIndex(18);
-                emit w.cmbGoto->activated(18);
+                controls(w).cmbGoto->setCurrentIndex(18);
+                emit controls(w).cmbGoto->activated(18);
             } else if (action == QLatin1String("query")) {
-                w.cmdQuery[0]->click();
-                auto* dialog = qobject_cast<QueryDialog*>(w.frmQuery.data());
+                controls(w).cmdQuery[0]->click();
+                auto* dialog = qobject_cast<QueryDialog*>(part<QueryPart>(w).dialog());
                 if (!dialog)
                     return QStringLiteral("no query dialog");
                 dialog->txtQuery[0]->setText(QStringLiteral("Section 5999"));
                 dialog->cmdQuery[0]->click();
-                extra = QString::number(w.datMain->cursor().recordCount());
+                extra = QString::number(w.cursor().recordCount());
             } else if (action == QLatin1String("headers")) {
-                w.openHeadersIndex();
-                auto* headers = w.frmHeaders->findChild<QListWidget*>();
+                part<HeadersPart>(w).open();
+                auto* headers = part<HeadersPart>(w).index()->findChild<QListWidget*>();
                 extra = QString::number(headers->count()) + headers->item(499)->text();
-                w.frmHeaders->close();
+                part<HeadersPart>(w).index()->close();
             } else {
-                extra = w.journalBlocks().value_or(QStringList()).join(QLatin1Char('/'));
+                extra = part<OutputPart>(w)
+                            .journalBlocks()
+                            .value_or(QStringList())
+                            .join(QLatin1Char('/'));
             }
             QStringList said;
             for (const auto& shown : messages.shown)
                 said << shown.text;
             const QString result = w.windowTitle() + QLatin1Char('|') +
-                                   QString::number(w.datMain->cursor().current()->id) +
-                                   QLatin1Char('|') + w.txtMain->text().left(60) +
-                                   QLatin1Char('|') + said.join(QLatin1Char('/')) +
-                                   QLatin1Char('|') + extra;
+                                   QString::number(w.cursor().current()->id) + QLatin1Char('|') +
+                                   controls(w).txtMain->text().left(60) + QLatin1Char('|') +
+                                   said.join(QLatin1Char('/')) + QLatin1Char('|') + extra;
             w.close();
             return result;
         };
@@ -383,7 +388,7 @@ private slots:
         Start start(settingsFile(), onlyPath(path), false);
         QVERIFY(start.loaded);
         start.window.show();
-        start.window.txtNote->setPlainText(QStringLiteral("typed while read"));
+        controls(start.window).txtNote->setPlainText(QStringLiteral("typed while read"));
         std::optional<WriteLock> lock;
         if (!writable)
             lock.emplace(path);
@@ -413,7 +418,7 @@ private slots:
         };
         QCOMPARE(stored(), writable ? QStringLiteral("typed while read") : QString());
         // Staying, the reader still has the note, and it is stored once the file takes it.
-        QCOMPARE(start.window.txtNote->text(), QStringLiteral("typed while read"));
+        QCOMPARE(controls(start.window).txtNote->text(), QStringLiteral("typed while read"));
         QVERIFY(start.window.unload());
         QCOMPARE(stored(), writable || stay ? QStringLiteral("typed while read") : QString());
         QCOMPARE(QFile::exists(settingsFile()), stay);
@@ -425,9 +430,9 @@ private slots:
         Start start(settingsFile(), onlyPath(book.path()));
         QVERIFY(start.loaded);
         MainWindow& w = start.window;
-        QCOMPARE(w.txtMain->text().count(QStringLiteral("\r\n\r\n")), 4);
+        QCOMPARE(controls(w).txtMain->text().count(QStringLiteral("\r\n\r\n")), 4);
         QCOMPARE(mod().display.fontName, QStringLiteral("Times New Roman"));
-        for (TextBox* box : {w.txtMain, w.txtNote}) {
+        for (TextBox* box : {controls(w).txtMain, controls(w).txtNote}) {
             // Shown in the face installed for it.
             QCOMPARE(box->font().family(), installedFace(QStringLiteral("Times New Roman")));
             QCOMPARE(box->font().pointSize(), 12);
@@ -436,11 +441,11 @@ private slots:
             QCOMPARE(box->palette().color(QPalette::Base), QColor(0, 0, 255));
         }
         QCOMPARE(mod().display.noteHeight, qint16(700));
-        QVERIFY(w.mnuView[2]->isChecked());
-        QVERIFY(w.mnuPara[4]->isChecked());
-        QCOMPARE(w.cmbGoto->count(), 19);
-        QCOMPARE(w.cmbGoto->itemText(18), QStringLiteral("19"));
-        QCOMPARE(w.hsbMain->maximum(), 116);
+        QVERIFY(controls(w).mnuView[2]->isChecked());
+        QVERIFY(controls(w).mnuPara[4]->isChecked());
+        QCOMPARE(controls(w).cmbGoto->count(), 19);
+        QCOMPARE(controls(w).cmbGoto->itemText(18), QStringLiteral("19"));
+        QCOMPARE(controls(w).hsbMain->maximum(), 116);
         QCOMPARE(w.windowTitle(), QStringLiteral("Orvanel - Section: 1  pp.1-3"));
         QVERIFY(messages.shown.isEmpty());
     }
@@ -462,11 +467,11 @@ private slots:
         BookFixture book(rows);
         Start start(settingsFile(), onlyPath(book.path()));
         QVERIFY(start.loaded);
-        QCOMPARE(start.window.hsbMain->maximum(), 116);
-        QTRY_COMPARE(start.window.hsbMain->maximum(), maximum);
-        start.window.hsbMain->setValue(maximum);
+        QCOMPARE(controls(start.window).hsbMain->maximum(), 116);
+        QTRY_COMPARE(controls(start.window).hsbMain->maximum(), maximum);
+        controls(start.window).hsbMain->setValue(maximum);
         if (lastPage == maximum)
-            QCOMPARE(start.window.datMain->cursor().current()->id, qint64(40));
+            QCOMPARE(controls(start.window).datMain->cursor().current()->id, qint64(40));
         QVERIFY(messages.shown.isEmpty());
     }
 
@@ -627,8 +632,8 @@ private slots:
             QVERIFY(start.loaded);
             // The stored height does not count: the pane always opens 700 twips high.
             QCOMPARE(mod().display.noteHeight, qint16(700));
-            QCOMPARE(start.window.txtMain->text().count(QStringLiteral("\r\n\r\n")), 2);
-            QVERIFY(start.window.mnuPara[2]->isChecked());
+            QCOMPARE(controls(start.window).txtMain->text().count(QStringLiteral("\r\n\r\n")), 2);
+            QVERIFY(controls(start.window).mnuPara[2]->isChecked());
             mod().display.noteHeight = 900;
             mod().display.paragraphsPerPage = 6;
             mod().communityName = QStringLiteral("The Assembly of Tessaly");
@@ -644,7 +649,7 @@ private slots:
         QVERIFY(again.loaded);
         QCOMPARE(mod().display.paragraphsPerPage, qint16(6));
         QCOMPARE(mod().communityName, QStringLiteral("The Assembly of Tessaly"));
-        QCOMPARE(again.window.txtMain->text().count(QStringLiteral("\r\n\r\n")), 6);
+        QCOMPARE(controls(again.window).txtMain->text().count(QStringLiteral("\r\n\r\n")), 6);
     }
 
     // The next start opens the whole book on the section the page began with at exit; a key
@@ -692,7 +697,7 @@ private slots:
             Start start(settingsFile(), onlyPath(book.path()));
             QVERIFY(start.loaded);
             MainWindow& w = start.window;
-            RecordCursor& cursor = w.datMain->cursor();
+            RecordCursor& cursor = controls(w).datMain->cursor();
             if (move.startsWith(QLatin1String("section "))) {
                 QVERIFY(cursor.findFirst(QStringLiteral("ID = ") + move.mid(8)));
             } else if (move.startsWith(QLatin1String("remove "))) {
@@ -704,12 +709,12 @@ private slots:
             } else if (move == QLatin1String("last")) {
                 QVERIFY(cursor.moveLast());
             } else if (move == QLatin1String("query")) {
-                w.cmdQuery[0]->click();
-                auto* dialog = qobject_cast<QueryDialog*>(w.frmQuery.data());
+                controls(w).cmdQuery[0]->click();
+                auto* dialog = qobject_cast<QueryDialog*>(part<QueryPart>(w).dialog());
                 QVERIFY(dialog);
                 dialog->txtQuery[0]->setText(QStringLiteral("Section 17 text"));
                 dialog->cmdQuery[0]->click();
-                QVERIFY(mod().queryActive);
+                QVERIFY(w.queryInForce());
                 QCOMPARE(cursor.recordCount(), 1);
             }
             w.close();
@@ -723,14 +728,15 @@ private slots:
 
         Start again(settingsFile(), onlyPath(book.path()));
         QVERIFY(again.loaded);
-        RecordCursor& cursor = again.window.datMain->cursor();
+        RecordCursor& cursor = controls(again.window).datMain->cursor();
         QVERIFY(cursor.current());
         QCOMPARE(cursor.current()->id, qint64(firstShown));
-        QVERIFY2(again.window.txtMain->text().startsWith(
-                     QStringLiteral("Section %1 text.").arg(firstShown)),
-                 qPrintable(again.window.txtMain->text()));
+        QVERIFY2(controls(again.window)
+                     .txtMain->text()
+                     .startsWith(QStringLiteral("Section %1 text.").arg(firstShown)),
+                 qPrintable(controls(again.window).txtMain->text()));
         // A query is never brought back: the whole book, from that section.
-        QVERIFY(!mod().queryActive);
+        QVERIFY(!again.window.queryInForce());
         QVERIFY(cursor.isWholeTable());
         QVERIFY(cursor.readWholeBook());
         QCOMPARE(cursor.current()->id, qint64(firstShown));
@@ -758,7 +764,7 @@ private slots:
             Start start(settingsFile(), onlyPath(book.path()));
             QVERIFY(start.loaded);
             QCOMPARE(mod().display.fontName, stored);
-            for (TextBox* box : {start.window.txtMain, start.window.txtNote}) {
+            for (TextBox* box : {controls(start.window).txtMain, controls(start.window).txtNote}) {
                 const QString face = box->font().family();
                 QVERIFY2(QFontDatabase::families().contains(face), qPrintable(face));
                 QCOMPARE(face.contains(QLatin1String("Serif")) && !face.contains("Sans"), serif);
@@ -793,7 +799,7 @@ private slots:
         BookFixture book(BookFixture::simpleRows(10));
         Start start(settingsFile(), onlyPath(book.path()));
         QVERIFY(start.loaded);
-        start.window.txtNote->setPlainText(QStringLiteral("Remember this"));
+        controls(start.window).txtNote->setPlainText(QStringLiteral("Remember this"));
         QVERIFY(start.window.close());
         QCOMPARE(book.storedNote(1).toString(), QStringLiteral("Remember this"));
         QVERIFY(!storedSettingKeys(settingsFile()).isEmpty());
@@ -804,7 +810,7 @@ private slots:
         BookFixture book(BookFixture::simpleRows(10));
         Start start(settingsFile(), onlyPath(book.path()));
         QVERIFY(start.loaded);
-        start.window.txtNote->setPlainText(QStringLiteral("Do not lose me"));
+        controls(start.window).txtNote->setPlainText(QStringLiteral("Do not lose me"));
 
         // Another program holds the file locked while the reader closes the window.
         WriteLock lock(book.path());
@@ -816,7 +822,7 @@ private slots:
         QCOMPARE(messages.shown.size(), 2);
         QVERIFY(messages.shown[0].text.startsWith(QStringLiteral("Your note was not saved.")));
         QCOMPARE(messages.shown[1].icon, Messages::Icon::Question);
-        QCOMPARE(start.window.txtNote->text(), QStringLiteral("Do not lose me"));
+        QCOMPARE(controls(start.window).txtNote->text(), QStringLiteral("Do not lose me"));
         QVERIFY(storedSettingKeys(settingsFile()).isEmpty());
 
         lock.release();
@@ -840,7 +846,7 @@ private slots:
         BookFixture book(BookFixture::simpleRows(10));
         Start start(settingsFile(), onlyPath(book.path()));
         QVERIFY(start.loaded);
-        start.window.txtNote->setPlainText(QStringLiteral("Typed here"));
+        controls(start.window).txtNote->setPlainText(QStringLiteral("Typed here"));
         if (bookCopiedOver) {
             std::vector<Row> rows = BookFixture::simpleRows(10);
             rows[0].body = QStringLiteral("Another first section");
@@ -867,7 +873,7 @@ private slots:
                                     "saved again when you move to another page.")
                          .arg(book.path()));
             QCOMPARE(messages.shown[1].icon, Messages::Icon::Question);
-            QCOMPARE(start.window.txtNote->text(), QStringLiteral("Typed here"));
+            QCOMPARE(controls(start.window).txtNote->text(), QStringLiteral("Typed here"));
             QVERIFY(book.storedNote(1).isNull());
             // The reader has seen the message: the note goes into the book as it is now.
             QVERIFY(start.window.close());
@@ -905,7 +911,7 @@ private slots:
         });
         Start start(settingsFile(), onlyPath(book.path()));
         QVERIFY(start.loaded);
-        start.window.txtNote->setPlainText(QStringLiteral("Typed here"));
+        controls(start.window).txtNote->setPlainText(QStringLiteral("Typed here"));
         const QString written = BookFixture::writeRaw(
             book.path(),
             {{QStringLiteral("UPDATE tblMain SET note = 'Typed there' WHERE ID = 1"), {}}});
@@ -948,7 +954,8 @@ private slots:
         bool boxSeen = false;
         onceThere([] { return shownMainWindow() != nullptr; },
                   [&] {
-                      shownMainWindow()->txtNote->setPlainText(QStringLiteral("Kept at logout"));
+                      controls(*shownMainWindow())
+                          .txtNote->setPlainText(QStringLiteral("Kept at logout"));
                       typed = true;
                       if (!boxUp) {
                           std::raise(signal);
@@ -999,7 +1006,7 @@ private slots:
         onceThere([] { return shownMainWindow() != nullptr; },
                   [&] {
                       MainWindow* window = shownMainWindow();
-                      window->txtNote->setPlainText(note);
+                      controls(*window).txtNote->setPlainText(note);
                       held.emplace(book.path());
                       if (up.isEmpty()) {
                           signalled = true;
@@ -1024,7 +1031,7 @@ private slots:
                       if (up == QLatin1String("A word"))
                           inform(up);
                       else if (up.startsWith(QStringLiteral("Your note was not")))
-                          window->datMain->cursor().moveNext();
+                          controls(*window).datMain->cursor().moveNext();
                       else
                           window->close();
                   });

@@ -53,8 +53,8 @@ void narrowToPageFive(MainHarness& h) {
 }
 
 GotoDialog* openDialog(MainHarness& h) {
-    h.window().mnuTools[4]->trigger();
-    return qobject_cast<GotoDialog*>(h.window().frmGoto.data());
+    controls(h.window()).mnuTools[4]->trigger();
+    return qobject_cast<GotoDialog*>(part<NavigationPart>(h.window()).gotoDialog());
 }
 
 // The window the program itself counts as active, not only the one the window system does.
@@ -85,25 +85,25 @@ private slots:
         QFETCH(int, value);
         QFETCH(int, id);
         MainHarness h(pagedBook());
-        QCOMPARE(h.window().hsbMain->maximum(), 116);
+        QCOMPARE(controls(h.window()).hsbMain->maximum(), 116);
         startAtFive(h);
         const QString before = h.pageText();
-        h.window().hsbMain->setValue(value);
+        controls(h.window()).hsbMain->setValue(value);
         QCOMPARE(h.cursor().current()->id, id);
         if (id == 5)
             QCOMPARE(h.pageText(), before);
         else
             QVERIFY(h.pageText().startsWith(h.cursor().current()->bodyText()));
         QVERIFY(h.messages().shown.isEmpty());
-        QVERIFY(!mod().seekingPage);
-        QVERIFY(h.window().cmdLocate->isHidden());
+        QVERIFY(!h.window().pageFlags().seekingPage);
+        QVERIFY(controls(h.window()).cmdLocate->isHidden());
     }
 
     void arrowsOfTheScrollBar() {
         MainHarness h(pagedBook());
-        h.window().hsbMain->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        controls(h.window()).hsbMain->triggerAction(QAbstractSlider::SliderSingleStepAdd);
         QCOMPARE(h.cursor().current()->id, 2);
-        h.window().hsbMain->triggerAction(QAbstractSlider::SliderPageStepAdd); // page 7
+        controls(h.window()).hsbMain->triggerAction(QAbstractSlider::SliderPageStepAdd); // page 7
         QCOMPARE(h.cursor().current()->id, 5);
     }
 
@@ -124,37 +124,37 @@ private slots:
         QFETCH(int, id);
         MainHarness h(pagedBook());
         MainWindow& w = h.window();
-        w.hsbMain->setValue(2);
+        controls(w).hsbMain->setValue(2);
         QCOMPARE(h.cursor().current()->id, 2);
-        QVERIFY(w.cmdLocate->isHidden());
+        QVERIFY(controls(w).cmdLocate->isHidden());
 
-        w.hsbMain->setSliderDown(true);
-        w.hsbMain->setSliderPosition(value);
-        QVERIFY(w.cmdLocate->isVisible());
-        QCOMPARE(w.cmdLocate->text(), caption);
-        const QRect tag = geometryTwips(w.cmdLocate);
+        controls(w).hsbMain->setSliderDown(true);
+        controls(w).hsbMain->setSliderPosition(value);
+        QVERIFY(controls(w).cmdLocate->isVisible());
+        QCOMPARE(controls(w).cmdLocate->text(), caption);
+        const QRect tag = geometryTwips(controls(w).cmdLocate);
         QCOMPARE(tag.x(), left);
         // Above the bar: the frame's top + the bar's top in it - the tag's height + 20.
-        QCOMPARE(tag.y(), geometryTwips(w.famMove).y() + 735 - 330 + 20);
+        QCOMPARE(tag.y(), geometryTwips(controls(w).famMove).y() + 735 - 330 + 20);
         QCOMPARE(tag.size(), QSize(1380, 330));
         QCOMPARE(h.cursor().current()->id, 2); // nothing is sought while the thumb moves
 
         // Letting go seeks the page and puts the tag away.
-        w.hsbMain->setSliderDown(false);
-        QVERIFY(w.cmdLocate->isHidden());
+        controls(w).hsbMain->setSliderDown(false);
+        QVERIFY(controls(w).cmdLocate->isHidden());
         QCOMPARE(h.cursor().current()->id, id);
-        QVERIFY(!mod().seekingPage);
+        QVERIFY(!h.window().pageFlags().seekingPage);
     }
 
     void dragBackToTheStartPutsTheTagAway() {
         MainHarness h(pagedBook());
         MainWindow& w = h.window();
-        w.hsbMain->setSliderDown(true);
-        w.hsbMain->setSliderPosition(50);
-        w.hsbMain->setSliderPosition(1);
-        QVERIFY(w.cmdLocate->isVisible());
-        w.hsbMain->setSliderDown(false);
-        QVERIFY(w.cmdLocate->isHidden());
+        controls(w).hsbMain->setSliderDown(true);
+        controls(w).hsbMain->setSliderPosition(50);
+        controls(w).hsbMain->setSliderPosition(1);
+        QVERIFY(controls(w).cmdLocate->isVisible());
+        controls(w).hsbMain->setSliderDown(false);
+        QVERIFY(controls(w).cmdLocate->isHidden());
         QCOMPARE(h.cursor().current()->id, 1);
     }
 
@@ -162,31 +162,31 @@ private slots:
         MainHarness h(pagedBook());
         narrowToPageFive(h);
         const QString selection = h.cursor().recordSource();
-        h.window().hsbMain->setValue(30);
+        controls(h.window()).hsbMain->setValue(30);
         QCOMPARE(h.messages().texts(),
                  QStringList{QStringLiteral("Please press the UnQuery button to return all the "
                                             "paragraphs back before using this tool.")});
         QCOMPARE(h.messages().shown.first().icon, Messages::Icon::Information);
         QCOMPARE(h.cursor().current()->id, 3);
         QCOMPARE(h.cursor().recordSource(), selection);
-        QVERIFY(!mod().seekingPage);
+        QVERIFY(!h.window().pageFlags().seekingPage);
     }
 
     // A note that cannot be stored keeps the cursor where it is; the reader hears of it once,
     // not once for every page tried.
     void unsavableNoteStopsTheSeek() {
         MainHarness h(pagedBook());
-        h.window().txtNote->setPlainText(QStringLiteral("Keep me"));
+        controls(h.window()).txtNote->setPlainText(QStringLiteral("Keep me"));
         WriteLock lock(h.book().path());
         QVERIFY(lock.held());
 
         // Page 3 begins nothing, 5 and 8 and 12 would each be a hit.
-        h.window().hsbMain->setValue(3);
+        controls(h.window()).hsbMain->setValue(3);
         QCOMPARE(h.messages().shown.size(), 1);
         QVERIFY(
             h.messages().shown.first().text.startsWith(QStringLiteral("Your note was not saved.")));
         QCOMPARE(h.cursor().current()->id, 1);
-        QVERIFY(!mod().seekingPage);
+        QVERIFY(!h.window().pageFlags().seekingPage);
     }
 
     void sectionList_data() {
@@ -221,9 +221,9 @@ private slots:
         else
             startAtFive(h);
         h.messages().clear();
-        mod().syncingSection = syncing;
+        h.window().pageFlags().syncingSection = syncing;
         // The reader picks the label from the list by typing it.
-        QComboBox* list = h.window().cmbGoto;
+        QComboBox* list = controls(h.window()).cmbGoto;
         QTest::keyClicks(list, label);
         QCOMPARE(list->currentText(), label);
         QCOMPARE(h.cursor().current()->id, id);
@@ -235,9 +235,9 @@ private slots:
     void loadSelectsTheFirstLabelWithoutAFind() {
         MainHarness h(pagedBook(), false);
         QVERIFY(h.loaded());
-        QCOMPARE(h.window().cmbGoto->count(), 19);
-        QCOMPARE(h.window().cmbGoto->currentText(), QStringLiteral("1"));
-        QVERIFY(!mod().syncingSection);
+        QCOMPARE(controls(h.window()).cmbGoto->count(), 19);
+        QCOMPARE(controls(h.window()).cmbGoto->currentText(), QStringLiteral("1"));
+        QVERIFY(!h.window().pageFlags().syncingSection);
         // A find before the book is open would have failed and left its reason.
         QCOMPARE(h.cursor().lastError(), QString());
         h.window().show();
@@ -245,7 +245,7 @@ private slots:
 
         // Nor does any choice the program itself makes move the book.
         startAtFive(h);
-        h.window().cmbGoto->setCurrentIndex(3);
+        controls(h.window()).cmbGoto->setCurrentIndex(3);
         QCOMPARE(h.cursor().current()->id, 5);
         QVERIFY(h.messages().shown.isEmpty());
     }
@@ -301,7 +301,7 @@ private slots:
         d->cmbPage->setEditText(text);
         d->cmdGoto[0]->click();
         QCOMPARE(h.cursor().current()->id, id);
-        QVERIFY(!mod().seekingPage);
+        QVERIFY(!h.window().pageFlags().seekingPage);
         if (refused) {
             QCOMPARE(h.messages().texts(), QStringList{rangeMessage});
             QCOMPARE(h.messages().shown.first().icon, Messages::Icon::Information);
@@ -310,7 +310,7 @@ private slots:
         } else {
             QVERIFY(h.messages().shown.isEmpty());
             QTRY_VERIFY(!d);
-            QVERIFY(!h.window().frmGoto);
+            QVERIFY(!part<NavigationPart>(h.window()).gotoDialog());
         }
     }
 
@@ -346,7 +346,7 @@ private slots:
         d->cmdGoto[1]->click();
         QTRY_VERIFY(!d);
         QCOMPARE(h.cursor().current()->id, 5);
-        QVERIFY(!mod().seekingPage);
+        QVERIFY(!h.window().pageFlags().seekingPage);
         QVERIFY(h.messages().shown.isEmpty());
     }
 

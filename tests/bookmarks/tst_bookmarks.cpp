@@ -36,11 +36,11 @@ std::vector<Row> bookRows() {
 }
 
 AddBookmarkDialog* addDialog(MainWindow& w) {
-    return qobject_cast<AddBookmarkDialog*>(w.frmAddBookMark.data());
+    return qobject_cast<AddBookmarkDialog*>(part<BookmarkPart>(w).addDialog());
 }
 
 BookmarkEditor* editor(MainWindow& w) {
-    return qobject_cast<BookmarkEditor*>(w.frmBookMark.data());
+    return qobject_cast<BookmarkEditor*>(part<BookmarkPart>(w).editor());
 }
 
 bool isOpen(const QWidget* window) {
@@ -56,7 +56,7 @@ QString fileText(const QString& path) {
 QStringList menu(MainWindow& w) {
     QStringList entries;
     for (int i = 3; i <= 11; ++i) {
-        const QAction* a = w.mnuBookMark[static_cast<size_t>(i)];
+        const QAction* a = controls(w).mnuBookMark[static_cast<size_t>(i)];
         if (a->isVisible())
             entries << QString::number(i) + ":" + a->text().replace("&&", "&");
     }
@@ -74,7 +74,7 @@ int currentId(MainHarness& h) {
 // Adds a bookmark as the reader does: to the page shown, through the dialog.
 void addBookmark(MainHarness& h, int id, const QString& text) {
     moveTo(h, id);
-    h.window().mnuBookMark[0]->trigger();
+    controls(h.window()).mnuBookMark[0]->trigger();
     AddBookmarkDialog* d = addDialog(h.window());
     QVERIFY(d);
     d->txtAddBookMark->setText(text);
@@ -107,12 +107,12 @@ private slots:
         MainHarness h(bookRows());
         moveTo(h, 5);
         h.messages().clear();
-        h.window().mnuBookMark[0]->trigger();
+        controls(h.window()).mnuBookMark[0]->trigger();
         AddBookmarkDialog* d = addDialog(h.window());
         QVERIFY(isOpen(d));
         QCOMPARE(d->windowTitle(), QStringLiteral("Add BookMark to Section: 1, page 3"));
         // Choosing Add again brings the same dialog forward.
-        h.window().mnuBookMark[0]->trigger();
+        controls(h.window()).mnuBookMark[0]->trigger();
         QCOMPARE(addDialog(h.window()), d);
 
         d->txtAddBookMark->setText(QStringLiteral("  Grace & light  "));
@@ -132,11 +132,11 @@ private slots:
     // Ctrl+A is Add Bookmark, even while the note pane has the focus; Enter is Ok.
     void byKeysFromTheNotePane() {
         MainHarness h(bookRows());
-        h.window().txtNote->setFocus();
-        QTest::keyClick(h.window().txtNote, Qt::Key_A, Qt::ControlModifier);
+        controls(h.window()).txtNote->setFocus();
+        QTest::keyClick(controls(h.window()).txtNote, Qt::Key_A, Qt::ControlModifier);
         QPointer<AddBookmarkDialog> d = addDialog(h.window());
         QVERIFY(isOpen(d));
-        QCOMPARE(h.window().txtNote->selLength(), 0);
+        QCOMPARE(controls(h.window()).txtNote->selLength(), 0);
 
         // Typed and Enter: Ok is the default button.
         d->activateWindow();
@@ -212,7 +212,7 @@ private slots:
         const QString fileBefore = fileText(h.settingsPath());
         h.messages().clear();
 
-        h.window().mnuBookMark[0]->trigger();
+        controls(h.window()).mnuBookMark[0]->trigger();
         AddBookmarkDialog* d = addDialog(h.window());
         d->txtAddBookMark->setText(description);
         d->cmdAddBookMark[0]->click();
@@ -237,13 +237,13 @@ private slots:
         FakeMessages messages;
         {
             Start first(settings, book.path());
-            first.window.datMain->cursor().findFirst(QStringLiteral("ID = 12"));
-            first.window.mnuBookMark[0]->trigger();
+            controls(first.window).datMain->cursor().findFirst(QStringLiteral("ID = 12"));
+            controls(first.window).mnuBookMark[0]->trigger();
             auto* d = addDialog(first.window);
             d->txtAddBookMark->setText(QStringLiteral("No label"));
             d->cmdAddBookMark[0]->click();
-            first.window.datMain->cursor().findFirst(QStringLiteral("ID = 20"));
-            first.window.mnuBookMark[0]->trigger();
+            controls(first.window).datMain->cursor().findFirst(QStringLiteral("ID = 20"));
+            controls(first.window).mnuBookMark[0]->trigger();
             d = addDialog(first.window);
             d->txtAddBookMark->setText(QStringLiteral("x"));
             d->cmdAddBookMark[0]->click();
@@ -256,8 +256,8 @@ private slots:
         Start second(settings, book.path());
         QVERIFY(second.loaded);
         QCOMPARE(menu(second.window), (QStringList{"3:  No label", "4:4 x"}));
-        second.window.mnuBookMark[4]->trigger();
-        QCOMPARE(second.window.datMain->cursor().current()->id, 20);
+        controls(second.window).mnuBookMark[4]->trigger();
+        QCOMPARE(controls(second.window).datMain->cursor().current()->id, 20);
     }
 
     void everyEntryJumps() {
@@ -270,7 +270,7 @@ private slots:
         moveTo(h, 30);
         h.messages().clear();
         for (int entry = 3; entry <= 11; ++entry) {
-            h.window().mnuBookMark[static_cast<size_t>(entry)]->trigger();
+            controls(h.window()).mnuBookMark[static_cast<size_t>(entry)]->trigger();
             QCOMPARE(currentId(h), 3 * (entry - 3) + 2);
             QVERIFY(h.pageText().startsWith(QStringLiteral("Section %1 text.").arg(currentId(h))));
         }
@@ -281,19 +281,19 @@ private slots:
         MainHarness h(bookRows());
         addBookmark(h, 7, QStringLiteral("Seven"));
         addBookmark(h, 21, QStringLiteral("Twenty-one"));
-        h.window().cmdQuery[0]->click();
-        auto* q = qobject_cast<QueryDialog*>(h.window().frmQuery.data());
+        controls(h.window()).cmdQuery[0]->click();
+        auto* q = qobject_cast<QueryDialog*>(part<QueryPart>(h.window()).dialog());
         q->txtQuery[0]->setText(QStringLiteral("Section 2"));
         q->cmdQuery[0]->click();
         QVERIFY(!h.cursor().isWholeTable());
         moveTo(h, 23);
         h.messages().clear();
 
-        h.window().mnuBookMark[3]->trigger(); // section 7 is not in the selection
+        controls(h.window()).mnuBookMark[3]->trigger(); // section 7 is not in the selection
         QCOMPARE(h.messages().texts(), QStringList{kMiss});
         QCOMPARE(currentId(h), 23);
         h.messages().clear();
-        h.window().mnuBookMark[4]->trigger();
+        controls(h.window()).mnuBookMark[4]->trigger();
         QVERIFY(h.messages().texts().isEmpty());
         QCOMPARE(currentId(h), 21);
     }
@@ -313,10 +313,10 @@ private slots:
         FakeMessages messages;
         Start start(settings, book.path());
         QCOMPARE(menu(start.window), QStringList{"3:3 Odd"});
-        RecordCursor& cursor = start.window.datMain->cursor();
+        RecordCursor& cursor = controls(start.window).datMain->cursor();
         cursor.findFirst(QStringLiteral("ID = 4"));
         messages.clear();
-        start.window.mnuBookMark[3]->trigger();
+        controls(start.window).mnuBookMark[3]->trigger();
         QCOMPARE(messages.texts(), QStringList{kMiss});
         QCOMPARE(cursor.current()->id, 4);
     }
@@ -343,7 +343,7 @@ private slots:
         Start start(settings, book.path());
         QCOMPARE(menu(start.window), (QStringList{"3:1 Mine", "4:3 Odd"}));
 
-        start.window.mnuBookMark[1]->trigger();
+        controls(start.window).mnuBookMark[1]->trigger();
         BookmarkEditor* e = editor(start.window);
         QVERIFY(isOpen(e));
         QVERIFY(!e->txtBookmark[1]->isVisible());
@@ -351,7 +351,7 @@ private slots:
         QCOMPARE(menu(start.window), (QStringList{"3:1 Mine", "4:3 Odd"}));
         QCOMPARE(SettingsStore(settings).value("BookMarkID1"), QStringLiteral("13; DROP"));
 
-        start.window.mnuBookMark[1]->trigger();
+        controls(start.window).mnuBookMark[1]->trigger();
         e = editor(start.window);
         e->cmdClear[0]->click();
         e->cmdBookmark[1]->click();
@@ -372,7 +372,7 @@ private slots:
             addBookmark(h, ids[i], QStringLiteral("Mark %1").arg(i));
         h.messages().clear();
 
-        h.window().mnuBookMark[1]->trigger();
+        controls(h.window()).mnuBookMark[1]->trigger();
         BookmarkEditor* e = editor(h.window());
         QVERIFY(isOpen(e));
         QVERIFY(h.messages().texts().isEmpty());
@@ -424,7 +424,7 @@ private slots:
         addBookmark(h, 5, QStringLiteral("Two"));
         const auto before = mod().bookmarks;
         const QString fileBefore = fileText(h.settingsPath());
-        h.window().mnuBookMark[1]->trigger();
+        controls(h.window()).mnuBookMark[1]->trigger();
         BookmarkEditor* e = editor(h.window());
         e->cmdClear[0]->click();
         e->txtBookmark[1]->setText(QStringLiteral("Changed"));
@@ -437,7 +437,7 @@ private slots:
     void emptyEditorSaysSo() {
         MainHarness h(bookRows());
         h.messages().clear();
-        h.window().mnuBookMark[1]->trigger();
+        controls(h.window()).mnuBookMark[1]->trigger();
         QCOMPARE(h.messages().texts(),
                  QStringList{QStringLiteral(
                      " There are no Bookmarks to edit/remove. Please add at least one.")});
@@ -451,7 +451,7 @@ private slots:
     void addWhileTheEditorIsOpen() {
         MainHarness h(bookRows());
         addBookmark(h, 3, QStringLiteral("One"));
-        h.window().mnuBookMark[1]->trigger();
+        controls(h.window()).mnuBookMark[1]->trigger();
         BookmarkEditor* e = editor(h.window());
         addBookmark(h, 9, QStringLiteral("Two"));
         QVERIFY(e->txtBookmark[1]->isVisible());

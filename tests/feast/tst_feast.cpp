@@ -67,13 +67,13 @@ std::vector<Row> feastBook() {
 struct Wizard : MainHarness {
     explicit Wizard(const std::vector<Row>& rows = feastBook(), QDate day = QDate(2023, 12, 20))
         : MainHarness(rows), clock(day) {
-        window().feastClock = &clock;
+        part<FeastPart>(window()).setClock(&clock);
         messages().clear();
     }
 
-    FeastWizard* wizard() { return qobject_cast<FeastWizard*>(window().frmFeast.data()); }
+    FeastWizard* wizard() { return qobject_cast<FeastWizard*>(part<FeastPart>(window()).wizard()); }
     FeastWizard* open() {
-        window().mnuTools[6]->trigger();
+        controls(window()).mnuTools[6]->trigger();
         return wizard();
     }
     FeastSelect* select() { return wizard() ? wizard()->selectWindow() : nullptr; }
@@ -147,7 +147,7 @@ private slots:
         for (int i = 1; i < 5; ++i)
             QCOMPARE(geometryTwips(w->famFeast[size_t(i)]).left(), -20000);
         QCOMPARE(w->datFeast->recordSource(), QStringLiteral("tblMain"));
-        QCOMPARE(w->datFeast->databaseName(), h.window().datMain->databaseName());
+        QCOMPARE(w->datFeast->databaseName(), controls(h.window()).datMain->databaseName());
     }
 
     void openedTwiceOnlyComesToTheFront() {
@@ -421,8 +421,8 @@ private slots:
     void searchLeavesTheMainWindowAlone() {
         Wizard h;
         // A query in the main window: the sections with "section 1" (1, 11, 12).
-        h.window().cmdQuery[0]->click();
-        auto* query = qobject_cast<QueryDialog*>(h.window().frmQuery.data());
+        controls(h.window()).cmdQuery[0]->click();
+        auto* query = qobject_cast<QueryDialog*>(part<QueryPart>(h.window()).dialog());
         QVERIFY(query);
         query->txtQuery[0]->setText(QStringLiteral("section 1"));
         query->cmdQuery[0]->click();

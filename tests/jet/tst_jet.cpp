@@ -1124,9 +1124,11 @@ private slots:
             QCOMPARE(messages.shown[0].icon, Messages::Icon::Information);
             QVERIFY(messages.shown[0].text.contains(jet));
             QVERIFY(messages.shown[0].text.contains(book));
-            QVERIFY(start.window.txtMain->text().startsWith(QStringLiteral("Section 1 text.")));
-            QCOMPARE(start.window.txtNote->text(), QStringLiteral("From the file"));
-            start.window.txtNote->setPlainText(QStringLiteral("Written here"));
+            QVERIFY(controls(start.window)
+                        .txtMain->text()
+                        .startsWith(QStringLiteral("Section 1 text.")));
+            QCOMPARE(controls(start.window).txtNote->text(), QStringLiteral("From the file"));
+            controls(start.window).txtNote->setPlainText(QStringLiteral("Written here"));
             QVERIFY(start.window.close());
         }
         QCOMPARE(storedNote(book, 1), text("Written here"));
@@ -1135,7 +1137,7 @@ private slots:
             Start again(settings, jet);
             QVERIFY(again.loaded);
             QVERIFY(messages.shown.isEmpty());
-            QCOMPARE(again.window.txtNote->text(), QStringLiteral("Written here"));
+            QCOMPARE(controls(again.window).txtNote->text(), QStringLiteral("Written here"));
             QVERIFY(again.window.close());
         }
         // The Jet file was only read.
@@ -1153,7 +1155,7 @@ private slots:
             QCOMPARE(messages.shown[0].icon, Messages::Icon::Exclamation);
             QVERIFY2(messages.shown[0].text.contains(jet), qPrintable(messages.shown[0].text));
             QVERIFY(messages.shown[0].text.contains(QStringLiteral("stopped unexpectedly")));
-            QCOMPARE(damaged.window.txtNote->text(), QStringLiteral("Written here"));
+            QCOMPARE(controls(damaged.window).txtNote->text(), QStringLiteral("Written here"));
             QVERIFY(damaged.window.close());
         }
     }

@@ -42,11 +42,11 @@ class TestNotePane : public QObject {
 private slots:
     void paneFollowsTheFirstSection() {
         MainHarness h(noteBook());
-        QCOMPARE(h.window().txtNote->text(), QStringLiteral("First note"));
+        QCOMPARE(controls(h.window()).txtNote->text(), QStringLiteral("First note"));
         h.cursor().findFirst(QStringLiteral("ID = 5"));
-        QCOMPARE(h.window().txtNote->text(), QStringLiteral("Fifth note"));
+        QCOMPARE(controls(h.window()).txtNote->text(), QStringLiteral("Fifth note"));
         h.cursor().findFirst(QStringLiteral("ID = 2")); // Null note
-        QCOMPARE(h.window().txtNote->text(), QString());
+        QCOMPARE(controls(h.window()).txtNote->text(), QString());
     }
 
     // Every way of leaving the section stores the note typed for it.
@@ -61,37 +61,36 @@ private slots:
     void typedNoteIsStoredOnLeaving() {
         QFETCH(int, how);
         MainHarness h(noteBook());
-        h.window().txtNote->selectAll();
-        QTest::keyClicks(h.window().txtNote, QStringLiteral("Typed by hand"));
+        controls(h.window()).txtNote->selectAll();
+        QTest::keyClicks(controls(h.window()).txtNote, QStringLiteral("Typed by hand"));
         switch (how) {
         case 0:
-            h.window().datMain->findChild<QToolButton*>(QStringLiteral("next"))->click();
+            controls(h.window()).datMain->findChild<QToolButton*>(QStringLiteral("next"))->click();
             break;
         case 1:
             h.cursor().findFirst(QStringLiteral("ROMAN = '3'"));
             break;
         case 2:
-            h.window().txtFind->setText(QStringLiteral("Section 7"));
-            h.window().cmdFind[2]->click();
+            controls(h.window()).txtFind->setText(QStringLiteral("Section 7"));
+            controls(h.window()).cmdFind[2]->click();
             break;
         case 3:
-            mod().display.paragraphsPerPage = 2;
-            h.window().applyDisplaySettings();
+            controls(h.window()).mnuPara[2]->trigger();
             break;
         case 4:
-            h.window().datMain->findChild<QToolButton*>(QStringLiteral("last"))->click();
+            controls(h.window()).datMain->findChild<QToolButton*>(QStringLiteral("last"))->click();
             break;
         }
         QCOMPARE(h.book().storedNote(1).toString(), QStringLiteral("Typed by hand"));
         QVERIFY(h.messages().shown.isEmpty());
         h.cursor().findFirst(QStringLiteral("ID = 1"));
-        QCOMPARE(h.window().txtNote->text(), QStringLiteral("Typed by hand"));
+        QCOMPARE(controls(h.window()).txtNote->text(), QStringLiteral("Typed by hand"));
     }
 
     // Tab leaves the note pane for the next control; it never types a tab into the note.
     void tabLeavesTheNoteAlone() {
         MainHarness h(noteBook());
-        TextBox* note = h.window().txtNote;
+        TextBox* note = controls(h.window()).txtNote;
         note->setFocus();
         QTRY_VERIFY(note->hasFocus());
         QTest::keyClick(note, Qt::Key_Tab);
@@ -116,7 +115,7 @@ private slots:
     void emptyNoteIsStoredAsOneBlank() {
         QFETCH(bool, byPointer);
         MainHarness h(noteBook());
-        TextBox* note = h.window().txtNote;
+        TextBox* note = controls(h.window()).txtNote;
         if (byPointer) {
             h.cursor().findFirst(QStringLiteral("ID = 2")); // Null note
             sendMouse(note->viewport(), QEvent::MouseMove, QPoint(5, 5), Qt::NoButton,
@@ -126,19 +125,19 @@ private slots:
             note->selectAll();
             QTest::keyClick(note, Qt::Key_Delete);
             QCOMPARE(note->text(), QString());
-            h.window().txtMain->setFocus();
+            controls(h.window()).txtMain->setFocus();
             QCoreApplication::processEvents();
         }
         QCOMPARE(note->text(), QStringLiteral(" "));
         const int id = h.cursor().current()->id;
-        h.window().datMain->findChild<QToolButton*>(QStringLiteral("next"))->click();
+        controls(h.window()).datMain->findChild<QToolButton*>(QStringLiteral("next"))->click();
         QCOMPARE(h.book().storedNote(id).toString(), QStringLiteral(" "));
     }
 
     void unwritableNoteStaysAndIsRetried() {
         MainHarness h(noteBook());
-        h.window().txtNote->setPlainText(QStringLiteral("Keep me"));
-        auto* next = h.window().datMain->findChild<QToolButton*>(QStringLiteral("next"));
+        controls(h.window()).txtNote->setPlainText(QStringLiteral("Keep me"));
+        auto* next = controls(h.window()).datMain->findChild<QToolButton*>(QStringLiteral("next"));
         {
             WriteLock lock(h.book().path());
             next->click();
@@ -149,16 +148,15 @@ private slots:
                 h.messages().shown[0].text.startsWith(QStringLiteral("Your note was not saved.")));
             QVERIFY(h.messages().shown[0].text.contains(QStringLiteral("lock")));
             QCOMPARE(h.cursor().current()->id, 1);
-            QCOMPARE(h.window().txtNote->text(), QStringLiteral("Keep me"));
+            QCOMPARE(controls(h.window()).txtNote->text(), QStringLiteral("Keep me"));
             QVERIFY(h.pageText().startsWith(QStringLiteral("Section 1 text.")));
 
             // A page seek is one attempt too: one report, no further pages tried.
             h.messages().clear();
-            mod().display.paragraphsPerPage = 2;
-            h.window().applyDisplaySettings();
+            controls(h.window()).mnuPara[2]->trigger();
             QCOMPARE(h.messages().shown.size(), 1);
             QCOMPARE(h.pageText().count(QStringLiteral("\r\n\r\n")), 2);
-            QCOMPARE(h.window().txtNote->text(), QStringLiteral("Keep me"));
+            QCOMPARE(controls(h.window()).txtNote->text(), QStringLiteral("Keep me"));
         }
         QCOMPARE(h.book().storedNote(1).toString(), QStringLiteral("First note"));
         h.messages().clear();
@@ -182,16 +180,18 @@ private slots:
         MainWindow& w = h.window();
         w.resize(1000, 700);
         QCoreApplication::processEvents();
-        const int barTop = geometryTwips(w.cmdBar).y();
-        const int hidden = geometryTwips(w.famHidden).height();
-        const int mainTop = geometryTwips(w.txtMain).y();
-        const QRect notePlace = geometryTwips(w.txtNote);
+        const int barTop = geometryTwips(controls(w).cmdBar).y();
+        const int hidden = geometryTwips(controls(w).famHidden).height();
+        const int mainTop = geometryTwips(controls(w).txtMain).y();
+        const QRect notePlace = geometryTwips(controls(w).txtNote);
         const int dy = twipsToPixelsY(dragTwips);
-        sendMouse(w.cmdBar, QEvent::MouseMove, QPoint(5, dy), Qt::NoButton, Qt::LeftButton);
+        sendMouse(controls(w).cmdBar, QEvent::MouseMove, QPoint(5, dy), Qt::NoButton,
+                  Qt::LeftButton);
         // While dragging only the bar moves.
-        QCOMPARE(geometryTwips(w.txtNote), notePlace);
-        QVERIFY(geometryTwips(w.cmdBar).y() != barTop);
-        sendMouse(w.cmdBar, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(geometryTwips(controls(w).txtNote), notePlace);
+        QVERIFY(geometryTwips(controls(w).cmdBar).y() != barTop);
+        sendMouse(controls(w).cmdBar, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::LeftButton,
+                  Qt::NoButton);
         const int height = mod().display.noteHeight;
         if (expect == QLatin1String("max"))
             QCOMPARE(height, hidden - 500);
@@ -200,47 +200,49 @@ private slots:
         else
             QCOMPARE(height, hidden - mainTop - (barTop + pixelsToTwipsY(dy)));
         // The layout followed the new height, and the caret is in the note.
-        QCOMPARE(geometryTwips(w.txtNote).height(), height);
-        QCOMPARE(QApplication::focusWidget(), w.txtNote);
+        QCOMPARE(geometryTwips(controls(w).txtNote).height(), height);
+        QCOMPARE(QApplication::focusWidget(), controls(w).txtNote);
     }
 
     void splitterIgnoresOtherButtons() {
         MainHarness h(noteBook());
         MainWindow& w = h.window();
-        const QRect bar = geometryTwips(w.cmdBar);
+        const QRect bar = geometryTwips(controls(w).cmdBar);
         const qint16 height = mod().display.noteHeight;
-        sendMouse(w.cmdBar, QEvent::MouseMove, QPoint(5, -40), Qt::NoButton, Qt::NoButton);
-        sendMouse(w.cmdBar, QEvent::MouseMove, QPoint(5, -40), Qt::NoButton, Qt::RightButton);
-        QCOMPARE(geometryTwips(w.cmdBar), bar);
-        QCOMPARE(w.cmdBar->cursor().shape(), Qt::SizeVerCursor);
-        w.txtMain->setFocus();
-        sendMouse(w.cmdBar, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::RightButton,
+        sendMouse(controls(w).cmdBar, QEvent::MouseMove, QPoint(5, -40), Qt::NoButton,
+                  Qt::NoButton);
+        sendMouse(controls(w).cmdBar, QEvent::MouseMove, QPoint(5, -40), Qt::NoButton,
+                  Qt::RightButton);
+        QCOMPARE(geometryTwips(controls(w).cmdBar), bar);
+        QCOMPARE(controls(w).cmdBar->cursor().shape(), Qt::SizeVerCursor);
+        controls(w).txtMain->setFocus();
+        sendMouse(controls(w).cmdBar, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::RightButton,
                   Qt::NoButton);
         QCOMPARE(mod().display.noteHeight, height);
-        QCOMPARE(QApplication::focusWidget(), w.txtNote);
+        QCOMPARE(QApplication::focusWidget(), controls(w).txtNote);
     }
 
     void hiddenPaneStillFollowsTheCursor() {
         MainHarness h(noteBook());
         MainWindow& w = h.window();
-        w.mnuView[2]->trigger();
+        controls(w).mnuView[2]->trigger();
         QVERIFY(!mod().display.viewNote);
-        QVERIFY(!w.mnuView[2]->isChecked());
-        QCOMPARE(geometryTwips(w.txtNote).x(), -20000);
-        QCOMPARE(geometryTwips(w.cmdBar).x(), -20000);
+        QVERIFY(!controls(w).mnuView[2]->isChecked());
+        QCOMPARE(geometryTwips(controls(w).txtNote).x(), -20000);
+        QCOMPARE(geometryTwips(controls(w).cmdBar).x(), -20000);
         h.cursor().findFirst(QStringLiteral("ID = 5"));
-        QCOMPARE(w.txtNote->text(), QStringLiteral("Fifth note"));
+        QCOMPARE(controls(w).txtNote->text(), QStringLiteral("Fifth note"));
         // Keys cannot reach the pane out of view.
-        w.txtMain->setFocus();
+        controls(w).txtMain->setFocus();
         for (int i = 0; i < 20; ++i) {
-            QVERIFY(QApplication::focusWidget() != w.txtNote);
+            QVERIFY(QApplication::focusWidget() != controls(w).txtNote);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
-        w.mnuView[2]->trigger();
+        controls(w).mnuView[2]->trigger();
         QVERIFY(mod().display.viewNote);
-        QCOMPARE(geometryTwips(w.txtNote).x(), geometryTwips(w.txtMain).x());
-        QCOMPARE(geometryTwips(w.txtNote).height(), int(mod().display.noteHeight));
-        QCOMPARE(w.txtNote->focusPolicy(), Qt::StrongFocus);
+        QCOMPARE(geometryTwips(controls(w).txtNote).x(), geometryTwips(controls(w).txtMain).x());
+        QCOMPARE(geometryTwips(controls(w).txtNote).height(), int(mod().display.noteHeight));
+        QCOMPARE(controls(w).txtNote->focusPolicy(), Qt::StrongFocus);
     }
 };
 

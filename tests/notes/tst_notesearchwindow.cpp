@@ -36,13 +36,12 @@ std::vector<Row> noteRows() {
 
 struct Searcher : MainHarness {
     Searcher() : MainHarness(noteRows()) {
-        mod().display.paragraphsPerPage = 1;
-        window().applyDisplaySettings();
-        window().mnuTools[3]->trigger();
+        controls(window()).mnuPara[1]->trigger();
+        controls(window()).mnuTools[3]->trigger();
         messages().clear();
     }
     NoteSearchWindow* search() {
-        return qobject_cast<NoteSearchWindow*>(window().frmNoteSearch.data());
+        return qobject_cast<NoteSearchWindow*>(part<NotePart>(window()).searchWindow());
     }
     void press(int button, const QString& text) {
         search()->txtNoteSearch->setText(text);
@@ -60,8 +59,8 @@ struct Searcher : MainHarness {
         messages().clear();
         return ids;
     }
-    int selStart() { return window().txtNote->selStart(); }
-    int selLength() { return window().txtNote->selLength(); }
+    int selStart() { return controls(window()).txtNote->selStart(); }
+    int selLength() { return controls(window()).txtNote->selLength(); }
 };
 
 } // namespace
@@ -73,13 +72,13 @@ private slots:
     void opensFromToolsAtTheTopRight() {
         MainHarness h(noteRows());
         MainWindow& w = h.window();
-        w.mnuView[2]->trigger(); // note pane off
+        controls(w).mnuView[2]->trigger(); // note pane off
         QVERIFY(!mod().display.viewNote);
 
-        w.mnuTools[3]->trigger();
-        QVERIFY(w.mnuView[2]->isChecked());
+        controls(w).mnuTools[3]->trigger();
+        QVERIFY(controls(w).mnuView[2]->isChecked());
         QVERIFY(mod().display.viewNote);
-        auto* s = qobject_cast<NoteSearchWindow*>(w.frmNoteSearch.data());
+        auto* s = qobject_cast<NoteSearchWindow*>(part<NotePart>(w).searchWindow());
         QVERIFY(s && s->isVisible());
         QCOMPARE(s->windowTitle(), QStringLiteral("Search Notes"));
         const QRect screen = s->screen()->availableGeometry();
@@ -87,8 +86,8 @@ private slots:
         QCOMPARE(s->frameGeometry().top(), screen.top());
 
         // Again: the same window, and the pane stays on.
-        w.mnuTools[3]->trigger();
-        QCOMPARE(w.frmNoteSearch.data(), s);
+        controls(w).mnuTools[3]->trigger();
+        QCOMPARE(part<NotePart>(w).searchWindow(), s);
         QVERIFY(mod().display.viewNote);
     }
 
@@ -100,7 +99,7 @@ private slots:
         QCOMPARE(f.id(), 1);
         QVERIFY(f.pageText().startsWith(QStringLiteral("Odd one.")));
         // Only another case in the note: the mark starts at its first character.
-        QVERIFY(f.window().txtNote->hasFocus());
+        QVERIFY(controls(f.window()).txtNote->hasFocus());
         QCOMPARE(f.selStart(), 0);
         QCOMPARE(f.selLength(), 5);
 
@@ -156,8 +155,8 @@ private slots:
 
     void onlyTheQuerysSectionsAreSearched() {
         Searcher f;
-        f.window().cmdQuery[0]->click();
-        auto* q = qobject_cast<QueryDialog*>(f.window().frmQuery.data());
+        controls(f.window()).cmdQuery[0]->click();
+        auto* q = qobject_cast<QueryDialog*>(part<QueryPart>(f.window()).dialog());
         q->txtQuery[0]->setText(QStringLiteral("Even"));
         q->cmdQuery[0]->click();
         QVERIFY(!f.cursor().isWholeTable());
@@ -197,7 +196,7 @@ private slots:
     void aNoteBeingTypedIsStoredFirst() {
         Searcher f;
         f.cursor().findFirst(QStringLiteral("ID = 7"));
-        f.window().txtNote->setPlainText(QStringLiteral("typed just now"));
+        controls(f.window()).txtNote->setPlainText(QStringLiteral("typed just now"));
         {
             WriteLock lock(f.book().path());
             QVERIFY(lock.held());
@@ -207,7 +206,7 @@ private slots:
             QVERIFY(
                 f.messages().shown[0].text.startsWith(QStringLiteral("Your note was not saved.")));
             QCOMPARE(f.id(), 7);
-            QCOMPARE(f.window().txtNote->text(), QStringLiteral("typed just now"));
+            QCOMPARE(controls(f.window()).txtNote->text(), QStringLiteral("typed just now"));
             QVERIFY(f.search()->isVisible());
         }
         f.messages().clear();

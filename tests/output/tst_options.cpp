@@ -34,7 +34,7 @@ int sectionsShown(const MainHarness& h) {
 QList<int> checkedParagraphEntries(MainWindow& w) {
     QList<int> checked;
     for (int n = 1; n <= 10; ++n)
-        if (w.mnuPara[n]->isChecked())
+        if (controls(w).mnuPara[n]->isChecked())
             checked << n;
     return checked;
 }
@@ -42,15 +42,16 @@ QList<int> checkedParagraphEntries(MainWindow& w) {
 QList<int> checkedPresets(MainWindow& w) {
     QList<int> checked;
     for (int i = 0; i < 5; ++i)
-        if (w.mnuFont[i]->isChecked())
+        if (controls(w).mnuFont[i]->isChecked())
             checked << i;
     return checked;
 }
 
 // Tools, Options, as the reader opens it.
 QPointer<OptionsDialog> openOptions(MainHarness& h) {
-    h.window().mnuTools[1]->trigger();
-    QPointer<OptionsDialog> dialog = qobject_cast<OptionsDialog*>(h.window().frmoptions.data());
+    controls(h.window()).mnuTools[1]->trigger();
+    QPointer<OptionsDialog> dialog =
+        qobject_cast<OptionsDialog*>(part<DisplayPart>(h.window()).optionsDialog());
     if (dialog && !settlesActive(dialog))
         qWarning("the options dialog did not become active");
     return dialog;
@@ -123,13 +124,13 @@ private slots:
             // The sample shows it at once, the page not yet.
             QCOMPARE(d->txtSample->font().pointSize(), roundHalfToEven(fontPoints));
             QVERIFY(d->txtSample->font().bold());
-            QCOMPARE(w.txtMain->font().pointSize(), 12);
+            QCOMPARE(controls(w).txtMain->font().pointSize(), 12);
         }
         if (fore.isValid()) {
             dialogs.chooseColor(fore);
             d->cmdColor->click();
             QCOMPARE(d->txtSample->palette().color(QPalette::Text), fore);
-            QCOMPARE(w.txtMain->palette().color(QPalette::Text), QColor(Qt::white));
+            QCOMPARE(controls(w).txtMain->palette().color(QPalette::Text), QColor(Qt::white));
         }
         if (back.isValid()) {
             dialogs.chooseColor(back);
@@ -139,8 +140,8 @@ private slots:
         // Whatever closes the dialog, the page stays as it is until Ok shows it again, and so
         // do the check marks.
         QCOMPARE(mod().display, before);
-        w.txtMain->showValue(QStringLiteral("stale"));
-        w.mnuPara[4]->setChecked(false);
+        controls(w).txtMain->showValue(QStringLiteral("stale"));
+        controls(w).mnuPara[4]->setChecked(false);
 
         if (close == QLatin1String("ok"))
             d->cmdOptions[0]->click();
@@ -167,15 +168,15 @@ private slots:
         QVERIFY(h.pageText().startsWith(page.left(15)));
         QCOMPARE(checkedParagraphEntries(w), QList<int>{paragraphs});
         QCOMPARE(after.fontSize, qint16(fontSize));
-        QCOMPARE(w.txtMain->font().pointSize(), fontSize);
-        QCOMPARE(w.txtNote->font().pointSize(), fontSize);
+        QCOMPARE(controls(w).txtMain->font().pointSize(), fontSize);
+        QCOMPARE(controls(w).txtNote->font().pointSize(), fontSize);
         QCOMPARE(after.fontName, fontPoints > 0 ? QStringLiteral("DejaVu Sans") : before.fontName);
         QCOMPARE(after.fontBold, qint16(fontPoints > 0 ? -1 : 0));
         const QColor shownFore = fore.isValid() ? fore : QColor(Qt::white);
         const QColor shownBack = back.isValid() ? back : QColor(0, 0, 255);
         QCOMPARE(after.foreColor, valueFromColor(shownFore));
         QCOMPARE(after.backColor, valueFromColor(shownBack));
-        for (TextBox* box : {w.txtMain, w.txtNote}) {
+        for (TextBox* box : {controls(w).txtMain, controls(w).txtNote}) {
             QCOMPARE(box->palette().color(QPalette::Text), shownFore);
             QCOMPARE(box->palette().color(QPalette::Base), shownBack);
         }
@@ -197,11 +198,12 @@ private slots:
         QFETCH(QString, stored);
         MainHarness h(book());
         MainWindow& w = h.window();
-        mod().display.fontName = QStringLiteral("MS Sans Serif");
-        w.applyDisplaySettings();
+        DisplaySettings display = mod().display;
+        display.fontName = QStringLiteral("MS Sans Serif");
+        part<DisplayPart>(w).change(display);
         const QString shown = installedFace(QStringLiteral("MS Sans Serif"));
         QVERIFY(QFontDatabase::families().contains(shown));
-        QCOMPARE(w.txtMain->font().family(), shown);
+        QCOMPARE(controls(w).txtMain->font().family(), shown);
 
         FakeDialogs dialogs;
         QPointer<OptionsDialog> d = openOptions(h);
@@ -217,7 +219,7 @@ private slots:
         QTRY_VERIFY(!d);
         QCOMPARE(mod().display.fontName, stored);
         QCOMPARE(mod().display.fontSize, qint16(14));
-        QCOMPARE(w.txtMain->font().family(), installedFace(stored));
+        QCOMPARE(controls(w).txtMain->font().family(), installedFace(stored));
     }
 
     // The real font and colour dialogs are modal over the options dialog and do not close it.
@@ -282,8 +284,8 @@ private slots:
         QPointer<OptionsDialog> d = openOptions(h);
         QVERIFY(d);
         d->cboParagraphsPerPage->setCurrentIndex(6);
-        h.window().mnuTools[1]->trigger();
-        QCOMPARE(h.window().frmoptions.data(), d.data());
+        controls(h.window()).mnuTools[1]->trigger();
+        QCOMPARE(part<DisplayPart>(h.window()).optionsDialog(), d.data());
         QCOMPARE(d->cboParagraphsPerPage->currentIndex(), 6);
         QCOMPARE(h.window().findChildren<OptionsDialog*>().size(), 1);
     }
@@ -302,8 +304,8 @@ private slots:
         QFETCH(int, paragraphs);
         MainHarness h(book());
         MainWindow& w = h.window();
-        w.txtMain->setFocus();
-        QTest::keyClick(w.txtMain, static_cast<Qt::Key>(key), Qt::ShiftModifier);
+        controls(w).txtMain->setFocus();
+        QTest::keyClick(controls(w).txtMain, static_cast<Qt::Key>(key), Qt::ShiftModifier);
         QCOMPARE(mod().display.paragraphsPerPage, qint16(paragraphs));
         QCOMPARE(sectionsShown(h), paragraphs);
         QCOMPARE(checkedParagraphEntries(w), QList<int>{paragraphs});
@@ -320,8 +322,8 @@ private slots:
         QFETCH(bool, throughDialog);
         MainHarness h(book());
         MainWindow& w = h.window();
-        w.txtNote->setFocus();
-        QTest::keyClicks(w.txtNote, QStringLiteral("Read again"));
+        controls(w).txtNote->setFocus();
+        QTest::keyClicks(controls(w).txtNote, QStringLiteral("Read again"));
         QVERIFY(h.book().storedNote(1).isNull());
         if (throughDialog) {
             QPointer<OptionsDialog> d = openOptions(h);
@@ -329,11 +331,11 @@ private slots:
             d->cboParagraphsPerPage->setCurrentIndex(1);
             d->cmdOptions[0]->click();
         } else {
-            QTest::keyClick(w.txtNote, Qt::Key_F2, Qt::ShiftModifier);
+            QTest::keyClick(controls(w).txtNote, Qt::Key_F2, Qt::ShiftModifier);
         }
         QCOMPARE(sectionsShown(h), 2);
         QCOMPARE(h.book().storedNote(1), QVariant(QStringLiteral("Read again")));
-        QCOMPARE(w.txtNote->text(), QStringLiteral("Read again"));
+        QCOMPARE(controls(w).txtNote->text(), QStringLiteral("Read again"));
         QVERIFY(!h.cursor().hasPendingNote());
     }
 
@@ -341,21 +343,22 @@ private slots:
         MainHarness h(book());
         MainWindow& w = h.window();
         QCOMPARE(checkedPresets(w), QList<int>());
-        DisplaySettings& d = mod().display;
-        d.fontBold = -1;
-        d.fontItalic = -1;
-        d.foreColor = valueFromColor(QColor(0, 0, 128));
-        w.applyDisplaySettings();
+        DisplaySettings chosen = mod().display;
+        chosen.fontBold = -1;
+        chosen.fontItalic = -1;
+        chosen.foreColor = valueFromColor(QColor(0, 0, 128));
+        part<DisplayPart>(w).change(chosen);
+        const DisplaySettings& d = mod().display;
         const DisplaySettings before = d;
 
         const int sizes[] = {10, 14, 17, 24, 30};
         for (int i : {2, 0, 4, 1, 3}) {
-            w.mnuFont[i]->trigger();
+            controls(w).mnuFont[i]->trigger();
             DisplaySettings expected = before;
             expected.fontSize = static_cast<qint16>(sizes[i]);
             QCOMPARE(d, expected);
             QCOMPARE(checkedPresets(w), QList<int>{i});
-            for (TextBox* box : {w.txtMain, w.txtNote}) {
+            for (TextBox* box : {controls(w).txtMain, controls(w).txtNote}) {
                 QCOMPARE(box->font().pointSize(), sizes[i]);
                 QVERIFY(box->font().bold() && box->font().italic());
                 QCOMPARE(box->palette().color(QPalette::Text), QColor(0, 0, 128));
@@ -379,29 +382,30 @@ private slots:
     void zoomByKeysAndWheel() {
         MainHarness h(book());
         MainWindow& w = h.window();
-        mod().display.fontBold = -1;
-        w.applyDisplaySettings();
-        w.txtNote->setFocus();
+        DisplaySettings display = mod().display;
+        display.fontBold = -1;
+        part<DisplayPart>(w).change(display);
+        controls(w).txtNote->setFocus();
         const auto sizeIs = [&](int points, QList<int> presets) {
             QCOMPARE(int(mod().display.fontSize), points);
-            for (TextBox* box : {w.txtMain, w.txtNote}) {
+            for (TextBox* box : {controls(w).txtMain, controls(w).txtNote}) {
                 QCOMPARE(box->font().pointSize(), points);
                 QVERIFY(box->font().bold());
             }
             QCOMPARE(checkedPresets(w), presets);
         };
-        QTest::keySequence(w.txtNote, QKeySequence(Qt::CTRL | Qt::Key_Equal));
+        QTest::keySequence(controls(w).txtNote, QKeySequence(Qt::CTRL | Qt::Key_Equal));
         sizeIs(14, {1});
-        QTest::keySequence(w.txtNote, QKeySequence(Qt::CTRL | Qt::Key_Plus));
+        QTest::keySequence(controls(w).txtNote, QKeySequence(Qt::CTRL | Qt::Key_Plus));
         sizeIs(16, {});
-        QTest::keySequence(w.txtNote, QKeySequence(Qt::CTRL | Qt::Key_Minus));
-        QTest::keySequence(w.txtNote, QKeySequence(Qt::CTRL | Qt::Key_Minus));
+        QTest::keySequence(controls(w).txtNote, QKeySequence(Qt::CTRL | Qt::Key_Minus));
+        QTest::keySequence(controls(w).txtNote, QKeySequence(Qt::CTRL | Qt::Key_Minus));
         sizeIs(12, {});
-        QTest::keySequence(w.txtFind, QKeySequence(Qt::CTRL | Qt::Key_Minus));
+        QTest::keySequence(controls(w).txtFind, QKeySequence(Qt::CTRL | Qt::Key_Minus));
         sizeIs(10, {0});
-        QTest::keySequence(w.txtMain, QKeySequence(Qt::CTRL | Qt::Key_0));
+        QTest::keySequence(controls(w).txtMain, QKeySequence(Qt::CTRL | Qt::Key_0));
         sizeIs(12, {});
-        QVERIFY(w.txtNote->text().isEmpty()); // the keys typed nothing
+        QVERIFY(controls(w).txtNote->text().isEmpty()); // the keys typed nothing
 
         const auto wheel = [&](QWidget* over, int delta, Qt::KeyboardModifiers modifiers) {
             const QPointF at(over->width() / 2.0, over->height() / 2.0);
@@ -409,20 +413,20 @@ private slots:
                               modifiers, Qt::NoScrollPhase, false);
             QApplication::sendEvent(over, &event);
         };
-        wheel(w.txtMain->viewport(), 120, Qt::ControlModifier);
+        wheel(controls(w).txtMain->viewport(), 120, Qt::ControlModifier);
         sizeIs(14, {1});
-        wheel(w.txtNote->viewport(), -240, Qt::ControlModifier);
+        wheel(controls(w).txtNote->viewport(), -240, Qt::ControlModifier);
         sizeIs(10, {0});
         // A touchpad's small steps add up to a notch.
-        wheel(w.txtMain->viewport(), 60, Qt::ControlModifier);
+        wheel(controls(w).txtMain->viewport(), 60, Qt::ControlModifier);
         sizeIs(10, {0});
-        wheel(w.txtMain->viewport(), 60, Qt::ControlModifier);
+        wheel(controls(w).txtMain->viewport(), 60, Qt::ControlModifier);
         sizeIs(12, {});
         // Without Ctrl the wheel scrolls, as ever.
-        wheel(w.txtMain->viewport(), 120, Qt::NoModifier);
+        wheel(controls(w).txtMain->viewport(), 120, Qt::NoModifier);
         sizeIs(12, {});
 
-        wheel(w.famMove, 120, Qt::ControlModifier);
+        wheel(controls(w).famMove, 120, Qt::ControlModifier);
         sizeIs(14, {1});
         w.close();
         QCOMPARE(SettingsStore(h.settingsPath()).value(QStringLiteral("FontSize")),

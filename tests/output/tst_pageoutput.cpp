@@ -78,14 +78,15 @@ private slots:
         FakeDialogs dialogs;
         MainWindow& w = h.window();
         // The display font and colours play no part in the printed page.
-        mod().display.fontName = QStringLiteral("DejaVu Serif");
-        mod().display.fontSize = 20;
-        mod().display.fontItalic = -1;
-        w.applyDisplaySettings();
+        DisplaySettings display = mod().display;
+        display.fontName = QStringLiteral("DejaVu Serif");
+        display.fontSize = 20;
+        display.fontItalic = -1;
+        part<DisplayPart>(w).change(display);
         QCOMPARE(h.caption(), QStringLiteral("Orvanel - Section: 3  pp.40-42"));
 
         dialogs.cancelPrinter();
-        w.mnuFile[0]->trigger();
+        controls(w).mnuFile[0]->trigger();
         QVERIFY(dialogs.jobs.isEmpty());
         dialogs.choosePrinter();
         QTest::keySequence(&w, QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -112,7 +113,7 @@ private slots:
         FakeDialogs dialogs;
         dialogs.choosePrinter();
         dialogs.failJobs(QStringLiteral("No printer is available."));
-        h.window().mnuFile[0]->trigger();
+        controls(h.window()).mnuFile[0]->trigger();
         QCoreApplication::processEvents();
         QVERIFY(dialogs.jobs.isEmpty());
         QCOMPARE(h.messages().shown.size(), 1);
@@ -131,11 +132,11 @@ private slots:
         writeBytes(path, "an earlier file");
         dialogs.choosePrinter();
         dialogs.printInto(path);
-        h.window().mnuFile[0]->trigger();
+        controls(h.window()).mnuFile[0]->trigger();
         QVERIFY(h.messages().shown.isEmpty());
         QCOMPARE(pdfPages(path), 1);
         QVERIFY(pdfWordTexts(path).contains(QStringLiteral("p.40")));
-        QCOMPARE(h.window().cdlPrint->printer().outputFileName(), path);
+        QCOMPARE(h.window().commonDialog().printer().outputFileName(), path);
         QCOMPARE(entries(dialogs.folder()), QStringList{"page.pdf"});
     }
 
@@ -149,7 +150,7 @@ private slots:
         dialogs.choosePrinter(2);
         dialogs.printInto(path);
         dialogs.failNewPages(true);
-        h.window().mnuFile[0]->trigger();
+        controls(h.window()).mnuFile[0]->trigger();
         QCOMPARE(h.messages().texts(),
                  QStringList{QStringLiteral("The page was not printed.\r\n\r\nThe printer could "
                                             "not start a new page.")});
@@ -218,7 +219,7 @@ private slots:
 
         dialogs.choosePrinter();
         dialogs.printInto(path);
-        h.window().mnuFile[0]->trigger();
+        controls(h.window()).mnuFile[0]->trigger();
         lockedFolder.reset();
         lockedFile.reset();
 
@@ -247,7 +248,7 @@ private slots:
         MainHarness h(book());
         MainWindow& w = h.window();
         mod().display.paragraphsPerPage = 7;
-        QTest::keySequence(w.txtNote, key);
+        QTest::keySequence(controls(w).txtNote, key);
         QVERIFY(!w.isVisible());
         QVERIFY(h.messages().shown.isEmpty());
         SettingsStore written(h.settingsPath());
@@ -259,15 +260,15 @@ private slots:
         FakeDialogs dialogs;
         MainWindow& w = h.window();
         // The note as the pane holds it, typed and not yet stored.
-        w.txtNote->setFocus();
-        w.txtNote->selectAll();
-        QTest::keyClicks(w.txtNote, QStringLiteral("Line one"));
-        QTest::keyClick(w.txtNote, Qt::Key_Return);
-        QTest::keyClicks(w.txtNote, QStringLiteral("two"));
+        controls(w).txtNote->setFocus();
+        controls(w).txtNote->selectAll();
+        QTest::keyClicks(controls(w).txtNote, QStringLiteral("Line one"));
+        QTest::keyClick(controls(w).txtNote, Qt::Key_Return);
+        QTest::keyClicks(controls(w).txtNote, QStringLiteral("two"));
 
         const QString first = dialogs.folder() + QStringLiteral("/page");
         dialogs.chooseFile(first);
-        QTest::keySequence(w.txtNote, QKeySequence(Qt::CTRL | Qt::Key_T));
+        QTest::keySequence(controls(w).txtNote, QKeySequence(Qt::CTRL | Qt::Key_T));
         QCOMPARE(fileContents(first),
                  QByteArray("Orvanel - Section: 3  pp.40-42\r\n\r\nFirst section of the page."
                             "\r\n\r\nSecond one.\r\n\r\nThird one.\r\n\r\nFourth one.\r\n\r\n\r\n"
@@ -277,7 +278,7 @@ private slots:
 
         // The second export offers the first file's name, in its folder.
         dialogs.cancelSave();
-        w.mnuFile[2]->trigger();
+        controls(w).mnuFile[2]->trigger();
         QCOMPARE(dialogs.shown[1].save.fileName, QStringLiteral("page"));
         QCOMPARE(dialogs.shown[1].save.directory, dialogs.folder());
         QVERIFY(h.messages().shown.isEmpty());
@@ -293,12 +294,12 @@ private slots:
         FakeDialogs dialogs;
         MainWindow& w = h.window();
         QVERIFY(h.cursor().findFirst(QStringLiteral("ID = 3")));
-        w.txtNote->setFocus();
-        QTest::keyClicks(w.txtNote, QStringLiteral("Typed"));
+        controls(w).txtNote->setFocus();
+        QTest::keyClicks(controls(w).txtNote, QStringLiteral("Typed"));
 
         const QString path = dialogs.folder() + QStringLiteral("/notes.txt");
         dialogs.chooseFile(path);
-        w.mnuExportNotes->trigger();
+        controls(w).mnuExportNotes->trigger();
         QCOMPARE(dialogs.shown[0].save.title, QStringLiteral("Save your notes as text"));
         QCOMPARE(fileContents(path),
                  QByteArray("Section: 3  p.40\r\nFirst section of the page....\r\nStored note"
@@ -308,7 +309,7 @@ private slots:
         QVERIFY(h.messages().shown.isEmpty());
 
         dialogs.choosePrinter();
-        w.mnuPrintNotes->trigger();
+        controls(w).mnuPrintNotes->trigger();
         QCOMPARE(dialogs.jobs.size(), 1);
         QCOMPARE(pdfPages(dialogs.jobs[0]), 1);
         QCOMPARE(pdfWordTexts(dialogs.jobs[0]).join(QLatin1Char(' ')),
@@ -321,7 +322,7 @@ private slots:
         QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
         dialogs.choosePrinter();
         dialogs.printInto(pipe);
-        w.mnuPrintNotes->trigger();
+        controls(w).mnuPrintNotes->trigger();
         QCOMPARE(h.messages().texts(),
                  QStringList{QStringLiteral("Your notes were not printed.\r\n\r\nThe file %1 "
                                             "could not be written: It is a pipe, not a regular "
@@ -336,8 +337,8 @@ private slots:
         rows[0].note = QStringLiteral("  ");
         MainHarness h(rows);
         FakeDialogs dialogs;
-        h.window().mnuExportNotes->trigger();
-        h.window().mnuPrintNotes->trigger();
+        controls(h.window()).mnuExportNotes->trigger();
+        controls(h.window()).mnuPrintNotes->trigger();
         QCOMPARE(
             h.messages().texts(),
             (QStringList{"There are no notes in this book yet, so there is nothing to save.",
@@ -363,8 +364,8 @@ private slots:
         const FakeMessages::Shown why = messages.shown.first();
         messages.clear();
         FakeDialogs dialogs;
-        start.window.mnuExportNotes->trigger();
-        start.window.mnuPrintNotes->trigger();
+        controls(start.window).mnuExportNotes->trigger();
+        controls(start.window).mnuPrintNotes->trigger();
         QCOMPARE(messages.texts(), (QStringList{why.text, why.text}));
         QCOMPARE(messages.shown[1].icon, Messages::Icon::Critical);
         QVERIFY(dialogs.shown.isEmpty());
@@ -398,7 +399,7 @@ private slots:
             h.messages().answers << false;
         }
         dialogs.chooseFile(path);
-        h.window().mnuFile[2]->trigger();
+        controls(h.window()).mnuFile[2]->trigger();
         QCOMPARE(fileContents(path), exists ? QByteArray("older") : QByteArray("<missing>"));
         QStringList leads;
         for (const QString& text : h.messages().texts())
@@ -443,7 +444,7 @@ private slots:
         }
         const QStringList before = entries(folder);
         dialogs.chooseFile(path);
-        h.window().mnuFile[2]->trigger();
+        controls(h.window()).mnuFile[2]->trigger();
         const QList<FakeMessages::Shown> shown = h.messages().shown;
         QVERIFY(!shown.isEmpty());
         QCOMPARE(shown.last().icon, Messages::Icon::Exclamation);
@@ -484,11 +485,11 @@ private slots:
         QFETCH(QString, message);
         MainHarness h(book());
         MainWindow& w = h.window();
-        w.txtMain->select(start, length);
-        TextBox* focus = fromNote ? w.txtNote : w.txtMain;
+        controls(w).txtMain->select(start, length);
+        TextBox* focus = fromNote ? controls(w).txtNote : controls(w).txtMain;
         focus->setFocus();
         // A selection in the note pane is never what Copy takes.
-        w.txtNote->select(0, 6);
+        controls(w).txtNote->select(0, 6);
         QTest::keySequence(focus, QKeySequence(Qt::CTRL | Qt::Key_C));
         QCOMPARE(QApplication::clipboard()->text(), clipboard);
         QCOMPARE(h.messages().texts(), message.isEmpty() ? QStringList() : QStringList{message});
@@ -499,15 +500,16 @@ private slots:
     void textWindowShowsThePageInTheDisplayFontBlackOnWhite() {
         MainHarness h(book());
         MainWindow& w = h.window();
-        mod().display.fontName = QStringLiteral("DejaVu Sans");
-        mod().display.fontSize = 14;
-        mod().display.fontBold = -1;
-        mod().display.fontItalic = -1;
-        w.applyDisplaySettings();
+        DisplaySettings display = mod().display;
+        display.fontName = QStringLiteral("DejaVu Sans");
+        display.fontSize = 14;
+        display.fontBold = -1;
+        display.fontItalic = -1;
+        part<DisplayPart>(w).change(display);
         const QString page = h.pageText();
 
         QTest::keySequence(&w, QKeySequence(Qt::CTRL | Qt::Key_N));
-        QPointer<TempWindow> temp = qobject_cast<TempWindow*>(w.frmTempWindow.data());
+        QPointer<TempWindow> temp = qobject_cast<TempWindow*>(part<OutputPart>(w).textWindow());
         QVERIFY(temp);
         QVERIFY(temp->isVisible());
         QCOMPARE(temp->objectName(), QStringLiteral("frmTempWindow"));
@@ -519,14 +521,14 @@ private slots:
         QVERIFY(font.bold() && font.italic());
         QCOMPARE(temp->txtTempWindow->palette().color(QPalette::Text), QColor(Qt::black));
         QCOMPARE(temp->txtTempWindow->palette().color(QPalette::Base), QColor(Qt::white));
-        QCOMPARE(w.txtMain->palette().color(QPalette::Base), QColor(0, 0, 255));
+        QCOMPARE(controls(w).txtMain->palette().color(QPalette::Base), QColor(0, 0, 255));
     }
 
     void textWindowCopiesSelectsAllAndCloses() {
         MainHarness h(book());
         MainWindow& w = h.window();
-        w.mnuView[0]->trigger();
-        QPointer<TempWindow> temp = qobject_cast<TempWindow*>(w.frmTempWindow.data());
+        controls(w).mnuView[0]->trigger();
+        QPointer<TempWindow> temp = qobject_cast<TempWindow*>(part<OutputPart>(w).textWindow());
         QVERIFY(temp);
         const QString page = h.pageText();
 
@@ -546,7 +548,7 @@ private slots:
         temp->txtTempWindow->setFocus();
         temp->txtTempWindow->select(0, 0);
         QTest::keyClicks(temp->txtTempWindow, QStringLiteral("Mine "));
-        w.datMain->findChild<QToolButton*>(QStringLiteral("next"))->click();
+        controls(w).datMain->findChild<QToolButton*>(QStringLiteral("next"))->click();
         QCOMPARE(h.pageText().left(11), QStringLiteral("Second one."));
         QCOMPARE(temp->txtTempWindow->text(), QStringLiteral("Mine ") + page);
 
@@ -555,21 +557,21 @@ private slots:
         QTRY_VERIFY(temp->isActiveWindow());
         QTest::keyClick(temp->txtTempWindow, Qt::Key_Escape);
         QTRY_VERIFY(!temp);
-        QVERIFY(!w.frmTempWindow);
+        QVERIFY(!part<OutputPart>(w).textWindow());
     }
 
     void reopeningGivesOneFreshWindow() {
         MainHarness h(book());
         MainWindow& w = h.window();
-        w.mnuView[0]->trigger();
-        QPointer<Form> first = w.frmTempWindow;
+        controls(w).mnuView[0]->trigger();
+        QPointer<Form> first = part<OutputPart>(w).textWindow();
         QVERIFY(first);
-        w.datMain->findChild<QToolButton*>(QStringLiteral("next"))->click();
-        w.mnuView[0]->trigger();
-        QVERIFY(w.frmTempWindow && w.frmTempWindow != first);
+        controls(w).datMain->findChild<QToolButton*>(QStringLiteral("next"))->click();
+        controls(w).mnuView[0]->trigger();
+        QVERIFY(part<OutputPart>(w).textWindow() && part<OutputPart>(w).textWindow() != first);
         QTRY_VERIFY(!first);
         QCOMPARE(w.findChildren<TempWindow*>().size(), 1);
-        QCOMPARE(qobject_cast<TempWindow*>(w.frmTempWindow.data())->txtTempWindow->text(),
+        QCOMPARE(qobject_cast<TempWindow*>(part<OutputPart>(w).textWindow())->txtTempWindow->text(),
                  h.pageText());
         QCOMPARE(otherWindows(w), QStringList{"frmTempWindow"});
     }
@@ -579,21 +581,21 @@ private slots:
     void reopeningUnderABoxOverTheOldWindow() {
         MainHarness h(book());
         MainWindow& w = h.window();
-        w.mnuView[0]->trigger();
-        QPointer<Form> first = w.frmTempWindow;
+        controls(w).mnuView[0]->trigger();
+        QPointer<Form> first = part<OutputPart>(w).textWindow();
         QVERIFY(first);
         {
             // A box's loop, in which the choice comes again.
             const ModalScope box(first);
             QEventLoop loop;
             QTimer::singleShot(0, &loop, [&] {
-                w.mnuView[0]->trigger();
+                controls(w).mnuView[0]->trigger();
                 QTimer::singleShot(50, &loop, &QEventLoop::quit);
             });
             loop.exec();
             QVERIFY(first);
             QVERIFY(!first->isVisible());
-            QVERIFY(w.frmTempWindow && w.frmTempWindow != first);
+            QVERIFY(part<OutputPart>(w).textWindow() && part<OutputPart>(w).textWindow() != first);
         }
         QTRY_VERIFY(!first);
         QCOMPARE(w.findChildren<TempWindow*>().size(), 1);

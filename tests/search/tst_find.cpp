@@ -27,18 +27,17 @@ std::vector<Row> findBook() {
 
 struct Finder : MainHarness {
     Finder() : MainHarness(findBook()) {
-        mod().display.paragraphsPerPage = 1;
-        window().applyDisplaySettings();
+        controls(window()).mnuPara[1]->trigger();
         messages().clear();
     }
     void type(const QString& text, bool wholeWord = false) {
-        window().txtFind->setText(text);
-        window().optFind[wholeWord ? 0 : 1]->setChecked(true);
+        controls(window()).txtFind->setText(text);
+        controls(window()).optFind[wholeWord ? 0 : 1]->setChecked(true);
     }
-    void press(int button) { window().cmdFind[static_cast<size_t>(button)]->click(); }
+    void press(int button) { controls(window()).cmdFind[static_cast<size_t>(button)]->click(); }
     int id() { return cursor().current()->id; }
-    int selStart() { return window().txtMain->selStart(); }
-    int selLength() { return window().txtMain->selLength(); }
+    int selStart() { return controls(window()).txtMain->selStart(); }
+    int selLength() { return controls(window()).txtMain->selLength(); }
 };
 
 const QString kNoMore = QStringLiteral("No more text found with your attributes.");
@@ -75,14 +74,14 @@ private slots:
         Finder f;
         f.type(QStringLiteral("  word  "), true);
         f.press(2);
-        QCOMPARE(f.window().txtFind->text(), QStringLiteral(" word "));
+        QCOMPARE(controls(f.window()).txtFind->text(), QStringLiteral(" word "));
         f.press(0);
         f.press(0);
         // Pressing again does not pile up blanks.
-        QCOMPARE(f.window().txtFind->text(), QStringLiteral(" word "));
+        QCOMPARE(controls(f.window()).txtFind->text(), QStringLiteral(" word "));
         f.type(QStringLiteral("  word  "), false);
         f.press(2);
-        QCOMPARE(f.window().txtFind->text(), QStringLiteral("word"));
+        QCOMPARE(controls(f.window()).txtFind->text(), QStringLiteral("word"));
     }
 
     void nextWalksThePageThenTheBook() {
@@ -109,7 +108,7 @@ private slots:
     void nextWithCaretAtStartSkipsThePage() {
         Finder f;
         f.type(QStringLiteral("unity"));
-        f.window().txtMain->setSelStart(0);
+        controls(f.window()).txtMain->setSelStart(0);
         f.press(0);
         QCOMPARE(f.id(), 6); // the page's own later "unity" is not looked at
         // The hit begins the page: nothing is selected.
@@ -145,7 +144,7 @@ private slots:
         f.messages().clear();
         f.press(3); // Last: section 5
         QCOMPARE(f.id(), 5);
-        f.window().txtMain->setSelStart(6);
+        controls(f.window()).txtMain->setSelStart(6);
         f.press(0); // nothing further on the page or in the book
         QCOMPARE(f.messages().texts(), (QStringList{kNoMore, kNoParagraphs}));
         QCOMPARE(f.id(), 5);
@@ -169,7 +168,7 @@ private slots:
             QCOMPARE(f.messages().texts(), (QStringList{kNoMore, kNoParagraphs}));
         } else {
             QCOMPARE(f.id(), foundId);
-            QCOMPARE(f.window().txtMain->selText(), QStringLiteral(" and "));
+            QCOMPARE(controls(f.window()).txtMain->selText(), QStringLiteral(" and "));
         }
     }
 
@@ -197,7 +196,7 @@ private slots:
         } else {
             QVERIFY(f.messages().shown.isEmpty());
             QCOMPARE(f.id(), foundId);
-            QCOMPARE(f.window().txtMain->selText(), text);
+            QCOMPARE(controls(f.window()).txtMain->selText(), text);
         }
     }
 
@@ -205,15 +204,15 @@ private slots:
         Finder f;
         f.window().show();
         f.type(QStringLiteral("word"));
-        f.window().txtFind->setFocus();
-        QTest::keyClick(f.window().txtFind, Qt::Key_Return);
+        controls(f.window()).txtFind->setFocus();
+        QTest::keyClick(controls(f.window()).txtFind, Qt::Key_Return);
         QCOMPARE(f.id(), 3);
         QCOMPARE(f.selStart(), 2);
         QCOMPARE(f.selLength(), 0);
-        QCOMPARE(QApplication::focusWidget(), f.window().txtMain);
+        QCOMPARE(QApplication::focusWidget(), controls(f.window()).txtMain);
         // Any other key also collapses the page selection.
-        f.window().txtMain->select(3, 4);
-        QTest::keyClick(f.window().txtFind, Qt::Key_A);
+        controls(f.window()).txtMain->select(3, 4);
+        QTest::keyClick(controls(f.window()).txtFind, Qt::Key_A);
         QCOMPARE(f.selStart(), 3);
         QCOMPARE(f.selLength(), 0);
     }
@@ -226,7 +225,7 @@ private slots:
         f.type(QStringLiteral("word"));
         f.press(2);
         QCOMPARE(f.id(), 1);
-        f.window().txtMain->setSelStart(0);
+        controls(f.window()).txtMain->setSelStart(0);
         f.press(0);
         QCOMPARE(f.id(), 5); // section 3 lies outside the selection
     }

@@ -44,8 +44,7 @@ public:
 
 struct Index : MainHarness {
     explicit Index(const std::vector<Row>& rows, int perPage = 4) : MainHarness(rows) {
-        mod().display.paragraphsPerPage = static_cast<qint16>(perPage);
-        window().applyDisplaySettings();
+        controls(window()).mnuPara[static_cast<size_t>(perPage)]->trigger();
         messages().clear();
     }
     void goTo(int id) { cursor().findFirst(QStringLiteral("ID = ") + QString::number(id)); }
@@ -55,9 +54,11 @@ struct Index : MainHarness {
             qWarning("the query did not select the four sections");
         messages().clear();
     }
-    HeadersWindow* index() { return qobject_cast<HeadersWindow*>(window().frmHeaders.data()); }
+    HeadersWindow* index() {
+        return qobject_cast<HeadersWindow*>(part<HeadersPart>(window()).index());
+    }
     HeadersWindow* open() {
-        window().openHeadersIndex();
+        controls(window()).cmdGoTo->click();
         if (HeadersWindow* w = index()) {
             if (!QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }))
                 qWarning("the headers index did not become active");
@@ -68,10 +69,12 @@ struct Index : MainHarness {
     // Whether the index has closed and the main window has let go of it.
     bool closed() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return !window().frmHeaders;
+        return !part<HeadersPart>(window()).index();
     }
     qint64 id() { return cursor().current()->id; }
-    bool flagsClear() { return !mod().rendering && !mod().syncingSection; }
+    bool flagsClear() {
+        return !window().pageFlags().rendering && !window().pageFlags().syncingSection;
+    }
 };
 
 QStringList lines(const HeadersWindow* w) {
@@ -168,7 +171,8 @@ private slots:
         h.goTo(start);
         const QString page = h.pageText();
         const QString caption = h.caption();
-        h.window().txtMain->select(3, 4); // showing a page again would drop this selection
+        controls(h.window())
+            .txtMain->select(3, 4); // showing a page again would drop this selection
 
         HeadersWindow* w = h.open();
         QVERIFY(w);
@@ -184,8 +188,8 @@ private slots:
         QCOMPARE(h.id(), start);
         QCOMPARE(h.pageText(), page);
         QCOMPARE(h.caption(), caption);
-        QCOMPARE(h.window().txtMain->selStart(), 3);
-        QCOMPARE(h.window().txtMain->selLength(), 4);
+        QCOMPARE(controls(h.window()).txtMain->selStart(), 3);
+        QCOMPARE(controls(h.window()).txtMain->selLength(), 4);
         QVERIFY(h.flagsClear());
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY(h.messages().shown.isEmpty());
@@ -236,7 +240,7 @@ private slots:
         QCOMPARE(h.id(), shown);
         QCOMPARE(h.pageText(), page);
         QVERIFY(h.flagsClear());
-        QVERIFY(mod().queryActive);
+        QVERIFY(h.window().queryInForce());
 
         w->cmdOk->click();
         QCOMPARE(h.id(), 3);
@@ -319,12 +323,12 @@ private slots:
     void oneIndexFilledPerOpening() {
         Index h(BookFixture::simpleRows(20));
         h.goTo(5);
-        h.window().cmdGoTo->click();
+        controls(h.window()).cmdGoTo->click();
         QPointer<HeadersWindow> w = h.index();
         QVERIFY(w);
         QCOMPARE(w->lstAll->count(), 16);
         h.goTo(9);
-        h.window().mnuView[1]->trigger(); // View, Headers Index...
+        controls(h.window()).mnuView[1]->trigger(); // View, Headers Index...
         QCOMPARE(h.index(), w.data());
         QCOMPARE(w->lstAll->count(), 16);
         w->cmdAll->click();
@@ -354,7 +358,7 @@ private slots:
             rows.push_back(
                 {book[i], i + 1, QStringLiteral("1"), QStringLiteral("Body %1.").arg(book[i])});
         Index h(rows, 1);
-        h.window().openHeadersIndex();
+        controls(h.window()).cmdGoTo->click();
         HeadersWindow* w = h.index();
         QVERIFY(w);
         QCOMPARE(ids(w), book);
@@ -385,7 +389,7 @@ private slots:
             h.query();
         h.goTo(5);
         const QString page = h.pageText();
-        h.window().txtNote->setPlainText(QStringLiteral("Keep me"));
+        controls(h.window()).txtNote->setPlainText(QStringLiteral("Keep me"));
         int refusals = 0;
         {
             WriteLock lock(h.book().path());
@@ -401,7 +405,7 @@ private slots:
             QCOMPARE(ids(w), lineCount ? QList<qint64>{5} : QList<qint64>{});
             QVERIFY(h.flagsClear());
             QCOMPARE(h.cursor().recordSource(), QStringLiteral("tblMain"));
-            QCOMPARE(mod().queryActive, underQuery);
+            QCOMPARE(h.window().queryInForce(), underQuery);
             if (letGo) {
                 QCOMPARE(refusals, 1);
                 QCOMPARE(h.cursor().recordCount(), 12);
@@ -416,7 +420,7 @@ private slots:
                 }
                 QCOMPARE(h.id(), 5);
                 QCOMPARE(h.pageText(), page);
-                QCOMPARE(h.window().txtNote->text(), QStringLiteral("Keep me"));
+                QCOMPARE(controls(h.window()).txtNote->text(), QStringLiteral("Keep me"));
             }
         }
         if (!letGo)

@@ -55,7 +55,7 @@ QList<int> selected(const QString& path, const QueryStatement& statement) {
 }
 
 QueryDialog* dialog(MainWindow& w) {
-    return qobject_cast<QueryDialog*>(w.frmQuery.data());
+    return qobject_cast<QueryDialog*>(part<QueryPart>(w).dialog());
 }
 
 } // namespace
@@ -120,7 +120,7 @@ private slots:
 
     void firstBoxEmptyRunsNothing() {
         MainHarness h(queryBook());
-        h.window().cmdQuery[0]->click();
+        controls(h.window()).cmdQuery[0]->click();
         QueryDialog* d = dialog(h.window());
         QVERIFY(d);
         d->txtQuery[1]->setText(QStringLiteral("beta"));
@@ -128,14 +128,14 @@ private slots:
         QCOMPARE(h.messages().texts(),
                  QStringList{QStringLiteral(
                      "Please enter some text to look for in at least the first text box.")});
-        QVERIFY(!mod().queryActive);
+        QVERIFY(!h.window().queryInForce());
         QCOMPARE(h.cursor().recordSource(), QStringLiteral("tblMain"));
         QVERIFY(dialog(h.window()));
     }
 
     void okShowsTheCountAndTheSelection() {
         MainHarness h(queryBook());
-        h.window().cmdQuery[0]->click();
+        controls(h.window()).cmdQuery[0]->click();
         QueryDialog* d = dialog(h.window());
         d->txtQuery[0]->setText(QStringLiteral("Alpha"));
         d->txtQuery[1]->setText(QStringLiteral("gamma"));
@@ -146,21 +146,21 @@ private slots:
                      "Query Results:\r\n\r\nThere were 3 paragraph/sections found.\r\n\r\nTo see "
                      "a nice list of their headers choose the VIEW menu then the HEADERS INDEX "
                      "option.")});
-        QVERIFY(mod().queryActive);
+        QVERIFY(h.window().queryInForce());
         QCOMPARE(h.cursor().recordCount(), 3);
         QCOMPARE(h.cursor().current()->id, 1);
         // The find box holds the first term as typed; the caption shows one page.
-        QCOMPARE(h.window().txtFind->text(), QStringLiteral("Alpha"));
+        QCOMPARE(controls(h.window()).txtFind->text(), QStringLiteral("Alpha"));
         QCOMPARE(h.caption(), QStringLiteral("Orvanel - Section: 1  p.1"));
         QCOMPARE(h.pageText(),
                  QStringLiteral("alpha only\r\n\r\nbeta and gamma\r\n\r\ngamma alone\r\n\r\n"));
         QCoreApplication::processEvents();
         QVERIFY(!dialog(h.window()));
-        QCOMPARE(mod().queryTerms[0], QStringLiteral("Alpha"));
+        QCOMPARE(part<QueryPart>(h.window()).state().terms[0], QStringLiteral("Alpha"));
 
         h.messages().clear();
-        h.window().cmdQuery[1]->click(); // UnQuery
-        QVERIFY(!mod().queryActive);
+        controls(h.window()).cmdQuery[1]->click(); // UnQuery
+        QVERIFY(!h.window().queryInForce());
         QCOMPARE(h.cursor().recordSource(), QStringLiteral("tblMain"));
         QCOMPARE(h.cursor().recordCount(), 7);
         QCOMPARE(h.cursor().current()->id, 1);
@@ -170,23 +170,23 @@ private slots:
     void emptyResultRestoresTheBookButStaysAQuery() {
         MainHarness h(queryBook());
         h.cursor().findFirst(QStringLiteral("ID = 4"));
-        h.window().cmdQuery[0]->click();
+        controls(h.window()).cmdQuery[0]->click();
         dialog(h.window())->txtQuery[0]->setText(QStringLiteral("nowhere"));
         dialog(h.window())->cmdQuery[0]->click();
         QCOMPARE(h.messages().texts(),
                  QStringList{QStringLiteral("There were no paragraphs with the text you chose. "
                                             "Try other text, or less text.")});
-        QVERIFY(mod().queryActive);
+        QVERIFY(h.window().queryInForce());
         QCOMPARE(h.cursor().recordSource(), QStringLiteral("tblMain"));
         QCOMPARE(h.cursor().current()->id, 1);
         QVERIFY(h.pageText().startsWith(QStringLiteral("alpha only")));
-        QCOMPARE(h.window().txtFind->text(), QStringLiteral("nowhere"));
+        QCOMPARE(controls(h.window()).txtFind->text(), QStringLiteral("nowhere"));
     }
 
     void failingQueryIsReportedAndTheDialogStays() {
         MainHarness h(queryBook());
         MainWindow& w = h.window();
-        w.cmdQuery[0]->click();
+        controls(w).cmdQuery[0]->click();
         QueryDialog* d = dialog(w);
         d->txtQuery[0]->setText(QStringLiteral("beta"));
         // The file is damaged while the program has it open.
@@ -202,7 +202,7 @@ private slots:
                      QStringLiteral("Error in Displaying Query: \n\n")),
                  qPrintable(h.messages().shown[0].text));
         QVERIFY(h.messages().shown[0].text.size() > 29);
-        QVERIFY(mod().queryActive);
+        QVERIFY(h.window().queryInForce());
         QVERIFY(h.cursor().recordSource().startsWith(QStringLiteral("SELECT * FROM tblMain")));
         QCoreApplication::processEvents();
         QCOMPARE(dialog(w), d);
@@ -212,7 +212,7 @@ private slots:
     void unQueryWithoutAQueryShowsTheFirstPage() {
         MainHarness h(queryBook());
         h.cursor().findFirst(QStringLiteral("ID = 6"));
-        h.window().cmdQuery[1]->click();
+        controls(h.window()).cmdQuery[1]->click();
         QCOMPARE(h.cursor().current()->id, 1);
         QVERIFY(h.pageText().startsWith(QStringLiteral("alpha only")));
     }
@@ -220,7 +220,7 @@ private slots:
     void dialogRemembersTermsNotJoiners() {
         MainHarness h(queryBook());
         MainWindow& w = h.window();
-        w.cmdQuery[0]->click();
+        controls(w).cmdQuery[0]->click();
         QueryDialog* d = dialog(w);
         QCOMPARE(d->windowTitle(), QStringLiteral("Query to view only certain paragraphs"));
         for (QComboBox* j : d->cboAndOr)
@@ -233,7 +233,7 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(!dialog(w));
 
-        w.cmdQuery[0]->click();
+        controls(w).cmdQuery[0]->click();
         d = dialog(w);
         QCOMPARE(d->txtQuery[0]->text(), QStringLiteral("one"));
         QCOMPARE(d->txtQuery[6]->text(), QStringLiteral("seven "));
@@ -252,7 +252,7 @@ private slots:
         MainWindow& w = h.window();
         w.activateWindow();
         QTRY_VERIFY(w.isActiveWindow());
-        w.cmdQuery[0]->click();
+        controls(w).cmdQuery[0]->click();
         QueryDialog* first = dialog(w);
         QTRY_VERIFY(first->isActiveWindow());
         first->txtQuery[0]->setText(QStringLiteral("kept"));
@@ -273,21 +273,21 @@ private slots:
     void headerIndexInsteadOfTheCount() {
         MainHarness h(queryBook());
         MainWindow& w = h.window();
-        w.cmdQuery[0]->click();
+        controls(w).cmdQuery[0]->click();
         QueryDialog* d = dialog(w);
         QTRY_VERIFY(d->isActiveWindow());
         d->txtQuery[0]->setText(QStringLiteral("gamma"));
         d->chkHeader->setChecked(true);
         d->cmdQuery[0]->click();
         QVERIFY(h.messages().shown.isEmpty());
-        QVERIFY(w.frmHeaders);
-        QCOMPARE(w.frmHeaders->windowTitle(),
+        QVERIFY(part<HeadersPart>(w).index());
+        QCOMPARE(part<HeadersPart>(w).index()->windowTitle(),
                  QStringLiteral("Headers from your 'Query' (2 displayed)"));
         // The dialog goes away and the index keeps the front; neither brings the other back.
-        QTRY_VERIFY(w.frmHeaders->isActiveWindow());
+        QTRY_VERIFY(part<HeadersPart>(w).index()->isActiveWindow());
         QTest::qWait(50);
         QVERIFY(!dialog(w));
-        QVERIFY(w.frmHeaders->isActiveWindow());
+        QVERIFY(part<HeadersPart>(w).index()->isActiveWindow());
         QCOMPARE(h.messages().beeps, 0);
         QCOMPARE(h.cursor().current()->id, 2);
     }
@@ -295,7 +295,7 @@ private slots:
     void focusSelectsTheWholeTerm() {
         MainHarness h(queryBook());
         QTRY_VERIFY(h.window().isActiveWindow());
-        h.window().cmdQuery[0]->click();
+        controls(h.window()).cmdQuery[0]->click();
         QueryDialog* d = dialog(h.window());
         QTRY_VERIFY(d->isActiveWindow());
         d->txtQuery[3]->setText(QStringLiteral("whole term"));

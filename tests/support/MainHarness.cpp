@@ -71,11 +71,11 @@ MainHarness::~MainHarness() {
 }
 
 RecordCursor& MainHarness::cursor() {
-    return m_window->datMain->cursor();
+    return controls(*m_window).datMain->cursor();
 }
 
 QString MainHarness::pageText() const {
-    return m_window->txtMain->text();
+    return controls(*m_window).txtMain->text();
 }
 
 QString MainHarness::caption() const {
@@ -83,8 +83,8 @@ QString MainHarness::caption() const {
 }
 
 bool MainHarness::runQuery(const QStringList& terms, Join join) {
-    m_window->cmdQuery[0]->click();
-    QPointer<QueryDialog> dialog = qobject_cast<QueryDialog*>(m_window->frmQuery.data());
+    controls(*m_window).cmdQuery[0]->click();
+    QPointer<QueryDialog> dialog = qobject_cast<QueryDialog*>(part<QueryPart>(*m_window).dialog());
     if (!dialog || terms.size() > static_cast<qsizetype>(dialog->txtQuery.size()))
         return false;
     for (qsizetype i = 0; i < terms.size(); ++i)

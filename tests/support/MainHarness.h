@@ -6,6 +6,7 @@
 #include "book/RecordCursor.h"
 #include "support/BookFixture.h"
 #include "support/FakeMessages.h"
+#include "support/MainControls.h"
 
 #include <memory>
 #include <QTemporaryDir>

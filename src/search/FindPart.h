@@ -1,0 +1,43 @@
+#pragma once
+
+#include <array>
+#include <QObject>
+
+class QGroupBox;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+
+namespace orv {
+
+class LineBox;
+class Reading;
+
+// Finding text in the book: the frame "Text to look for" with its box, Whole Word and Any Part,
+// and Next, Previous, First and Last.
+class FindPart : public QObject {
+    Q_OBJECT
+public:
+    FindPart(Reading& reading, QWidget* client);
+
+    QGroupBox* frame() const { return m_frame; }
+    // The text to look for, as in the box.
+    QString text() const;
+    void setText(const QString& text);
+
+signals:
+    // The text in the box changed, by the reader or by a query.
+    void textChanged(const QString& text);
+
+private:
+    void find(int button);
+    bool findInPage(const QString& text);
+    void keyDown(int key);
+
+    Reading& m_reading;
+    QGroupBox* m_frame = nullptr;
+    LineBox* m_text = nullptr;
+    std::array<QRadioButton*, 2> m_options{};
+};
+
+} // namespace orv
