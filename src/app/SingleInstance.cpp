@@ -84,10 +84,12 @@ void SingleInstance::readHandOver() {
                 return;
             }
             const QString path = QFile::decodeName(socket->readLine().chopped(1));
+            // The window takes the path before the start that handed it over is let go, so that
+            // the window is in front by the time that start has ended.
+            emit bookPathHandedOver(path);
             socket->write(QByteArray(1, Taken));
             socket->flush();
             socket->disconnectFromServer();
-            emit bookPathHandedOver(path);
         });
     }
 }
