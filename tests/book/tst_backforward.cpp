@@ -8,6 +8,7 @@
 #include "search/HeadersWindow.h"
 #include "support/MainHarness.h"
 #include "support/TestMain.h"
+#include "support/WriteLock.h"
 #include "ui/TextBox.h"
 
 #include <algorithm>
@@ -220,6 +221,40 @@ private slots:
         QTest::mouseClick(w.pageText().viewport(), Qt::BackButton);
         QCOMPARE(at(h), 5);
         QTest::mouseClick(controls(w).cmdQuery[0], Qt::ForwardButton);
+        QCOMPARE(at(h), 7);
+    }
+
+    // Back and Forward leave the section, so the note typed there is stored as on any move; one
+    // that cannot be stored keeps the reader where the note is, and the way back stays.
+    void noteTypedBeforeBack() {
+        MainHarness h(pagedBook());
+        MainWindow& w = h.window();
+        goTo(h, 5);
+        jump(h, Jump::Goto);
+        controls(w).txtNote->setPlainText(QStringLiteral("Seen on page 30"));
+        pressKey(h, Qt::Key_Left);
+        QCOMPARE(at(h), 5);
+        QCOMPARE(h.book().storedNote(7).toString(), QStringLiteral("Seen on page 30"));
+
+        pressKey(h, Qt::Key_Right);
+        QCOMPARE(at(h), 7);
+        controls(w).txtNote->setPlainText(QStringLiteral("Keep me"));
+        {
+            WriteLock lock(h.book().path());
+            QVERIFY(lock.held());
+            h.messages().clear();
+            pressKey(h, Qt::Key_Left);
+            QCOMPARE(at(h), 7);
+            QCOMPARE(h.messages().shown.size(), 1);
+            QVERIFY(h.messages().shown.first().text.startsWith(
+                QStringLiteral("Your note was not saved.")));
+            QCOMPARE(controls(w).txtNote->toPlainText(), QStringLiteral("Keep me"));
+            QVERIFY(backEntry(w)->isEnabled());
+        }
+        pressKey(h, Qt::Key_Left);
+        QCOMPARE(at(h), 5);
+        QCOMPARE(h.book().storedNote(7).toString(), QStringLiteral("Keep me"));
+        pressKey(h, Qt::Key_Right);
         QCOMPARE(at(h), 7);
     }
 
