@@ -13,12 +13,14 @@
 
 #include <algorithm>
 #include <QGroupBox>
+#include <QLabel>
 
 namespace orv {
 
 namespace {
 constexpr int Minimum = 1000; // twips, in both directions
 constexpr int Offstage = -20000;
+constexpr int QueryLineHeight = 300; // twips: one line of the window's font and a gap
 
 // Each placement is a step of its own: a rejected one (a negative size) is skipped.
 void setTop(QWidget* w, int top) {
@@ -95,10 +97,18 @@ void MainWindow::layoutMainWindow() {
     setTop(txtMain, 150);
     const QRect main = geometryTwips(txtMain);
     const int inset = main.y() * 3 / 2;
+    // While a query is in force its line takes the top of the page text's place; without one
+    // the page text stands where it always has.
+    int queryLine = 0;
+    if (QLabel* lblQuery = m_query->queryLine(); lblQuery && !lblQuery->isHidden()) {
+        queryLine = QueryLineHeight;
+        placeTwips(lblQuery, main.x(), main.y(), main.width(), queryLine - 45);
+        setTop(txtMain, main.y() + queryLine);
+    }
 
     if (d.viewNote) {
         setHeight(txtNote, N);
-        setHeight(txtMain, hiddenHeight - inset - N - S);
+        setHeight(txtMain, hiddenHeight - inset - N - S - queryLine);
         const QRect text = geometryTwips(txtMain);
         placeTwips(txtNote, text.x(), text.y() + text.height() + S, text.width(),
                    geometryTwips(txtNote).height());
@@ -106,7 +116,7 @@ void MainWindow::layoutMainWindow() {
         txtNote->setFocusPolicy(Qt::StrongFocus);
     } else {
         setHeight(txtNote, N);
-        setHeight(txtMain, hiddenHeight - inset);
+        setHeight(txtMain, hiddenHeight - inset - queryLine);
         setLeft(txtNote, Offstage);
         setLeft(cmdBar, Offstage);
         // Out of view, the pane must not take keys the reader cannot see land in a note.

@@ -9,6 +9,7 @@
 #include "base/Module.h"
 #include "book/BookDatabase.h"
 #include "book/DataControl.h"
+#include "book/HistoryPart.h"
 #include "book/NavigationPart.h"
 #include "bookmarks/BookmarkPart.h"
 #include "feast/FeastPart.h"
@@ -110,6 +111,8 @@ void MainWindow::createParts() {
     m_output = new OutputPart(*this, *m_dialogs);
     m_display = new DisplayPart(*this);
     m_feast = new FeastPart(*this, *m_dialogs);
+    m_history = new HistoryPart(*this);
+    m_query->addQueryLine(m_page->area());
 
     connect(m_find, &FindPart::textChanged, m_page, &PageView::setMarked);
     connect(m_query, &QueryPart::termChosen, m_find, &FindPart::setText);
@@ -118,6 +121,14 @@ void MainWindow::createParts() {
     connect(m_display, &DisplayPart::changed, this, &MainWindow::applyDisplaySettings);
     connect(m_output, &OutputPart::bookUnreadable, this, [this] { reportUnreadableBook(); });
     connect(m_feast, &FeastPart::communityNameKept, this, &MainWindow::writeCommunityName);
+    connect(m_query, &QueryPart::lineChanged, this, &MainWindow::resizeHandling);
+    connect(m_query, &QueryPart::lineChanged, m_history, &HistoryPart::refreshEntries);
+    // Back and Forward go through the places the reader jumped from.
+    connect(m_navigation, &NavigationPart::jumped, m_history, &HistoryPart::noteJump);
+    connect(m_find, &FindPart::jumped, m_history, &HistoryPart::noteJump);
+    connect(m_query, &QueryPart::jumped, m_history, &HistoryPart::noteJump);
+    connect(m_headers, &HeadersPart::jumped, m_history, &HistoryPart::noteJump);
+    connect(m_notes, &NotePart::jumped, m_history, &HistoryPart::noteJump);
 }
 
 void MainWindow::createMenus() {
@@ -145,6 +156,8 @@ void MainWindow::createMenus() {
     m_notes->addViewEntries(view);
     menuEntry(this, &view, "mnuView", 3, QStringLiteral("-"));
     m_display->addViewEntries(view);
+    view.addSeparator();
+    m_history->addViewEntries(view);
 
     m_display->addToolsEntries(tools);
     menuEntry(this, &tools, "mnuTools", 2, QStringLiteral("-"));
@@ -156,6 +169,7 @@ void MainWindow::createMenus() {
     m_bookmarks = new BookmarkPart(*this, *menus[4]);
     connect(m_bookmarks, &BookmarkPart::slotsChanged, this, &MainWindow::bookmarksChanged);
     connect(m_bookmarks, &BookmarkPart::slotsWanted, this, &MainWindow::takeInOtherBookmarks);
+    connect(m_bookmarks, &BookmarkPart::jumped, m_history, &HistoryPart::noteJump);
     new HelpPart(*this, *menus[5]);
     m_display->addWindowKeys();
 }

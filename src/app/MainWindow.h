@@ -14,6 +14,7 @@ class DisplayPart;
 class FeastPart;
 class FindPart;
 class HeadersPart;
+class HistoryPart;
 class NavigationPart;
 class NotePart;
 class OutputPart;
@@ -111,6 +112,7 @@ private:
     FeastPart* m_feast = nullptr;
     OutputPart* m_output = nullptr;
     DisplayPart* m_display = nullptr;
+    HistoryPart* m_history = nullptr;
 };
 
 } // namespace orv

@@ -1,6 +1,7 @@
 #include "book/GotoDialog.h"
 
 #include "base/FlagGuard.h"
+#include "book/JumpWatch.h"
 #include "book/PageFlags.h"
 #include "book/PageSeek.h"
 #include "book/RecordCursor.h"
@@ -78,6 +79,7 @@ void GotoDialog::go() {
         return;
     }
     {
+        const JumpWatch watch(m_cursor, [this](qint64 from) { emit jumped(from); });
         FlagGuard seeking(m_flags.seekingPage);
         PageSeek seek = PageSeek::Missed;
         {

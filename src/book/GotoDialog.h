@@ -30,6 +30,10 @@ public:
     void deactivated() override;
     bool holdsFront() const override { return true; }
 
+signals:
+    // Go showed a page that begins elsewhere: the reader jumped from that section.
+    void jumped(qint64 fromSectionId);
+
 private:
     void load();
     void go();

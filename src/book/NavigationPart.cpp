@@ -6,6 +6,7 @@
 #include "base/FlagGuard.h"
 #include "book/DataControl.h"
 #include "book/GotoDialog.h"
+#include "book/JumpWatch.h"
 #include "book/PageFlags.h"
 #include "book/PageSeek.h"
 #include "book/Reading.h"
@@ -22,6 +23,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QScrollBar>
+#include <utility>
 
 namespace orv {
 
@@ -74,6 +76,8 @@ NavigationPart::NavigationPart(Reading& reading, QWidget* client)
         // Let go where it started: no change follows, but the tag must not stay behind.
         if (m_scroll->sliderPosition() == m_scroll->value())
             m_tag->hide();
+        else
+            m_thumbLetGo = true;
     });
 }
 
@@ -124,6 +128,12 @@ void NavigationPart::scrolled(int value) {
 
 void NavigationPart::changed(int value) {
     m_tag->hide();
+    // The thumb dragged to a page is a jump; a click on an arrow or the track is a step.
+    const bool thumb = std::exchange(m_thumbLetGo, false);
+    const JumpWatch watch(m_data->cursor(), [this, thumb](qint64 from) {
+        if (thumb)
+            emit jumped(from);
+    });
     FlagGuard seeking(m_reading.pageFlags().seekingPage);
     if (!m_data->cursor().isWholeTable()) {
         inform(QStringLiteral("Please press the UnQuery button to return all the paragraphs back "
@@ -145,14 +155,18 @@ void NavigationPart::sectionChosen() {
                 "You can't use this tool in a query. Press the UnQuery button if need be."));
         return;
     }
+    const JumpWatch watch(m_data->cursor(), [this](qint64 from) { emit jumped(from); });
     m_data->cursor().findFirst(QStringLiteral("ROMAN = '") + m_sections->currentText().trimmed() +
                                QLatin1Char('\''));
 }
 
 void NavigationPart::openGotoDialog() {
     // At most one: a dialog that is open comes to the front.
-    if (!m_goto || !m_goto->isVisible())
-        m_goto = new GotoDialog(m_data->cursor(), m_reading.pageFlags(), &m_reading.window());
+    if (!m_goto || !m_goto->isVisible()) {
+        auto* dialog = new GotoDialog(m_data->cursor(), m_reading.pageFlags(), &m_reading.window());
+        connect(dialog, &GotoDialog::jumped, this, &NavigationPart::jumped);
+        m_goto = dialog;
+    }
     m_goto->bringToFront();
 }
 

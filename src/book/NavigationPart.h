@@ -39,6 +39,11 @@ public:
     // The go-to-page dialog while it is open.
     Form* gotoDialog() const { return m_goto; }
 
+signals:
+    // Goto Page, the section list or the scroll bar's thumb let go showed a page that begins
+    // elsewhere: the reader jumped from that section. The arrows' steps are no jump.
+    void jumped(qint64 fromSectionId);
+
 private:
     void scrolled(int value);
     void changed(int value);
@@ -53,6 +58,7 @@ private:
     QGroupBox* m_sectionFrame = nullptr;
     QComboBox* m_sections = nullptr;
     QPointer<Form> m_goto;
+    bool m_thumbLetGo = false; // the change that follows is the thumb's
 };
 
 } // namespace orv

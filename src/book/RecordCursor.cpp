@@ -189,6 +189,16 @@ bool RecordCursor::moveToId(qint64 id) {
     return moveTo(static_cast<int>(row - m_rows.begin()));
 }
 
+bool RecordCursor::holdsId(qint64 id) const {
+    if (!m_store)
+        return false;
+    const auto& records = m_store->records();
+    const auto row = std::lower_bound(m_rows.begin(), m_rows.end(), id, [&](int r, qint64 value) {
+        return records[static_cast<size_t>(r)].id < value;
+    });
+    return row != m_rows.end() && records[static_cast<size_t>(*row)].id == id;
+}
+
 const Record* RecordCursor::recordAt(int position) const {
     if (!m_store || position < 0 || position >= static_cast<int>(m_rows.size()))
         return nullptr;

@@ -80,6 +80,8 @@ public:
     // Moves to the section with this ID if the set read so far holds it, reading nothing;
     // otherwise false, and the cursor stays.
     bool moveToId(qint64 id);
+    // Whether the set read so far holds the section with this ID.
+    bool holdsId(qint64 id) const;
     int position() const { return m_position; }
     const Record* current() const { return recordAt(m_position); }
     const Record* recordAt(int position) const;

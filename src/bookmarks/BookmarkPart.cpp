@@ -2,6 +2,7 @@
 #include "bookmarks/BookmarkPart.h"
 
 #include "base/Module.h"
+#include "book/JumpWatch.h"
 #include "book/Reading.h"
 #include "book/RecordCursor.h"
 #include "bookmarks/AddBookmarkDialog.h"
@@ -45,6 +46,7 @@ void BookmarkPart::refreshMenu() {
 
 void BookmarkPart::jumpTo(int slot) {
     // A miss, under a query or for a hand-edited ID, is reported by the page view alone.
+    const JumpWatch watch(m_reading.cursor(), [this](qint64 from) { emit jumped(from); });
     m_reading.cursor().findFirst(Bookmarks(mod().bookmarks).jumpCriteria(slot));
 }
 

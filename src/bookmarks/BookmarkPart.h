@@ -33,6 +33,8 @@ signals:
     // A dialog is about to open on the slots: the ones saved elsewhere meanwhile are to be taken
     // in first.
     void slotsWanted();
+    // A bookmark showed a page that begins elsewhere: the reader jumped from that section.
+    void jumped(qint64 fromSectionId);
 
 private:
     void jumpTo(int slot);

@@ -111,6 +111,7 @@ void NotePart::openNoteSearch() {
     if (!m_search) {
         auto* window = new NoteSearchWindow(m_reading.cursor(), &m_reading.window());
         connect(window, &NoteSearchWindow::found, this, &NotePart::markFoundNote);
+        connect(window, &NoteSearchWindow::jumped, this, &NotePart::jumped);
         m_search = window;
     }
     m_search->bringToFront();

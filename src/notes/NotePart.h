@@ -36,6 +36,8 @@ public:
 signals:
     // The pane was shown or hidden, or its height changed: the window lays itself out again.
     void layoutChanged();
+    // The note search showed a page that begins elsewhere: the reader jumped from that section.
+    void jumped(qint64 fromSectionId);
 
 private:
     void toggleNoteWindow();

@@ -1,5 +1,6 @@
 #include "notes/NoteSearchWindow.h"
 
+#include "book/JumpWatch.h"
 #include "ui/Messages.h"
 #include "ui/Names.h"
 #include "ui/TextBox.h"
@@ -11,7 +12,8 @@
 namespace orv {
 
 NoteSearchWindow::NoteSearchWindow(RecordCursor& cursor, QWidget* parent)
-    : Form(QStringLiteral("frmNoteSearch"), parent, Qt::Dialog), m_search(cursor) {
+    : Form(QStringLiteral("frmNoteSearch"), parent, Qt::Dialog), m_cursor(cursor),
+      m_search(cursor) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Search Notes"));
     makeFixedDialog(4530, 990);
@@ -77,6 +79,7 @@ void NoteSearchWindow::cmdNoteSearchClick(int index) {
         return;
     }
     const QString text = txtNoteSearch->text();
+    const JumpWatch watch(m_cursor, [this](qint64 from) { emit jumped(from); });
     switch (m_search.run(step, text)) {
     case NoteSearch::Outcome::NoText:
         inform(NoteSearch::noTextMessage());

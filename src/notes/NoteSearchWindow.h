@@ -34,11 +34,14 @@ public:
 signals:
     // The cursor stands on a section whose note holds the text; the opener marks it.
     void found(const QString& text);
+    // A search showed a page that begins elsewhere: the reader jumped from that section.
+    void jumped(qint64 fromSectionId);
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    RecordCursor& m_cursor;
     NoteSearch m_search;
 };
 

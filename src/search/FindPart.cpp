@@ -2,6 +2,7 @@
 #include "search/FindPart.h"
 
 #include "book/Blanks.h"
+#include "book/JumpWatch.h"
 #include "book/PageComposer.h"
 #include "book/Reading.h"
 #include "book/RecordCursor.h"
@@ -74,6 +75,7 @@ void FindPart::find(int index) {
     RecordCursor& cursor = m_reading.cursor();
     TextBox& page = m_reading.pageText();
     const CursorBookmark saved = cursor.bookmark();
+    const JumpWatch watch(cursor, [this](qint64 from) { emit jumped(from); });
     page.setFocus();
 
     // The text is matched literally anywhere in a section's body, case ignored: quotes, '*',

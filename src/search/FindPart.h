@@ -28,6 +28,8 @@ public:
 signals:
     // The text in the box changed, by the reader or by a query.
     void textChanged(const QString& text);
+    // A find showed a page that begins elsewhere: the reader jumped from that section.
+    void jumped(qint64 fromSectionId);
 
 private:
     void find(int button);

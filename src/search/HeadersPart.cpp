@@ -27,8 +27,10 @@ void HeadersPart::open() {
         m_index->bringToFront();
         return;
     }
-    m_index = new HeadersWindow(m_reading.cursor(), m_reading.queryInForce(), m_reading.pageFlags(),
-                                &m_reading.window());
+    auto* index = new HeadersWindow(m_reading.cursor(), m_reading.queryInForce(),
+                                    m_reading.pageFlags(), &m_reading.window());
+    connect(index, &HeadersWindow::jumped, this, &HeadersPart::jumped);
+    m_index = index;
     m_index->bringToFront();
 }
 

@@ -26,6 +26,10 @@ public:
     // The index while it is open.
     Form* index() const { return m_index; }
 
+signals:
+    // A line of the index opened a page that begins elsewhere: the reader jumped from there.
+    void jumped(qint64 fromSectionId);
+
 private:
     Reading& m_reading;
     QPointer<Form> m_index;

@@ -3,6 +3,7 @@
 #include "ui/Frame.h"
 
 #include "base/FlagGuard.h"
+#include "book/JumpWatch.h"
 #include "book/PageFlags.h"
 #include "book/RecordCursor.h"
 #include "search/HeaderLines.h"
@@ -120,8 +121,11 @@ void HeadersWindow::openSelected() {
     const int row = lstAll->currentRow();
     if (row < 0 || !lstAll->item(row)->isSelected())
         return;
-    m_cursor.findFirst(QStringLiteral("ID = ") +
-                       QString::number(m_headerIds[static_cast<size_t>(row)]));
+    {
+        const JumpWatch watch(m_cursor, [this](qint64 from) { emit jumped(from); });
+        m_cursor.findFirst(QStringLiteral("ID = ") +
+                           QString::number(m_headerIds[static_cast<size_t>(row)]));
+    }
     close();
 }
 

@@ -40,6 +40,10 @@ public:
     void deactivated() override;
     bool holdsFront() const override { return true; }
 
+signals:
+    // A line opened a page that begins elsewhere: the reader jumped from that section.
+    void jumped(qint64 fromSectionId);
+
 protected:
     bool windowKey(QWidget* control, QKeyEvent* key) override;
 

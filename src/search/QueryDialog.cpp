@@ -1,5 +1,6 @@
 #include "search/QueryDialog.h"
 
+#include "book/JumpWatch.h"
 #include "book/RecordCursor.h"
 #include "search/QueryState.h"
 #include "search/QueryStatement.h"
@@ -127,8 +128,10 @@ void QueryDialog::runQuery() {
 
     m_running = true;
     m_state.active = true;
+    m_state.words = statement->words;
     {
         Hourglass hourglass;
+        const JumpWatch watch(m_cursor, [this](qint64 from) { emit jumped(from); });
         m_cursor.setRecordSource(statement->text, statement->where);
         if (!m_cursor.refresh()) {
             m_running = false;

@@ -45,6 +45,8 @@ signals:
     void reloadRequested();
     // Cancel closed the dialog.
     void cancelled();
+    // The query showed a page that begins elsewhere: the reader jumped from that section.
+    void jumped(qint64 fromSectionId);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,6 +1,7 @@
 // The query buttons of the main window and the filtered view.
 #include "search/QueryPart.h"
 
+#include "book/JumpWatch.h"
 #include "book/Reading.h"
 #include "book/RecordCursor.h"
 #include "search/QueryDialog.h"
@@ -9,6 +10,8 @@
 #include "ui/Messages.h"
 #include "ui/Names.h"
 #include "ui/Twips.h"
+
+#include <QLabel>
 
 namespace orv {
 
@@ -28,11 +31,39 @@ QueryPart::QueryPart(Reading& reading, QWidget* client)
     }
 }
 
+void QueryPart::addQueryLine(QWidget* area) {
+    m_line = new QLabel(area);
+    m_line->setObjectName(QStringLiteral("lblQuery"));
+    m_line->setTextFormat(Qt::PlainText);
+    m_line->hide();
+}
+
+void QueryPart::showLine() {
+    if (!m_line)
+        return;
+    const RecordCursor& cursor = m_reading.cursor();
+    QString text = QStringLiteral("Query: ") + m_state.words + QStringLiteral(" \u2014 ");
+    // A query that found nothing stays in force over the whole book, until UnQuery.
+    if (cursor.isWholeTable()) {
+        text += QStringLiteral("no sections found; the whole book is shown. UnQuery ends the "
+                               "query.");
+    } else {
+        const int count = cursor.recordCount();
+        text += QString::number(count) +
+                (count == 1 ? QStringLiteral(" section.") : QStringLiteral(" sections.")) +
+                QStringLiteral(" UnQuery shows the whole book.");
+    }
+    m_line->setText(text);
+    m_line->setVisible(m_state.active);
+    emit lineChanged();
+}
+
 void QueryPart::openDialog() {
     if (!m_dialog) {
         auto* dialog = new QueryDialog(m_reading.cursor(), m_state, &m_reading.window());
         connect(dialog, &QueryDialog::queryRan, this, &QueryPart::queryRan);
         connect(dialog, &QueryDialog::reloadRequested, this, &QueryPart::reopenDialog);
+        connect(dialog, &QueryDialog::jumped, this, &QueryPart::jumped);
         connect(dialog, &QueryDialog::cancelled, this, [this] {
             Form& window = m_reading.window();
             window.show();
@@ -53,6 +84,7 @@ void QueryPart::reopenDialog() {
 
 void QueryPart::queryRan(const QString& firstTerm, bool listHeaders) {
     RecordCursor& cursor = m_reading.cursor();
+    showLine();
     emit termChosen(firstTerm);
     if (listHeaders) {
         emit headersWanted();
@@ -72,7 +104,12 @@ void QueryPart::queryRan(const QString& firstTerm, bool listHeaders) {
 
 void QueryPart::unQuery() {
     m_state.active = false;
+    if (m_line && !m_line->isHidden()) {
+        m_line->hide();
+        emit lineChanged();
+    }
     RecordCursor& cursor = m_reading.cursor();
+    const JumpWatch watch(cursor, [this](qint64 from) { emit jumped(from); });
     cursor.setWholeTable();
     cursor.refresh();
 }

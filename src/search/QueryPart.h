@@ -6,6 +6,7 @@
 #include <QPointer>
 
 class QGroupBox;
+class QLabel;
 class QWidget;
 
 namespace orv {
@@ -19,7 +20,12 @@ class QueryPart : public QObject {
 public:
     QueryPart(Reading& reading, QWidget* client);
 
+    // The line that says a query is in force (lblQuery), at the top of the given reading area;
+    // hidden while none is.
+    void addQueryLine(QWidget* area);
+
     QGroupBox* frame() const { return m_frame; }
+    QLabel* queryLine() const { return m_line; }
     const QueryState& state() const { return m_state; }
     // The query dialog while it is open.
     Form* dialog() const { return m_dialog; }
@@ -29,6 +35,10 @@ signals:
     void termChosen(const QString& term);
     // The query asks for its result to be listed in the headers index.
     void headersWanted();
+    // The query line was shown, changed or hidden: the window lays itself out again.
+    void lineChanged();
+    // A query or UnQuery showed a page that begins elsewhere: the reader jumped from there.
+    void jumped(qint64 fromSectionId);
 
 private:
     void openDialog();
@@ -37,9 +47,11 @@ private:
     void showResults();
     // Closes the query dialog (its terms are kept) and opens it afresh in front.
     void reopenDialog();
+    void showLine();
 
     Reading& m_reading;
     QGroupBox* m_frame = nullptr;
+    QLabel* m_line = nullptr;
     QueryState m_state;
     QPointer<Form> m_dialog;
 };

@@ -15,6 +15,8 @@ constexpr int QueryTermCount = 7;
 struct QueryState {
     std::array<QString, QueryTermCount> terms;
     bool active = false;
+    // The query in force as the reader is shown it: its terms joined as they were run.
+    QString words;
 };
 
 } // namespace orv

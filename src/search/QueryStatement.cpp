@@ -23,6 +23,7 @@ std::optional<QueryStatement> buildQueryStatement(const std::array<QString, 7>& 
     QString text = QStringLiteral("SELECT * FROM tblMain WHERE body LIKE ") + likePattern(terms[0]);
     std::vector<std::pair<Criteria::Join, Criteria>> tests;
     tests.emplace_back(Criteria::Join::And, Criteria::contains(FieldId::Body, terms[0]));
+    QString words = terms[0];
     for (size_t i = 1; i < terms.size(); ++i) {
         if (terms[i].isEmpty())
             continue;
@@ -30,10 +31,11 @@ std::optional<QueryStatement> buildQueryStatement(const std::array<QString, 7>& 
         const bool isOr = joiner.compare(QLatin1String("OR"), Qt::CaseInsensitive) == 0;
         text += QLatin1Char(' ') + (isOr ? QStringLiteral("OR") : QStringLiteral("AND")) +
                 QStringLiteral(" body LIKE ") + likePattern(terms[i]);
+        words += (isOr ? QStringLiteral(" OR ") : QStringLiteral(" AND ")) + terms[i];
         tests.emplace_back(isOr ? Criteria::Join::Or : Criteria::Join::And,
                            Criteria::contains(FieldId::Body, terms[i]));
     }
-    return QueryStatement{text, Criteria::chain(tests)};
+    return QueryStatement{text, Criteria::chain(tests), words};
 }
 
 } // namespace orv

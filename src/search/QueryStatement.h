@@ -13,6 +13,8 @@ namespace orv {
 struct QueryStatement {
     QString text;
     Criteria where;
+    // The terms as typed with the joiners between them, as the reader is shown the query.
+    QString words;
 };
 
 // Builds the selection from seven terms and the six joiners ("AND" or "OR") that stand before

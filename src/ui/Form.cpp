@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -48,6 +49,10 @@ void Form::setCancelButton(QPushButton* button) {
 
 void Form::setWheelHandler(std::function<bool(QWheelEvent*)> handler) {
     m_wheel = std::move(handler);
+}
+
+void Form::setBackForwardHandler(std::function<void(bool)> handler) {
+    m_backForward = std::move(handler);
 }
 
 bool Form::windowKey(QWidget*, QKeyEvent* event) {
@@ -276,6 +281,20 @@ bool WindowEvents::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Wheel: {
         auto* form = qobject_cast<Form*>(widget->window());
         return form && form->m_wheel && form->m_wheel(static_cast<QWheelEvent*>(event));
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: {
+        const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
+        if (button != Qt::BackButton && button != Qt::ForwardButton)
+            return false;
+        auto* form = qobject_cast<Form*>(widget->window());
+        if (!form || !form->m_backForward)
+            return false;
+        // One move a press; a quick second press comes as a double click and moves too.
+        if (type != QEvent::MouseButtonRelease)
+            form->m_backForward(button == Qt::ForwardButton);
+        return true;
     }
     default:
         return false;

@@ -77,6 +77,9 @@ public:
     // A wheel turned over any part of the window reaches the handler before the part under the
     // pointer; true: the handler took it.
     void setWheelHandler(std::function<bool(QWheelEvent*)> handler);
+    // The mouse's back or forward button pressed over any part of the window reaches the
+    // handler (true: forward) instead of the part under the pointer.
+    void setBackForwardHandler(std::function<void(bool)> handler);
 
     // Another window of the program became the active one.
     virtual void deactivated() {}
@@ -115,6 +118,7 @@ private:
     QPushButton* m_default = nullptr;
     QPushButton* m_cancel = nullptr;
     std::function<bool(QWheelEvent*)> m_wheel;
+    std::function<void(bool)> m_backForward;
     int m_modalRuns = 0;
     bool m_deleteHeld = false;
     bool m_deactivationHeld = false;
@@ -145,8 +149,10 @@ QWidget* boxParent();
 // 1. activation: it keeps which window is the active one and tells the one that lost it;
 // 2. a modal window coming up: the windows that make way for boxes close;
 // 3. a key: first the window's own turn (Form::windowKey), then the key guard (ui/Keys.h);
-// 4. the wheel: the window's wheel handler.
-// Only the keys and the wheel can be taken from the control they were sent to.
+// 4. the wheel: the window's wheel handler;
+// 5. the mouse's back and forward buttons: the window's handler for them.
+// Only the keys, the wheel and those two buttons can be taken from the control they were sent
+// to.
 class WindowEvents : public QObject {
     Q_OBJECT
 public:

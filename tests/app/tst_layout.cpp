@@ -194,7 +194,10 @@ private slots:
                                              "mnuView(2)|&Note Window||checked",
                                              "mnuView(3)|-|",
                                              "mnuView(4)|&Sections per page|",
-                                             "mnuView(5)|&Font Size|"};
+                                             "mnuView(5)|&Font Size|",
+                                             "|-|",
+                                             "mnuViewBack|&Back|Alt+Left",
+                                             "mnuViewForward|&Forward|Alt+Right"};
         QStringList para;
         for (int n = 1; n <= 9; ++n)
             para << QStringLiteral("mnuPara(%1)|%1|Shift+F%1").arg(n) +

@@ -757,6 +757,68 @@ def finds_across_case_and_folding(t):
     expect(run.status == 0, f"the program ended with status {run.status}")
 
 
+def one_section_a_page(t, count=60):
+    """A book of one section a page, shown one section a page; every third section holds
+    "water" and every fourth "garden"."""
+    bodies = [f"Section {i}" + (" by the water" if i % 3 == 0 else "") +
+              (" in the garden" if i % 4 == 0 else "") + "." for i in range(1, count + 1)]
+    book = plain_book(t.dir / "vardel.mdb", bodies)
+    t.settings.parent.mkdir(parents=True, exist_ok=True)
+    t.settings.write_text("[Settings]\nParagraphsPerPage=1\n")
+    return book
+
+
+def captions(run):
+    return [w["title"] for w in run.of("window") if w["name"] == "frmMain"]
+
+
+def goto_page_and_back(t):
+    """Goto Page jumps to page 30; Alt+Left comes back to the first page, Alt+Right goes to
+    page 30 again."""
+    book = one_section_a_page(t)
+    pause = {"wait": 300}
+    run = t.run([book], [MAIN_WINDOW, {"trigger": "mnuTools(4)"}, {"window": "frmGoto"},
+                         {"type": "frmGoto/cmbPage", "text": "\b30"},
+                         {"click": "frmGoto/cmdGoto(0)"}, pause, MAIN_WINDOW,
+                         {"key": "Alt+Left", "to": "frmMain/txtMain"}, pause, MAIN_WINDOW,
+                         {"key": "Alt+Right", "to": "frmMain/txtMain"}, pause, MAIN_WINDOW,
+                         EXIT])
+    seen = captions(run)
+    pages = [1, 30, 1, 30]
+    expect(len(seen) == len(pages) and
+           all(shows_section(title, page, str(page)) for title, page in zip(seen, pages)),
+           f"the captions were {seen}, not those of pages {pages}")
+    expect(not run.boxes(), f"the session showed {run.boxes()}")
+    expect(run.finished_script(), "the script did not run to its end")
+    expect(run.status == 0, f"the program ended with status {run.status}")
+
+
+def query_line_until_unquery(t):
+    """A query for water AND garden: the line over the page says so with its count, until
+    UnQuery takes it away."""
+    book = one_section_a_page(t)
+    run = t.run([book], [MAIN_WINDOW, {"click": "frmMain/cmdQuery(0)"}, {"window": "frmQuery"},
+                         {"type": "frmQuery/txtQuery(0)", "text": "water"},
+                         {"type": "frmQuery/txtQuery(1)", "text": "garden"},
+                         {"click": "frmQuery/cmdQuery(0)"}, {"box": "Ok"}, {"wait": 300},
+                         {"label": "frmMain/lblQuery"}, MAIN_WINDOW,
+                         {"click": "frmMain/cmdQuery(1)"}, {"wait": 300},
+                         {"label": "frmMain/lblQuery"}, EXIT])
+    lines = run.of("label")
+    expect(len(lines) == 2, f"the line was looked at {len(lines)} times")
+    shown, after = lines
+    expect(shown["shown"] and shown["text"] == "Query: water AND garden \u2014 5 sections. "
+           "UnQuery shows the whole book.", f"under the query the line was {shown}")
+    expect(not after["shown"], f"after UnQuery the line was {after}")
+    expect(shows_section(captions(run)[-1], 12, "12"),
+           f"under the query the caption was {captions(run)[-1]!r}")
+    boxes = [b["text"] for b in run.boxes()]
+    expect(len(boxes) == 1 and "There were 5 paragraph/sections found." in boxes[0],
+           f"the query said {boxes}")
+    expect(run.finished_script(), "the script did not run to its end")
+    expect(run.status == 0, f"the program ended with status {run.status}")
+
+
 # --- A large book: the first page at once, the rest read while the reader reads ---
 
 def section_row(book, where):

@@ -17,9 +17,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <unistd.h>
@@ -170,6 +173,11 @@ private:
         if (step.contains(QStringLiteral("type")))
             return typeInto(step.value(QStringLiteral("type")).toString(),
                             step.value(QStringLiteral("text")).toString());
+        if (step.contains(QStringLiteral("key")))
+            return pressKeys(step.value(QStringLiteral("to")).toString(),
+                             QKeySequence(step.value(QStringLiteral("key")).toString()));
+        if (step.contains(QStringLiteral("label")))
+            return reportLabel(step.value(QStringLiteral("label")).toString());
         if (step.contains(QStringLiteral("click"))) {
             auto* button = qobject_cast<QAbstractButton*>(
                 namedWidget(step.value(QStringLiteral("click")).toString()));
@@ -303,6 +311,36 @@ private:
             QCoreApplication::sendEvent(target, &press);
             QCoreApplication::sendEvent(target, &up);
         }
+        return true;
+    }
+
+    // The keys go the way the window system hands them over, so that the window's shortcuts
+    // (its menu entries' keys) see them before the control does.
+    bool pressKeys(const QString& name, const QKeySequence& keys) {
+        QWidget* target = namedWidget(name);
+        if (!target || !onScreen(target->window()) || !target->isVisible() || keys.isEmpty())
+            return false;
+        // A reader's keys go to the active window: wait until the window system made it so.
+        if (!target->window()->isActiveWindow()) {
+            target->window()->activateWindow();
+            return false;
+        }
+        target->setFocus(Qt::OtherFocusReason);
+        QTest::keySequence(target, keys);
+        return true;
+    }
+
+    // Logs what a label says and whether it is shown, with its place in the window.
+    bool reportLabel(const QString& name) {
+        auto* label = qobject_cast<QLabel*>(namedWidget(name));
+        if (!label)
+            return false;
+        const QRect place(label->mapTo(label->window(), QPoint(0, 0)), label->size());
+        log({{QStringLiteral("event"), QStringLiteral("label")},
+             {QStringLiteral("name"), name},
+             {QStringLiteral("text"), label->text()},
+             {QStringLiteral("shown"), label->isVisible()},
+             {QStringLiteral("place"), rectArray(place)}});
         return true;
     }
 

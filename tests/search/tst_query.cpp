@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 
 using namespace orv;
@@ -116,6 +117,95 @@ private slots:
         QVERIFY(built);
         QCOMPARE(built->text, text);
         QCOMPARE(selected(book.path(), *built), ids);
+    }
+
+    // The query as the line over the page names it: the terms as typed, joined as the dialog
+    // joins them.
+    void words_data() {
+        QTest::addColumn<Terms>("terms");
+        QTest::addColumn<Joiners>("joins");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("one term") << Terms{"beta"} << joiners({}) << "beta";
+        QTest::newRow("AND before OR, as typed")
+            << Terms{"alpha", "beta", "gamma"} << joiners({"OR", "AND"})
+            << "alpha OR beta AND gamma";
+        QTest::newRow("the joiner beside an empty box is left out")
+            << Terms{"beta", "", "", "gamma"} << joiners({"AND", "OR", "OR"}) << "beta OR gamma";
+        QTest::newRow("blanks and quotes as typed")
+            << Terms{"\"q\" ", "it's"} << joiners({"AND"}) << "\"q\"  AND it's";
+    }
+    void words() {
+        QFETCH(Terms, terms);
+        QFETCH(Joiners, joins);
+        QFETCH(QString, words);
+        const auto built = buildQueryStatement(terms, joins);
+        QVERIFY(built);
+        QCOMPARE(built->words, words);
+    }
+
+    // While a query is in force a line above the page text says so, until UnQuery; the page
+    // text gives it the room, and without a query every control stands where it stood.
+    void queryLine_data() {
+        QTest::addColumn<Terms>("terms");
+        QTest::addColumn<Joiners>("joins");
+        QTest::addColumn<bool>("noteShown");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("several sections")
+            << Terms{"Alpha", "gamma"} << joiners({"OR"}) << true
+            << QStringLiteral("Query: Alpha OR gamma \u2014 3 sections. UnQuery shows the whole "
+                              "book.");
+        QTest::newRow("one section, note pane hidden")
+            << Terms{"beta", "gamma"} << joiners({"AND"}) << false
+            << QStringLiteral("Query: beta AND gamma \u2014 1 section. UnQuery shows the whole "
+                              "book.");
+        // The whole book is back, but the query stays in force until UnQuery.
+        QTest::newRow("nothing found")
+            << Terms{"nowhere"} << joiners({}) << true
+            << QStringLiteral("Query: nowhere \u2014 no sections found; the whole book is "
+                              "shown. UnQuery ends the query.");
+    }
+    void queryLine() {
+        QFETCH(Terms, terms);
+        QFETCH(Joiners, joins);
+        QFETCH(bool, noteShown);
+        QFETCH(QString, line);
+        MainHarness h(queryBook());
+        MainWindow& w = h.window();
+        if (!noteShown)
+            controls(w).mnuView[2]->trigger();
+        auto* label = w.findChild<QLabel*>(QStringLiteral("lblQuery"));
+        QVERIFY(label);
+        QVERIFY(!label->isVisible());
+        const QList<QWidget*> placed{&w.pageText(), controls(w).txtNote, controls(w).cmdBar,
+                                     controls(w).famTextToLookFor, controls(w).famQuery};
+        QList<QRect> before;
+        for (QWidget* c : placed)
+            before << c->geometry();
+
+        controls(w).cmdQuery[0]->click();
+        QueryDialog* d = dialog(w);
+        for (size_t i = 0; i < terms.size(); ++i)
+            d->txtQuery[i]->setText(terms[i]);
+        for (size_t i = 0; i < joins.size(); ++i)
+            d->cboAndOr[i]->setCurrentText(joins[i]);
+        d->cmdQuery[0]->click();
+        QVERIFY(w.queryInForce());
+        QVERIFY(label->isVisible());
+        QCOMPARE(label->text(), line);
+        // The page text begins below the line and ends where it did; nothing else moves.
+        const QRect text = w.pageText().geometry();
+        QVERIFY(label->geometry().bottom() < text.top());
+        QCOMPARE(label->geometry().left(), before[0].left());
+        QCOMPARE(text.bottom(), before[0].bottom());
+        QCOMPARE(text.left(), before[0].left());
+        QCOMPARE(text.width(), before[0].width());
+        for (qsizetype i = 1; i < placed.size(); ++i)
+            QCOMPARE(placed[i]->geometry(), before[i]);
+
+        controls(w).cmdQuery[1]->click(); // UnQuery
+        QVERIFY(!label->isVisible());
+        for (qsizetype i = 0; i < placed.size(); ++i)
+            QCOMPARE(placed[i]->geometry(), before[i]);
     }
 
     void firstBoxEmptyRunsNothing() {
