@@ -326,6 +326,38 @@ private slots:
         clearEndOfLoops();
     }
 
+    // Callers that break off (gone before their line is whole, a line past any path's length)
+    // are dropped one by one: the window still takes the path of the start that comes next.
+    void brokenCallersLeaveTheWindowListening() {
+        BookFixture book(BookFixture::simpleRows(4));
+        RunningElsewhere running(book.path());
+        QVERIFY(running.listening());
+        const QString name = SingleInstance::socketName(book.path());
+        {
+            QLocalSocket gone;
+            gone.connectToServer(name);
+            QVERIFY(gone.waitForConnected(2000));
+            gone.write("/half/a/path");
+            QVERIFY(gone.waitForBytesWritten(2000));
+        }
+        QLocalSocket endless;
+        endless.connectToServer(name);
+        QVERIFY(endless.waitForConnected(2000));
+        endless.write(QByteArray(100 * 1024, 'x'));
+        // The window ends the call without an answer.
+        QElapsedTimer clock;
+        clock.start();
+        while (endless.state() == QLocalSocket::ConnectedState && clock.elapsed() < 5000)
+            endless.waitForDisconnected(100);
+        QCOMPARE(endless.state(), QLocalSocket::UnconnectedState);
+        QVERIFY(!endless.readAll().contains('\n'));
+
+        SingleInstance later(book.path());
+        QVERIFY(later.handOver());
+        QVERIFY(!later.isListening());
+        QCOMPARE(running.handedOver(), QStringList{QFileInfo(book.path()).canonicalFilePath()});
+    }
+
     void startRunsOnItsOwn_data() {
         QTest::addColumn<bool>("stale"); // else another book's window is open
         QTest::newRow("a socket left by a killed program") << true;
