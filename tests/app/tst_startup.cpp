@@ -485,7 +485,8 @@ private slots:
             << "" << false
             << "Unable to find: vardel.mdb\r\n\r\nPlease put it in the folder "
                "%1/data/vardel.\r\n\r\nA book elsewhere can be opened by its path (bramwick "
-               "/path/to/vardel.mdb) or from the file manager.";
+               "/path/to/vardel.mdb) or from the file manager.\r\n\r\nTo try the program, make "
+               "a sample book: bramwick-makebook %1/data/vardel/vardel.mdb";
         QTest::newRow("a folder in the book's place")
             << "folder" << false
             << "Unable to open the book: %1/vardel.mdb\r\n\r\nIt is a folder, not a book file.";
@@ -526,8 +527,15 @@ private slots:
             locate.userDataDir = place.filePath(QStringLiteral("data"));
         }
         FakeMessages messages;
+        // Only where no place holds a book is one offered to open, in the folder made for it.
+        const bool nothingFound = setup.isEmpty() && !onCommandLine;
+        if (nothingFound)
+            messages.offers << false;
         Start start(settingsFile(), locate);
         QVERIFY(!start.loaded);
+        QCOMPARE(messages.offered,
+                 nothingFound ? QStringList{QStringLiteral("Open a book...")} : QStringList());
+        QCOMPARE(QFileInfo(place.filePath(QStringLiteral("data/vardel"))).isDir(), nothingFound);
         QCOMPARE(messages.shown.size(), 1);
         QCOMPARE(messages.shown.first().icon, Messages::Icon::Critical);
         QCOMPARE(messages.shown.first().text, said.replace(QStringLiteral("%1"), place.path()));
