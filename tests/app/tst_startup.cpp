@@ -326,6 +326,32 @@ private slots:
         clearEndOfLoops();
     }
 
+    // A window that goes over to another book answers for that one from then on; a book another
+    // window has open is handed to that window, and this one keeps its own.
+    void switchedWindowAnswersForItsNewBook() {
+        BookFixture first(BookFixture::simpleRows(4));
+        BookFixture second(BookFixture::simpleRows(4));
+        BookFixture third(BookFixture::simpleRows(4));
+        RunningElsewhere running(third.path());
+        QVERIFY(running.listening());
+        SingleInstance window(first.path());
+        QVERIFY(!window.handOver());
+        QVERIFY(window.isListening());
+        const auto reaches = [](const QString& book) {
+            QLocalSocket socket;
+            socket.connectToServer(SingleInstance::socketName(book));
+            return socket.waitForConnected(1000);
+        };
+        QVERIFY(!window.switchBook(second.path()));
+        QVERIFY(window.isListening());
+        QVERIFY(reaches(second.path()));
+        QVERIFY(!reaches(first.path()));
+        QVERIFY(window.switchBook(third.path()));
+        QCOMPARE(running.handedOver(), QStringList{QFileInfo(third.path()).canonicalFilePath()});
+        QCOMPARE(window.bookPath(), QFileInfo(second.path()).canonicalFilePath());
+        QVERIFY(reaches(second.path()));
+    }
+
     void startRunsOnItsOwn_data() {
         QTest::addColumn<bool>("stale"); // else another book's window is open
         QTest::newRow("a socket left by a killed program") << true;
