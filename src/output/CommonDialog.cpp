@@ -51,6 +51,9 @@ public:
         dialog.setFileMode(QFileDialog::ExistingFile);
         if (!request.nameFilters.isEmpty())
             dialog.setNameFilters(request.nameFilters);
+        // With no window of the program behind it (at start) it must not open under the splash.
+        if (!parent)
+            dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
         return dialog.selectedFiles().constFirst();

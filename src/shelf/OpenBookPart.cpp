@@ -68,7 +68,8 @@ void OpenBookPart::setFolder(const QString& folder) {
 }
 
 QString OpenBookPart::chooseBook() {
-    if (!m_dialog->showOpen(&m_window))
+    // Before the window first shows (a start without a book) the dialog stands on its own.
+    if (!m_dialog->showOpen(m_window.isVisible() ? &m_window : nullptr))
         return QString();
     return m_dialog->fileName;
 }
