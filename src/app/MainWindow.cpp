@@ -331,13 +331,16 @@ bool MainWindow::openBook(const QString& path) {
     if (!cursor.savePending() && !(cursor.lastWriteKeptBoth() && cursor.savePending()) &&
         !setNoteAside())
         return false;
+    // An end from outside while the reader was asked has kept the note and ended.
+    if (m_unloaded)
+        return false;
     // The book is read before the window leaves its own: a file that is no book leaves the
     // window as it was.
     QString error;
     QString bookPath;
     std::shared_ptr<BookDatabase> book = openBookFile(path, bookPath, error);
-    if (!book) {
-        if (!error.isEmpty())
+    if (!book || m_unloaded) {
+        if (!book && !error.isEmpty() && !m_unloaded)
             Messages::current().show(Messages::Icon::Critical, openStop(path, error));
         return false;
     }

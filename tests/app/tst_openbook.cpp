@@ -1,6 +1,7 @@
 #include "app/LocateDatabase.h"
 #include "app/Settings.h"
 #include "base/Module.h"
+#include "book/BookDatabase.h"
 #include "shelf/RecentBooks.h"
 #include "support/FakeDialogs.h"
 #include "support/MainHarness.h"
@@ -94,6 +95,20 @@ private slots:
                  QFileInfo(other.path()).canonicalFilePath());
         QCOMPARE(setting(h.settingsPath(), QStringLiteral("RecentSection1")),
                  QString::number(noted));
+    }
+
+    // The book opened is read to its end by the worker, then handed on for its notes' backup.
+    void newBookHandedOnOnceRead() {
+        MainHarness h(BookFixture::simpleRows(12));
+        BookFixture other(otherRows(30));
+        FakeDialogs dialogs;
+        QStringList read;
+        h.window().setWhenBookRead([&read](BookDatabase& book) { read << book.path(); });
+        dialogs.chooseToOpen(other.path());
+        entry(h.window(), QStringLiteral("mnuOpenBook"))->trigger();
+        QTRY_COMPARE(read, QStringList{other.path()});
+        QVERIFY(h.cursor().readWholeBook());
+        QCOMPARE(h.cursor().recordCount(), 30);
     }
 
     // Each book opens again on the section it was left at; the one named by the recent entry.

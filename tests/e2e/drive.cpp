@@ -203,8 +203,8 @@ private:
         }
         // Presses a dialog's Ok (a file dialog's Open): what it was given is taken as the answer.
         if (step.contains(QStringLiteral("accept"))) {
-            auto* dialog =
-                qobject_cast<QDialog*>(visibleWindow(step.value(QStringLiteral("accept")).toString()));
+            auto* dialog = qobject_cast<QDialog*>(
+                visibleWindow(step.value(QStringLiteral("accept")).toString()));
             if (!dialog)
                 return false;
             later(dialog, [dialog] { dialog->accept(); });
