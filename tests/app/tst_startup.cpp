@@ -347,7 +347,9 @@ private slots:
         QVERIFY(reaches(second.path()));
         QVERIFY(!reaches(first.path()));
         QVERIFY(window.switchBook(third.path()));
-        QCOMPARE(running.handedOver(), QStringList{QFileInfo(third.path()).canonicalFilePath()});
+        // The running window says it took the path before it hands it on.
+        QTRY_COMPARE(running.handedOver(),
+                     QStringList{QFileInfo(third.path()).canonicalFilePath()});
         QCOMPARE(window.bookPath(), QFileInfo(second.path()).canonicalFilePath());
         QVERIFY(reaches(second.path()));
     }
