@@ -253,8 +253,12 @@ bool MainWindow::load() {
             return false;
         m_books->setFolder(folder);
         const QString chosen = m_books->chooseBook();
-        if (chosen.isEmpty() || (m_claim && m_claim(chosen)))
+        if (chosen.isEmpty())
             return false;
+        if (m_claim && m_claim(chosen)) {
+            m_handedOver = true;
+            return false;
+        }
         located = {chosen, QString()};
     } else if (!located.stop.isEmpty()) {
         Messages::current().show(Messages::Icon::Critical, located.stop);

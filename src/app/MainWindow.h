@@ -37,6 +37,8 @@ public:
     // The window's Load. False when the program must end (no book found, or not a book); the
     // reader has then been told why and no settings are written.
     bool load();
+    // Load ended because the book chosen at start is open in another window, now in front.
+    bool handedOver() const { return m_handedOver; }
 
     // Reading.
     RecordCursor& cursor() override;
@@ -122,6 +124,7 @@ private:
     QString m_openedPath;
     std::function<bool(const QString&)> m_claim;
     std::function<void(BookDatabase&)> m_whenRead;
+    bool m_handedOver = false;
     bool m_opened = false;
     bool m_unloaded = false;
     bool m_unloading = false;

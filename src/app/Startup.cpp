@@ -174,7 +174,7 @@ int runProgram(SettingsStore& settings, const QString& bookPath) {
     if (stoppedNow())
         return 0;
     if (!loaded)
-        return 1;
+        return window.handedOver() ? 0 : 1;
     // The icon comes after the first page: drawn at every size and handed to the window system
     // for each window, it took a fifth of the time to the first page.
     AfterFirstPaint::run(window.pageText().viewport(), [&settings] {
