@@ -115,10 +115,11 @@ void SingleInstance::readHandOver() {
                 return;
             }
             const QString path = QFile::decodeName(socket->readLine().chopped(1));
+            // The path is taken before the start that handed it is told so and ends.
+            emit bookPathHandedOver(path);
             socket->write(QByteArray(1, Taken));
             socket->flush();
             socket->disconnectFromServer();
-            emit bookPathHandedOver(path);
         });
     }
 }
