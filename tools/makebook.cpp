@@ -12,17 +12,23 @@ namespace {
 
 constexpr int DefaultSections = 900;
 
+// The name the maker was started by: bramwick-makebook where it is installed.
+QByteArray programName() {
+    return QCoreApplication::applicationName().toLocal8Bit();
+}
+
 void printUsage(std::FILE* to) {
     std::fprintf(to,
-                 "usage: makebook [--sections N | --short] [--report] <output path>\n"
+                 "usage: %s [--sections N | --short] [--report] <output path>\n"
                  "Writes a made-up sample book of N sections (1 to %d, default %d) to the given "
                  "file, replacing it. --short writes a book of %d short sections instead. "
                  "--report prints the size of its text.\n",
-                 orv::MaxSampleSections, DefaultSections, orv::ShortBookSections);
+                 programName().constData(), orv::MaxSampleSections, DefaultSections,
+                 orv::ShortBookSections);
 }
 
 int usageError(const QString& message) {
-    std::fprintf(stderr, "makebook: %s\n", qPrintable(message));
+    std::fprintf(stderr, "%s: %s\n", programName().constData(), qPrintable(message));
     printUsage(stderr);
     return 2;
 }
@@ -91,8 +97,8 @@ int main(int argc, char** argv) {
         sections = static_cast<int>(rows.size());
     QString error;
     if (!orv::BookDatabase::create(output, rows, error)) {
-        std::fprintf(stderr, "makebook: cannot write %s: %s\n", qPrintable(output),
-                     qPrintable(error));
+        std::fprintf(stderr, "%s: cannot write %s: %s\n", programName().constData(),
+                     qPrintable(output), qPrintable(error));
         return 1;
     }
     if (report) {

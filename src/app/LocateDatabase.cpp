@@ -110,6 +110,9 @@ LocatedBook locateBook(const LocateContext& context) {
         return {QString(), openStop(context.commandLinePath,
                                     notAFileReason(context.commandLinePath, bookFile))};
     }
+    // A book opened last that has gone since is passed over for the usual places.
+    if (!context.lastBookPath.isEmpty() && fileExists(context.lastBookPath))
+        return {context.lastBookPath, QString()};
     const QStringList candidates = databaseCandidates(context);
     for (const QString& path : candidates) {
         if (fileExists(path))
@@ -119,7 +122,7 @@ LocatedBook locateBook(const LocateContext& context) {
         if (isNonFile(path))
             return {QString(), openStop(path, notAFileReason(path, bookFile))};
     }
-    return {QString(), notFoundStop(context)};
+    return {QString(), notFoundStop(context), true};
 }
 
 QString bookFolder(const LocateContext& context) {
@@ -143,8 +146,13 @@ QString notFoundStop(const LocateContext& context) {
     if (!folder.isEmpty())
         text += QStringLiteral("Please put it in the folder ") + folder + QLatin1Char('.') + crlf +
                 crlf;
-    return text + QStringLiteral("A book elsewhere can be opened by its path (bramwick "
-                                 "/path/to/vardel.mdb) or from the file manager.");
+    text += QStringLiteral("A book elsewhere can be opened by its path (bramwick "
+                           "/path/to/vardel.mdb) or from the file manager.");
+    if (!folder.isEmpty())
+        text += crlf + crlf + QStringLiteral("To try the program, make a sample book: ") +
+                QStringLiteral("bramwick-makebook ") + folder + QLatin1Char('/') +
+                databaseFileName();
+    return text;
 }
 
 } // namespace orv

@@ -22,6 +22,8 @@
 #include "search/FindPart.h"
 #include "search/HeadersPart.h"
 #include "search/QueryPart.h"
+#include "shelf/OpenBookPart.h"
+#include "shelf/RecentBooks.h"
 #include "ui/FirstPaint.h"
 #include "ui/Fonts.h"
 #include "ui/Frame.h"
@@ -36,6 +38,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QMenuBar>
 
@@ -70,31 +74,38 @@ MainWindow::MainWindow(SettingsStore& settings, const LocateContext& locate)
     m_notes->pane()->showValue(QStringLiteral("Enter Your Note Here\r\n"));
     // The first page comes from the book's opening sections; the rest is read by a worker once
     // that page is on the screen, while the reader reads it. An action that needs it waits.
+    AfterFirstPaint::run(pageText().viewport(), [this] { startReadingBook(); });
+}
+
+void MainWindow::startReadingBook() {
+    const std::shared_ptr<BookDatabase> book = cursor().book();
+    if (!book)
+        return;
     // A book refused there (a repeated ID, a page out of range further on) ends the program as a
-    // refusal at open does, without writing the settings.
-    AfterFirstPaint::run(pageText().viewport(), [this] {
-        const std::shared_ptr<BookDatabase> book = this->cursor().book();
-        if (!book)
+    // refusal at open does, without writing the settings. A book the window has left since is
+    // no concern of it.
+    book->whenRead([window = QPointer<MainWindow>(this),
+                    read = std::weak_ptr<BookDatabase>(book)](const QString& error) {
+        const std::shared_ptr<BookDatabase> done = read.lock();
+        if (!window || !done || window->cursor().book() != done)
             return;
-        book->whenRead([window = QPointer<MainWindow>(this)](const QString& error) {
-            if (!window)
-                return;
-            if (error.isEmpty()) {
-                window->fitPageScrollBar();
-                return;
-            }
-            window->reportUnreadableBook(error);
-            // A note typed while the book was read is stored first; one that cannot be keeps
-            // the program open if the reader wants to keep it.
-            if (!window->cursor().savePending() &&
-                Messages::current().ask(QStringLiteral("Your note could not be saved. Stay in "
-                                                       "the program so that you can keep it?")))
-                return;
-            window->m_unloaded = true;
-            QCoreApplication::exit(1);
-        });
-        book->startReading();
+        if (error.isEmpty()) {
+            window->fitPageScrollBar();
+            if (window->m_whenRead)
+                window->m_whenRead(*done);
+            return;
+        }
+        window->reportUnreadableBook(error);
+        // A note typed while the book was read is stored first; one that cannot be keeps
+        // the program open if the reader wants to keep it.
+        if (!window->cursor().savePending() &&
+            Messages::current().ask(QStringLiteral("Your note could not be saved. Stay in "
+                                                   "the program so that you can keep it?")))
+            return;
+        window->m_unloaded = true;
+        QCoreApplication::exit(1);
     });
+    book->startReading();
 }
 
 MainWindow::~MainWindow() = default;
@@ -113,6 +124,7 @@ void MainWindow::createParts() {
     m_feast = new FeastPart(*this, *m_dialogs);
     m_history = new HistoryPart(*this);
     m_query->addQueryLine(m_page->area());
+    m_books = new OpenBookPart(*this);
 
     connect(m_find, &FindPart::textChanged, m_page, &PageView::setMarked);
     connect(m_query, &QueryPart::termChosen, m_find, &FindPart::setText);
@@ -129,6 +141,7 @@ void MainWindow::createParts() {
     connect(m_query, &QueryPart::jumped, m_history, &HistoryPart::noteJump);
     connect(m_headers, &HeadersPart::jumped, m_history, &HistoryPart::noteJump);
     connect(m_notes, &NotePart::jumped, m_history, &HistoryPart::noteJump);
+    connect(m_books, &OpenBookPart::bookChosen, this, &MainWindow::openBook);
 }
 
 void MainWindow::createMenus() {
@@ -148,7 +161,9 @@ void MainWindow::createMenus() {
     QMenu& view = *menus[2];
     QMenu& tools = *menus[3];
 
+    m_books->addFileEntries(file);
     m_output->addFileEntries(file);
+    m_books->addRecentEntries(file, findChild<QAction*>(QStringLiteral("mnuFile(4)")));
     m_output->addEditEntries(edit);
 
     m_output->addViewEntries(view);
@@ -229,27 +244,58 @@ void MainWindow::takeInOtherBookmarks() {
     m_bookmarks->refreshMenu();
 }
 
+std::shared_ptr<BookDatabase> MainWindow::openBookFile(const QString& path, QString& bookPath,
+                                                       QString& error) {
+    // A Jet file is read through the book converted from it.
+    bookPath = bookFileFor(path, error);
+    if (bookPath.isEmpty())
+        return nullptr;
+    return BookDatabase::open(bookPath, error);
+}
+
 bool MainWindow::load() {
     Module& m = mod();
 
-    const LocatedBook located = locateBook(*m_locate);
-    if (!located.stop.isEmpty()) {
+    LocatedBook located = locateBook(*m_locate);
+    const QString folder = bookFolder(*m_locate);
+    if (located.nothingFound) {
+        // The folder named as the place for the book is there to put it in, and to open from.
+        if (!folder.isEmpty())
+            QDir().mkpath(folder);
+        if (!Messages::current().offer(Messages::Icon::Critical, located.stop,
+                                       QStringLiteral("Open a book...")))
+            return false;
+        m_books->setFolder(folder);
+        const QString chosen = m_books->chooseBook();
+        if (chosen.isEmpty())
+            return false;
+        if (m_claim && m_claim(chosen)) {
+            m_handedOver = true;
+            return false;
+        }
+        located = {chosen, QString()};
+    } else if (!located.stop.isEmpty()) {
         Messages::current().show(Messages::Icon::Critical, located.stop);
         return false;
     }
     const QString& path = located.path;
     // Read the book now, so that a file that is not a book stops the start with a clear word.
-    // A Jet file is read through the book converted from it.
     QString error;
-    const QString bookPath = bookFileFor(path, error);
-    if (!bookPath.isEmpty())
-        m_book = BookDatabase::open(bookPath, error);
+    QString bookPath;
+    m_book = openBookFile(path, bookPath, error);
     if (!m_book) {
         if (!error.isEmpty())
             Messages::current().show(Messages::Icon::Critical, openStop(path, error));
         return false;
     }
     m_navigation->data().setDatabaseName(bookPath);
+    m_openedPath = path;
+    // Settings written before books were listed keep the one section for whatever book opens.
+    if (!m.recentBooks.isEmpty())
+        m.lastSectionId = sectionOf(m.recentBooks, path);
+    putFirst(m.recentBooks, path);
+    m_books->showRecent(m.recentBooks);
+    m_books->setFolder(QFileInfo(path).absolutePath());
 
     centerForm();
     m_navigation->fillSectionList();
@@ -260,6 +306,96 @@ bool MainWindow::load() {
     m_display->checkParagraphsEntry();
     placeTwips(this, 0, 0, screenWidthTwips() * 98 / 100, screenHeightTwips() * 95 / 100);
     applyFontAndColors();
+    return true;
+}
+
+bool MainWindow::setNoteAside() {
+    if (Messages::current().ask(QStringLiteral("Your note could not be saved. Stay in this book "
+                                               "so that you can keep it?")))
+        return false;
+    RecordCursor& cursor = this->cursor();
+    const auto pending = cursor.pendingNote();
+    // An emptied note that cannot be stored leaves the book's note as it was: no words are lost.
+    if (!pending || pending->second.trimmed().isEmpty())
+        return true;
+    const QString bookPath = cursor.book() ? cursor.book()->path() : cursor.databaseName();
+    const BackupOutcome kept =
+        keepUnsavedNote(bookPath, {pending->first, pending->second}, notesBackupFolder(),
+                        QDateTime::currentDateTimeUtc());
+    if (!kept.error.isEmpty()) {
+        Messages::current().show(
+            Messages::Icon::Exclamation,
+            QStringLiteral("Your note could not be kept in a file either (%1). The book stays "
+                           "open so that you can keep it.")
+                .arg(kept.error));
+        return false;
+    }
+    inform(QStringLiteral("Your note is kept in this file:\r\n\r\n%1\r\n\r\nTo put it into the "
+                          "book, run:\r\n%2 --restore-notes \"%1\"")
+               .arg(kept.written, QCoreApplication::applicationFilePath()));
+    return true;
+}
+
+bool MainWindow::openBook(const QString& path) {
+    if (path.isEmpty() || m_unloaded || m_unloading)
+        return false;
+    if (sameBook(path, m_openedPath)) {
+        activateWindow();
+        return false;
+    }
+    // The note being typed is stored first, as at Exit; one that met another program's note is
+    // stored with it.
+    RecordCursor& cursor = this->cursor();
+    if (!cursor.savePending() && !(cursor.lastWriteKeptBoth() && cursor.savePending()) &&
+        !setNoteAside())
+        return false;
+    // An end from outside while the reader was asked has kept the note and ended.
+    if (m_unloaded)
+        return false;
+    // The book is read before the window leaves its own: a file that is no book leaves the
+    // window as it was.
+    QString error;
+    QString bookPath;
+    std::shared_ptr<BookDatabase> book = openBookFile(path, bookPath, error);
+    if (!book || m_unloaded) {
+        if (!book && !error.isEmpty() && !m_unloaded)
+            Messages::current().show(Messages::Icon::Critical, openStop(path, error));
+        return false;
+    }
+    if (m_claim && m_claim(path))
+        return false;
+    if (const QString settingsError = writeSettingsAtEnd(); !settingsError.isEmpty())
+        Messages::current().show(Messages::Icon::Exclamation, settingsError);
+    else if (const QString notice = m_settings.takeNotice(); !notice.isEmpty())
+        inform(notice);
+
+    // The windows over the old book close: the headers index, the note search, the query and
+    // the rest read the cursor, which now goes over to the new book.
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top != this && qobject_cast<Form*>(top) && top->isVisible())
+            top->close();
+    m_query->dropQuery();
+
+    Module& m = mod();
+    m.lastSectionId = sectionOf(m.recentBooks, path);
+    putFirst(m.recentBooks, path);
+    m_books->showRecent(m.recentBooks);
+    m_books->setFolder(QFileInfo(path).absolutePath());
+    m_openedPath = path;
+    m_book = std::move(book);
+    m_navigation->data().setDatabaseName(bookPath);
+    m_navigation->setPageRange(1, PublishedLastPage);
+    const bool opened = openAtLastSection();
+    m_book.reset();
+    if (!opened) {
+        reportUnreadableBook();
+        return false;
+    }
+    showPage();
+    // The next start opens this book, even when this run does not reach its end.
+    if (QString settingsError; !saveSettings(m, m_settings, settingsError))
+        Messages::current().show(Messages::Icon::Exclamation, settingsError);
+    startReadingBook();
     return true;
 }
 
@@ -364,6 +500,7 @@ QString MainWindow::writeSettingsAtEnd() {
     // The next start opens where the reader is now: the section the page begins with.
     const Record* first = cursor().current();
     mod().lastSectionId = first ? std::optional<qint64>(first->id) : std::nullopt;
+    keepSection(mod().recentBooks, m_openedPath, mod().lastSectionId);
     QString error;
     if (!saveSettings(mod(), m_settings, error))
         return error;

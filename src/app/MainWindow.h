@@ -3,6 +3,7 @@
 #include "book/Reading.h"
 #include "ui/Form.h"
 
+#include <functional>
 #include <memory>
 
 namespace orv {
@@ -17,6 +18,7 @@ class HeadersPart;
 class HistoryPart;
 class NavigationPart;
 class NotePart;
+class OpenBookPart;
 class OutputPart;
 class PageView;
 class QueryPart;
@@ -36,6 +38,8 @@ public:
     // The window's Load. False when the program must end (no book found, or not a book); the
     // reader has then been told why and no settings are written.
     bool load();
+    // Load ended because the book chosen at start is open in another window, now in front.
+    bool handedOver() const { return m_handedOver; }
 
     // Reading.
     RecordCursor& cursor() override;
@@ -46,6 +50,18 @@ public:
     PageFlags& pageFlags() override;
     TextBox& pageText() override;
     Form& window() override { return *this; }
+
+    // Opens another book in the window, as File, Open Book does: the note being typed and the
+    // settings are stored first, as at Exit, then the book shows on its saved section or its first
+    // page. False when the window stays on its book (the reader kept a note that cannot be
+    // stored, the file is no book, or another window has it open and came to the front).
+    bool openBook(const QString& path);
+    // The book file the reader opened (for a Jet book, the Jet file, not its converted copy).
+    const QString& openedPath() const { return m_openedPath; }
+    // Asked before the window takes a book: true when another window has it open and took it.
+    void setBookClaim(std::function<bool(const QString&)> claim) { m_claim = std::move(claim); }
+    // Called with each book the window opens, once the whole of it is read.
+    void setWhenBookRead(std::function<void(BookDatabase&)> read) { m_whenRead = std::move(read); }
 
     // The print and save dialogs of the page's output and of the feast wizard.
     CommonDialog& commonDialog() { return *m_dialogs; }
@@ -71,6 +87,16 @@ private:
     void fitPageScrollBar();
     // Opens the book on the section the reader left off at, or on its first page.
     bool openAtLastSection();
+    // Starts the worker that reads the rest of the book shown; once it is read the scroll bar
+    // reaches its last page and the book is handed to the caller's handling.
+    void startReadingBook();
+    // The book to read: the file itself or a Jet file's converted book, opened. Null when it
+    // cannot be, with error set (empty when the reader cancelled a conversion).
+    std::shared_ptr<BookDatabase> openBookFile(const QString& path, QString& bookPath,
+                                               QString& error);
+    // A note the book will not take is put into a file beside the backups when the reader leaves
+    // the book anyway. False when the window is to stay on the book.
+    bool setNoteAside();
     // Builds the parts in the order of their controls, which is the order of the keys' Tab.
     void createParts();
     void createMenus();
@@ -96,6 +122,10 @@ private:
     SettingsStore& m_settings;
     std::unique_ptr<LocateContext> m_locate;
     std::shared_ptr<BookDatabase> m_book; // held from Load until the first refresh
+    QString m_openedPath;
+    std::function<bool(const QString&)> m_claim;
+    std::function<void(BookDatabase&)> m_whenRead;
+    bool m_handedOver = false;
     bool m_opened = false;
     bool m_unloaded = false;
     bool m_unloading = false;
@@ -113,6 +143,7 @@ private:
     OutputPart* m_output = nullptr;
     DisplayPart* m_display = nullptr;
     HistoryPart* m_history = nullptr;
+    OpenBookPart* m_books = nullptr;
 };
 
 } // namespace orv

@@ -89,6 +89,27 @@ QString slotKey(const char* word, int slot) {
     return QLatin1String(word) + QString::number(slot);
 }
 
+// The books opened last, in order, with the section each was left at; a line without a path
+// is passed over.
+QList<RecentBook> readRecentBooks(const SettingsStore& store) {
+    QList<RecentBook> books;
+    for (int i = 0; i < RecentBookCount; ++i) {
+        const QString path = store.value(slotKey("RecentBook", i));
+        if (!path.trimmed().isEmpty())
+            books.append({path, readSectionId(store, slotKey("RecentSection", i))});
+    }
+    return books;
+}
+
+void setRecentBookKeys(const QList<RecentBook>& books, SettingsStore& store) {
+    for (int i = 0; i < RecentBookCount; ++i) {
+        const RecentBook book = books.value(i);
+        store.setValue(slotKey("RecentBook", i), book.path);
+        store.setValue(slotKey("RecentSection", i),
+                       book.section ? QString::number(*book.section) : QString());
+    }
+}
+
 Bookmark storedBookmark(const SettingsStore& store, int slot) {
     return Bookmark{
         store.value(slotKey("BookMarkText", slot)), store.value(slotKey("BookMarkSection", slot)),
@@ -153,6 +174,7 @@ void loadSettings(Module& module, const SettingsStore& store) {
     module.communityName =
         store.value(QStringLiteral("CommunityName"), Module::defaultCommunityName());
     module.lastSectionId = readSectionId(store, LastSectionKey);
+    module.recentBooks = readRecentBooks(store);
 
     for (int slot = 0; slot < BookmarkSlots; ++slot)
         module.bookmarks[slot] = storedBookmark(store, slot);
@@ -175,6 +197,7 @@ bool saveSettings(const Module& module, SettingsStore& store, QString& error) {
 
     store.setValue(LastSectionKey,
                    module.lastSectionId ? QString::number(*module.lastSectionId) : QString());
+    setRecentBookKeys(module.recentBooks, store);
     setBookmarkKeys(module.bookmarks, store);
     QString why;
     if (store.sync(why))

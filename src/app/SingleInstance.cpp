@@ -49,33 +49,64 @@ bool SingleInstance::isListening() const {
     return m_server && m_server->isListening();
 }
 
-bool SingleInstance::handOver() {
+SingleInstance::Answer SingleInstance::askRunningWindow(const QString& name,
+                                                        const QString& bookPath) const {
     QLocalSocket socket;
-    socket.connectToServer(m_name);
+    socket.connectToServer(name);
     if (socket.waitForConnected(AnswerMs)) {
-        socket.write(QFile::encodeName(m_bookPath) + '\n');
+        socket.write(QFile::encodeName(bookPath) + '\n');
         socket.flush();
         bool taken = false;
         while (!taken && socket.waitForReadyRead(AnswerMs))
             taken = socket.readAll().contains(Taken);
-        if (taken)
-            return true;
-        // The window that holds the socket does not answer: this start runs beside it.
-        return false;
+        // A window that holds the socket and does not answer is run beside.
+        return taken ? Answer::Taken : Answer::Busy;
     }
     // Nobody listens: a program killed before it could remove its socket left it behind.
     if (socket.error() == QLocalSocket::ConnectionRefusedError)
-        QLocalServer::removeServer(m_name);
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(m_name))
-        return false; // another start took it meanwhile: both run, as before there was a socket
-    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::readHandOver);
+        QLocalServer::removeServer(name);
+    return Answer::Nobody;
+}
+
+QLocalServer* SingleInstance::listenOn(const QString& name) {
+    auto* server = new QLocalServer(this);
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server->listen(name)) {
+        delete server;
+        return nullptr; // another start took it meanwhile: both run, as before there was a socket
+    }
+    connect(server, &QLocalServer::newConnection, this, &SingleInstance::readHandOver);
+    return server;
+}
+
+bool SingleInstance::handOver() {
+    const Answer answer = askRunningWindow(m_name, m_bookPath);
+    if (answer == Answer::Taken)
+        return true;
+    if (answer == Answer::Nobody)
+        m_server = listenOn(m_name);
+    return false;
+}
+
+bool SingleInstance::switchBook(const QString& bookPath) {
+    const QString path = canonical(bookPath);
+    if (path == m_bookPath && isListening())
+        return false;
+    const QString name = socketName(path);
+    const Answer answer = askRunningWindow(name, path);
+    if (answer == Answer::Taken)
+        return true;
+    // A later start on the old book now starts a window of its own.
+    delete m_server;
+    m_server = answer == Answer::Nobody ? listenOn(name) : nullptr;
+    m_bookPath = path;
+    m_name = name;
     return false;
 }
 
 void SingleInstance::readHandOver() {
-    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+    auto* server = qobject_cast<QLocalServer*>(sender());
+    while (QLocalSocket* socket = server ? server->nextPendingConnection() : nullptr) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
             if (!socket->canReadLine()) {

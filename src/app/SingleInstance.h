@@ -24,6 +24,11 @@ public:
     // running window took the path, so that this start ends.
     bool handOver();
     bool isListening() const;
+    // The window goes over to another book: the path goes to the window that has that book open,
+    // if one does (true, and this window keeps its own book), or else this one takes the book's
+    // socket in place of the old one's.
+    bool switchBook(const QString& bookPath);
+    const QString& bookPath() const { return m_bookPath; }
 
 signals:
     // A later start on the book handed over this path.
@@ -31,6 +36,10 @@ signals:
 
 private:
     void readHandOver();
+    enum class Answer { Taken, Nobody, Busy };
+    Answer askRunningWindow(const QString& name, const QString& bookPath) const;
+    // A server on the socket of this name, or null when another start took the name meanwhile.
+    QLocalServer* listenOn(const QString& name);
 
     QString m_bookPath;
     QString m_name;

@@ -106,16 +106,20 @@ void bringToFront(QWidget* window) {
 int runProgram(SettingsStore& settings, const QString& bookPath) {
     // The book is known before anything shows: a start on a book whose window is open already
     // hands it the path and ends, so that two windows never write over each other's notes.
+    // The settings come first: they name the book opened last, which a start without a path
+    // opens while it is there.
+    Module& m = mod();
+    loadSettings(m, settings);
+    LocateContext locate = LocateContext::fromEnvironment(bookPath);
+    if (!m.recentBooks.isEmpty())
+        locate.lastBookPath = m.recentBooks.constFirst().path;
     std::optional<SingleInstance> instance;
-    if (const LocatedBook located = locateBook(LocateContext::fromEnvironment(bookPath));
-        located.stop.isEmpty()) {
+    if (const LocatedBook located = locateBook(locate); located.stop.isEmpty()) {
         instance.emplace(located.path);
         if (instance->handOver())
             return 0;
     }
     installFontSubstitutions();
-    Module& m = mod();
-    loadSettings(m, settings);
 
     // Asked to end (a signal, the session's end) while it starts, the program ends quietly and
     // writes nothing; once the main window is up, as File, Exit ends it, but asking nothing.
@@ -130,9 +134,12 @@ int runProgram(SettingsStore& settings, const QString& bookPath) {
         stopTheStart();
         return true;
     });
-    if (instance)
-        QObject::connect(&*instance, &SingleInstance::bookPathHandedOver,
+    const auto listen = [&shown](SingleInstance& taken) {
+        QObject::connect(&taken, &SingleInstance::bookPathHandedOver,
                          [&shown] { bringToFront(shown); });
+    };
+    if (instance)
+        listen(*instance);
     // A signal still waiting in the socket counts as well (the start may not have let the event
     // loop run since it came).
     const auto stoppedNow = [&] {
@@ -145,30 +152,34 @@ int runProgram(SettingsStore& settings, const QString& bookPath) {
     splash->raise();
     letWindowPaint(splash, SplashPaintLimitMs);
 
-    MainWindow window(settings, LocateContext::fromEnvironment(bookPath));
+    MainWindow window(settings, locate);
+    // A book the window opens later (from its message, or File, Open Book) is its own to answer
+    // for, unless another window has it open: that one then comes to the front.
+    window.setBookClaim([&instance, &listen](const QString& path) {
+        if (instance)
+            return instance->switchBook(path);
+        instance.emplace(path);
+        listen(*instance);
+        return instance->handOver();
+    });
+    // The notes are copied once the whole book is read, and the reader is told of notes kept
+    // aside; for every book the window opens.
+    window.setWhenBookRead([](BookDatabase& book) {
+        backupNotesAtStart(book);
+        tellOfUnsavedNotes(book);
+    });
     const bool loaded = !stoppedNow() && window.load();
     if (splash)
         splash->close();
     if (stoppedNow())
         return 0;
     if (!loaded)
-        return 1;
-    // The notes are copied once the whole book is read, which starts right after the first
-    // page shows. The icon comes then too: drawn at every size and handed to the window system
+        return window.handedOver() ? 0 : 1;
+    // The icon comes after the first page: drawn at every size and handed to the window system
     // for each window, it took a fifth of the time to the first page.
-    AfterFirstPaint::run(window.pageText().viewport(), [&window, &settings] {
+    AfterFirstPaint::run(window.pageText().viewport(), [&settings] {
         QApplication::setWindowIcon(emblemIcon());
         removeLeftoversAtStart(settings);
-        const std::shared_ptr<BookDatabase> book = window.cursor().book();
-        if (!book)
-            return;
-        book->whenRead([book = std::weak_ptr<BookDatabase>(book)](const QString& error) {
-            if (const auto read = book.lock(); read && error.isEmpty()) {
-                backupNotesAtStart(*read);
-                tellOfUnsavedNotes(*read);
-            }
-        });
-        book->startReading();
     });
     exitAfterFirstPaintIfAsked(window.pageText().viewport(),
                                [&window] { window.cursor().readWholeBook(); });

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -34,6 +35,16 @@ struct Bookmark {
 
 constexpr int BookmarkSlots = 10;
 
+// A book opened lately, with the section its page began with when the reader left it.
+struct RecentBook {
+    QString path;
+    std::optional<qint64> section;
+
+    bool operator==(const RecentBook&) const = default;
+};
+
+constexpr int RecentBookCount = 5;
+
 // State shared by the windows for the whole run: the display settings, the bookmark slots, the
 // community name and the feast's output, as the settings file gives them at start.
 struct Module {
@@ -43,6 +54,8 @@ struct Module {
     // The section the page on the screen began with at the last exit; the next start opens the
     // whole book on it when the book still holds it.
     std::optional<qint64> lastSectionId;
+    // The books opened last, the latest first: the next start without a path opens the first.
+    QList<RecentBook> recentBooks;
     // The texts of the writings chosen for a feast: element 0 always empty, then one a writing.
     // Replaced by the next press of a button of the selection window; outlives the wizard.
     QStringList feastOutput{QString()};

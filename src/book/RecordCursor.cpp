@@ -31,6 +31,9 @@ void RecordCursor::setDatabaseName(const QString& path) {
     if (path == m_databaseName)
         return;
     m_databaseName = path;
+    // A note of the book left behind is never written into the next one.
+    m_boundId.reset();
+    m_keptBoth = false;
     m_book.reset();
     m_store.reset();
     m_rows.clear();

@@ -44,6 +44,21 @@ public:
         return dialog.selectedFiles().constFirst();
     }
 
+    std::optional<QString> open(QWidget* parent, const OpenRequest& request) override {
+        QFileDialog dialog(parent, request.title, request.directory);
+        dialog.setObjectName(QStringLiteral("dlgOpen"));
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        if (!request.nameFilters.isEmpty())
+            dialog.setNameFilters(request.nameFilters);
+        // With no window of the program behind it (at start) it must not open under the splash.
+        if (!parent)
+            dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return dialog.selectedFiles().constFirst();
+    }
+
     std::optional<QFont> font(QWidget* parent, const QFont& initial) override {
         bool ok = false;
         const QFont chosen = QFontDialog::getFont(&ok, initial, parent);
@@ -155,6 +170,19 @@ bool CommonDialog::showSave(QWidget* parent) {
     request.fileName = fileName.isEmpty() ? QString() : QFileInfo(fileName).fileName();
     const ModalScope scope(parent);
     const std::optional<QString> chosen = DialogService::current().save(parent, request);
+    if (!chosen || chosen->isEmpty())
+        return false;
+    fileName = QDir::cleanPath(QFileInfo(*chosen).absoluteFilePath());
+    return true;
+}
+
+bool CommonDialog::showOpen(QWidget* parent) {
+    DialogService::OpenRequest request;
+    request.title = dialogTitle;
+    request.nameFilters = nameFiltersFromFilter(filter);
+    request.directory = saveDirectory();
+    const ModalScope scope(parent);
+    const std::optional<QString> chosen = DialogService::current().open(parent, request);
     if (!chosen || chosen->isEmpty())
         return false;
     fileName = QDir::cleanPath(QFileInfo(*chosen).absoluteFilePath());

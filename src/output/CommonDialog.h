@@ -16,7 +16,7 @@ class QWidget;
 
 namespace orv {
 
-// The platform's print, save, font and colour dialogs and the printer. Production shows Qt's
+// The platform's print, save, open, font and colour dialogs and the printer. Production shows Qt's
 // own dialogs; tests install a fake that answers from a script. Every dialog returns nothing
 // when the reader cancels it.
 class DialogService {
@@ -28,12 +28,20 @@ public:
         QString fileName;        // offered in the name box; may be empty
     };
 
+    struct OpenRequest {
+        QString title;
+        QStringList nameFilters;
+        QString directory;
+    };
+
     virtual ~DialogService() = default;
 
     // The print dialog over the printer; the number of copies chosen.
     virtual std::optional<int> print(QWidget* parent, QPrinter& printer) = 0;
     // The save dialog; the full path chosen, used as typed (no extension added).
     virtual std::optional<QString> save(QWidget* parent, const SaveRequest& request) = 0;
+    // The open dialog; the full path of an existing file chosen.
+    virtual std::optional<QString> open(QWidget* parent, const OpenRequest& request) = 0;
     virtual std::optional<QFont> font(QWidget* parent, const QFont& initial) = 0;
     virtual std::optional<QColor> color(QWidget* parent, const QColor& initial) = 0;
     // Called before every print job opens on the printer. False (with the reason) when the job
@@ -83,6 +91,8 @@ public:
     // The dialogs; true when the reader chose, false on cancel.
     bool showPrinter(QWidget* parent);
     bool showSave(QWidget* parent);
+    // The open dialog, in the folder the save dialog would open in; fileName takes the choice.
+    bool showOpen(QWidget* parent);
     // On cancel the font fields and the colour keep the values passed in.
     bool showFont(QWidget* parent);
     bool showColor(QWidget* parent);

@@ -114,6 +114,13 @@ void QueryPart::unQuery() {
     cursor.refresh();
 }
 
+void QueryPart::dropQuery() {
+    if (m_dialog)
+        m_dialog->close();
+    m_state.active = false;
+    m_reading.cursor().setWholeTable();
+}
+
 void QueryPart::showResults() {
     const RecordCursor& cursor = m_reading.cursor();
     if (cursor.isWholeTable())

@@ -30,6 +30,10 @@ public:
     // The query dialog while it is open.
     Form* dialog() const { return m_dialog; }
 
+    // Another book is opened: the query's dialog closes and the whole table is the source again
+    // (read at the next refresh); the terms stay for the next query.
+    void dropQuery();
+
 signals:
     // The query's first term, to be looked for and marked on the pages it gives.
     void termChosen(const QString& term);

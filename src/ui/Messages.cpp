@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace orv {
 
@@ -27,6 +28,17 @@ public:
         box.setDefaultButton(QMessageBox::Yes);
         aboveSplash(box);
         return box.exec() == QMessageBox::Yes;
+    }
+    bool offer(Icon icon, const QString& text, const QString& button) override {
+        QWidget* parent = boxParent();
+        const ModalScope scope(parent);
+        QMessageBox box(toQt(icon), bookTitle(), text, QMessageBox::Ok, parent);
+        QPushButton* other = box.addButton(button, QMessageBox::ActionRole);
+        box.setDefaultButton(QMessageBox::Ok);
+        box.setEscapeButton(QMessageBox::Ok);
+        aboveSplash(box);
+        box.exec();
+        return box.clickedButton() == other;
     }
     void beep() override { QApplication::beep(); }
 

@@ -180,12 +180,20 @@ private slots:
                                             "mnuMain(2)|&View|",     "mnuMain(3)|&Tools|",
                                             "mnuMain(4)|&BookMark|", "mnuMain(5)|&Help|"};
         QTest::newRow("File") << "mnuMain(0)"
-                              << QStringList{"mnuFile(0)|&Print|Ctrl+P",
+                              << QStringList{"mnuOpenBook|&Open Book...|Ctrl+Shift+O",
+                                             "mnuOpenBookBar|-|",
+                                             "mnuFile(0)|&Print|Ctrl+P",
                                              "mnuFile(1)|-|",
                                              "mnuFile(2)|&Export to Text File|Ctrl+T",
                                              "mnuExportNotes|Export &Notes...|",
                                              "mnuPrintNotes|Print N&otes...|",
                                              "mnuFile(3)|-|",
+                                             "mnuRecent(0)|&1 vardel.mdb|",
+                                             "mnuRecent(1)|||hidden",
+                                             "mnuRecent(2)|||hidden",
+                                             "mnuRecent(3)|||hidden",
+                                             "mnuRecent(4)|||hidden",
+                                             "mnuRecentBar|-|",
                                              "mnuFile(4)|E&xit\tCtrl+X, Ctrl+Q|Ctrl+X"};
         QTest::newRow("Edit") << "mnuMain(1)" << QStringList{"mnuEdit(0)|&Copy|Ctrl+C"};
         QTest::newRow("View") << "mnuMain(2)"

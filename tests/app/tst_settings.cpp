@@ -87,6 +87,9 @@ Module unusualModule() {
     m.display.viewNote = false;
     m.communityName = QStringLiteral("  Assembly of Tern, Vale = \"North\"; ");
     m.lastSectionId = qint64(1) << 40;
+    m.recentBooks = {{QStringLiteral("/books/b, with comma.mdb"), qint64(7)},
+                     {QStringLiteral("/books/Jet & co/vardel.mdb"), std::nullopt},
+                     {QStringLiteral("/a/vardel.mdb"), qint64(1) << 41}};
     for (int slot = 0; slot < BookmarkSlots; ++slot) {
         const QString n = QString::number(slot);
         m.bookmarks[slot] = Bookmark{"Text " + n + ", with comma", "S" + n, "P" + n, "ID" + n};
@@ -146,6 +149,7 @@ private slots:
         QCOMPARE(loaded.display, saved.display);
         QCOMPARE(loaded.communityName, saved.communityName);
         QCOMPARE(loaded.lastSectionId, saved.lastSectionId);
+        QCOMPARE(loaded.recentBooks, saved.recentBooks);
         for (int slot = 0; slot < BookmarkSlots; ++slot)
             QCOMPARE(loaded.bookmarks[slot], saved.bookmarks[slot]);
     }
@@ -155,7 +159,11 @@ private slots:
         save(unusualModule(), store);
 
         RawStore raw;
-        QCOMPARE(raw.keys().size(), 11 + 4 * BookmarkSlots);
+        QCOMPARE(raw.keys().size(), 11 + 4 * BookmarkSlots + 2 * RecentBookCount);
+        QCOMPARE(raw.value("RecentBook0"), QStringLiteral("/books/b, with comma.mdb"));
+        QCOMPARE(raw.value("RecentSection0"), QStringLiteral("7"));
+        QCOMPARE(raw.value("RecentSection1"), QString());
+        QCOMPARE(raw.value("RecentBook3"), QString());
         QCOMPARE(raw.value("LastSectionID"), QStringLiteral("1099511627776"));
         QVERIFY(raw.keys().contains("ForeColor"));
         QVERIFY(raw.keys().contains("Communityname"));
@@ -841,7 +849,8 @@ private slots:
                      QStringLiteral("Unable to find: vardel.mdb\r\n\r\nPlease put it in the "
                                     "folder %1/home/vardel.\r\n\r\nA book elsewhere can be opened "
                                     "by its path (bramwick /path/to/vardel.mdb) or from the file "
-                                    "manager.")
+                                    "manager.\r\n\r\nTo try the program, make a sample book: "
+                                    "bramwick-makebook %1/home/vardel/vardel.mdb")
                          .arg(root.path()));
         } else {
             QCOMPARE(located.stop, QString());

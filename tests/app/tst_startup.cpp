@@ -358,6 +358,34 @@ private slots:
         QCOMPARE(running.handedOver(), QStringList{QFileInfo(book.path()).canonicalFilePath()});
     }
 
+    // A window that goes over to another book answers for that one from then on; a book another
+    // window has open is handed to that window, and this one keeps its own.
+    void switchedWindowAnswersForItsNewBook() {
+        BookFixture first(BookFixture::simpleRows(4));
+        BookFixture second(BookFixture::simpleRows(4));
+        BookFixture third(BookFixture::simpleRows(4));
+        RunningElsewhere running(third.path());
+        QVERIFY(running.listening());
+        SingleInstance window(first.path());
+        QVERIFY(!window.handOver());
+        QVERIFY(window.isListening());
+        const auto reaches = [](const QString& book) {
+            QLocalSocket socket;
+            socket.connectToServer(SingleInstance::socketName(book));
+            return socket.waitForConnected(1000);
+        };
+        QVERIFY(!window.switchBook(second.path()));
+        QVERIFY(window.isListening());
+        QVERIFY(reaches(second.path()));
+        QVERIFY(!reaches(first.path()));
+        QVERIFY(window.switchBook(third.path()));
+        // The running window says it took the path before it hands it on.
+        QTRY_COMPARE(running.handedOver(),
+                     QStringList{QFileInfo(third.path()).canonicalFilePath()});
+        QCOMPARE(window.bookPath(), QFileInfo(second.path()).canonicalFilePath());
+        QVERIFY(reaches(second.path()));
+    }
+
     void startRunsOnItsOwn_data() {
         QTest::addColumn<bool>("stale"); // else another book's window is open
         QTest::newRow("a socket left by a killed program") << true;
@@ -517,7 +545,8 @@ private slots:
             << "" << false
             << "Unable to find: vardel.mdb\r\n\r\nPlease put it in the folder "
                "%1/data/vardel.\r\n\r\nA book elsewhere can be opened by its path (bramwick "
-               "/path/to/vardel.mdb) or from the file manager.";
+               "/path/to/vardel.mdb) or from the file manager.\r\n\r\nTo try the program, make "
+               "a sample book: bramwick-makebook %1/data/vardel/vardel.mdb";
         QTest::newRow("a folder in the book's place")
             << "folder" << false
             << "Unable to open the book: %1/vardel.mdb\r\n\r\nIt is a folder, not a book file.";
@@ -558,8 +587,15 @@ private slots:
             locate.userDataDir = place.filePath(QStringLiteral("data"));
         }
         FakeMessages messages;
+        // Only where no place holds a book is one offered to open, in the folder made for it.
+        const bool nothingFound = setup.isEmpty() && !onCommandLine;
+        if (nothingFound)
+            messages.offers << false;
         Start start(settingsFile(), locate);
         QVERIFY(!start.loaded);
+        QCOMPARE(messages.offered,
+                 nothingFound ? QStringList{QStringLiteral("Open a book...")} : QStringList());
+        QCOMPARE(QFileInfo(place.filePath(QStringLiteral("data/vardel"))).isDir(), nothingFound);
         QCOMPARE(messages.shown.size(), 1);
         QCOMPARE(messages.shown.first().icon, Messages::Icon::Critical);
         QCOMPARE(messages.shown.first().text, said.replace(QStringLiteral("%1"), place.path()));

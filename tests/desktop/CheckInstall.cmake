@@ -20,7 +20,7 @@ set(orv_desktop "${PREFIX}/share/applications/bramwick.desktop")
 set(orv_metainfo "${PREFIX}/share/metainfo/example.vellowmarch.bramwick.metainfo.xml")
 set(orv_icons "${PREFIX}/share/icons/hicolor")
 foreach(orv_file
-        "${PREFIX}/bin/bramwick" "${orv_desktop}" "${orv_metainfo}"
+        "${PREFIX}/bin/bramwick" "${PREFIX}/bin/bramwick-makebook" "${orv_desktop}" "${orv_metainfo}"
         "${PREFIX}/share/mime/packages/bramwick.xml" "${PREFIX}/share/man/man1/bramwick.1.gz"
         "${PREFIX}/share/doc/bramwick/copyright"
         "${orv_icons}/scalable/apps/bramwick.svg")
@@ -35,6 +35,15 @@ execute_process(COMMAND "${PREFIX}/bin/bramwick" --version
                 OUTPUT_STRIP_TRAILING_WHITESPACE)
 if(NOT orv_result EQUAL 0 OR NOT orv_output STREQUAL "bramwick ${VERSION}")
     orv_fail("bramwick --version gave ${orv_result}: '${orv_output}' ${orv_error}")
+endif()
+
+# The installed sample-book maker makes a book where it is told to.
+set(orv_sample "${PREFIX}/sample/vardel.mdb")
+file(MAKE_DIRECTORY "${PREFIX}/sample")
+execute_process(COMMAND "${PREFIX}/bin/bramwick-makebook" --sections 3 "${orv_sample}"
+                RESULT_VARIABLE orv_result ERROR_VARIABLE orv_error)
+if(NOT orv_result EQUAL 0 OR NOT EXISTS "${orv_sample}")
+    orv_fail("bramwick-makebook gave ${orv_result}: ${orv_error}")
 endif()
 
 # Each PNG is a PNG of the size its folder names.

@@ -30,7 +30,7 @@ foreach(orv_needed "Package: bramwick" "libqt6widgets6" "libqt6sql6 " "libqt6sql
         string(APPEND orv_failures "\n  control lacks ${orv_needed}")
     endif()
 endforeach()
-foreach(orv_path "./usr/bin/bramwick" "./usr/share/applications/bramwick.desktop"
+foreach(orv_path "./usr/bin/bramwick" "./usr/bin/bramwick-makebook" "./usr/share/applications/bramwick.desktop"
                  "./usr/share/icons/hicolor/256x256/apps/bramwick.png"
                  "./usr/share/man/man1/bramwick.1.gz" "./usr/share/doc/bramwick/copyright")
     string(FIND "${orv_contents}" "${orv_path}\n" orv_at)

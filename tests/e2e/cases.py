@@ -48,22 +48,25 @@ def unkeyed_book(path, ids):
     db.close()
 
 
-def nothing_written(t, book_bytes=None, book=None):
+def nothing_written(t, book_bytes=None, book=None, folder_made=False):
     expect(not t.settings_written(), "the settings were written")
-    written = [str(p) for p in t.data.rglob("*")]
+    # A start that finds no book makes the folder to put one in, and writes nothing there.
+    made = t.data / "vardel"
+    expect(made.is_dir() == folder_made, f"the folder {made} made: {made.is_dir()}")
+    written = [str(p) for p in t.data.rglob("*") if p != made]
     expect(not written, f"files were written into the data folder: {written}")
     if book_bytes is not None:
         expect(book.read_bytes() == book_bytes, "the book was changed")
 
 
-def stopped(t, run, said, book_bytes=None, book=None):
+def stopped(t, run, said, book_bytes=None, book=None, folder_made=False):
     boxes = run.boxes()
     expect(len(boxes) == 1, f"{len(boxes)} message boxes, not one")
     expect(boxes[0]["icon"] == "Critical", f"the box has the {boxes[0]['icon']} icon")
     text = boxes[0]["text"]
     expect(said(text) if callable(said) else text == said, f"the box said {text!r}")
     expect(run.status == 1, f"the program ended with status {run.status}, not 1")
-    nothing_written(t, book_bytes, book)
+    nothing_written(t, book_bytes, book, folder_made)
 
 
 # --- Every stop at start: its one message, answered, and the program ends by itself ---
@@ -137,7 +140,9 @@ def start_stops(t):
         run = t.run([], [{"box": "Ok"}])
         stopped(t, run, f"Unable to find: vardel.mdb\r\n\r\nPlease put it in the folder "
                         f"{t.data / 'vardel'}.\r\n\r\nA book elsewhere can be opened by its "
-                        f"path (bramwick /path/to/vardel.mdb) or from the file manager.")
+                        f"path (bramwick /path/to/vardel.mdb) or from the file manager.\r\n\r\n"
+                        f"To try the program, make a sample book: bramwick-makebook "
+                        f"{t.data / 'vardel' / 'vardel.mdb'}", folder_made=True)
 
     t.each({"no book anywhere": None}, nowhere)
 
@@ -672,6 +677,84 @@ def two_sessions_keep_bookmarks(t):
     expect("BookMarkText0=From the second" in text and "BookMarkText1=From the first" in text,
            f"the settings hold {text!r}")
 
+
+
+# --- Opening a book from the window ---
+
+def second_book(t):
+    """A sample book told apart from the first: its opening body and its pages."""
+    book = t.book(sections=8, name="shelf/second book.mdb")
+    db = sqlite3.connect(book)
+    with db:
+        db.execute("UPDATE tblMain SET page = page + 40")
+        db.execute("UPDATE tblMain SET body = 'Second book opening. ' || body "
+                   "WHERE ID = (SELECT MIN(ID) FROM tblMain)")
+    db.close()
+    return book
+
+
+def answer_open_dialog(path):
+    """The real file dialog, answered as a reader does: the path typed, then Open."""
+    return [{"window": "dlgOpen"}, {"type": "dlgOpen/fileNameEdit", "text": str(path)},
+            {"accept": "dlgOpen"}]
+
+
+def read_texts(run, name):
+    return [e["text"] for e in run.events if e.get("event") == "read" and e.get("name") == name]
+
+
+def open_book_from_file_menu(t):
+    """File, Open Book over a book with a note being typed: the note goes into the first book,
+    the second shows its first page and caption in the same window, and the next start without
+    a path opens the second book."""
+    first = t.book(sections=20)
+    second = second_book(t)
+    before = notes(first)
+    run = t.run([first], [MAIN_WINDOW, {"type": "txtNote", "text": "Typed in the first book"},
+                          {"trigger": "mnuOpenBook"}] + answer_open_dialog(second) +
+                         [{"window": "frmMain", "settle": 500}, {"read": "frmMain/txtMain"},
+                          EXIT])
+    expect(run.finished_script(), "the script did not run to its end")
+    expect(run.status == 0, f"the program ended with status {run.status}")
+    expect(not run.boxes(), f"boxes: {run.boxes()}")
+    added = new_notes(first, before)
+    expect(list(added.values()) == ["Typed in the first book"],
+           f"the first book holds these new notes: {added}")
+    expect(not notes(second), f"the second book holds notes: {notes(second)}")
+    title = run.window("frmMain")["title"]
+    expect(title.startswith("Orvanel ") and "p.41" in title, f"the caption is {title!r}")
+    pages = read_texts(run, "frmMain/txtMain")
+    expect(pages and pages[0].startswith("Second book opening."), f"the page shows {pages}")
+    text = t.settings.read_text()
+    expect(f"RecentBook0={second}" in text and f"RecentBook1={first}" in text,
+           f"the settings hold {text!r}")
+
+    again = t.run([], [{"window": "frmMain", "settle": 500}, EXIT])
+    expect(again.status == 0, f"the second start ended with status {again.status}")
+    title = again.window("frmMain")["title"]
+    expect("p.41" in title, f"the second start's caption is {title!r}")
+
+
+def first_start_opens_book_from_message(t):
+    """The first start with no book anywhere makes the data folder, names the sample-book maker
+    and opens the book chosen from its message's Open a book... button."""
+    if (Path(t.program).parent / "vardel.mdb").exists():
+        raise Skip("a vardel.mdb lies beside the program")
+    book = second_book(t)
+    run = t.run([], [{"box": "Open a book..."}] + answer_open_dialog(book) +
+                [{"window": "frmMain", "settle": 500}, {"read": "frmMain/txtMain"}, EXIT])
+    expect(run.finished_script(), "the script did not run to its end")
+    expect(run.status == 0, f"the program ended with status {run.status}")
+    boxes = run.boxes()
+    expect(len(boxes) == 1 and boxes[0]["text"].endswith(
+        f"To try the program, make a sample book: bramwick-makebook "
+        f"{t.data / 'vardel' / 'vardel.mdb'}"), f"boxes: {boxes}")
+    expect((t.data / "vardel").is_dir(), "the data folder was not made")
+    title = run.window("frmMain")["title"]
+    expect("p.41" in title, f"the caption is {title!r}")
+    pages = read_texts(run, "frmMain/txtMain")
+    expect(pages and pages[0].startswith("Second book opening."), f"the page shows {pages}")
+    expect(f"RecentBook0={book}" in t.settings.read_text(), "the book was not kept")
 
 # --- Windows over windows ---
 

@@ -209,6 +209,29 @@ private:
                 later(w, [w] { w->close(); });
             return true;
         }
+        // Presses a dialog's Ok (a file dialog's Open): what it was given is taken as the answer.
+        if (step.contains(QStringLiteral("accept"))) {
+            auto* dialog = qobject_cast<QDialog*>(
+                visibleWindow(step.value(QStringLiteral("accept")).toString()));
+            if (!dialog)
+                return false;
+            later(dialog, [dialog] { dialog->accept(); });
+            return true;
+        }
+        // Logs the text a control shows.
+        if (step.contains(QStringLiteral("read"))) {
+            const QString name = step.value(QStringLiteral("read")).toString();
+            QWidget* w = namedWidget(name);
+            if (!w || !onScreen(w->window()))
+                return false;
+            QVariant text = w->property("plainText");
+            if (!text.isValid())
+                text = w->property("text");
+            log({{QStringLiteral("event"), QStringLiteral("read")},
+                 {QStringLiteral("name"), name},
+                 {QStringLiteral("text"), text.toString()}});
+            return true;
+        }
         if (step.contains(QStringLiteral("wait")))
             return m_stepStarted.elapsed() >= step.value(QStringLiteral("wait")).toInt();
         if (step.contains(QStringLiteral("signal"))) {
@@ -251,6 +274,10 @@ private:
                  {QStringLiteral("parent"), parent ? parent->objectName() : QString()}});
             m_answered << box;
             QAbstractButton* press = box->button(buttonNamed(button));
+            // A button of the program's own is named by its caption, without its '&'.
+            for (QAbstractButton* b : box->buttons())
+                if (!press && b->text().remove(QLatin1Char('&')) == button)
+                    press = b;
             if (press)
                 later(press, [press] { press->click(); });
             else

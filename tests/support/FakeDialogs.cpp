@@ -15,6 +15,8 @@ const char* kindName(FakeDialogs::Kind kind) {
         return "print";
     case FakeDialogs::Kind::Save:
         return "save";
+    case FakeDialogs::Kind::Open:
+        return "open";
     case FakeDialogs::Kind::Font:
         return "font";
     case FakeDialogs::Kind::Color:
@@ -60,6 +62,12 @@ void FakeDialogs::chooseFile(const QString& path) {
 void FakeDialogs::cancelSave() {
     m_script.append({Kind::Save, Cancel{}});
 }
+void FakeDialogs::chooseToOpen(const QString& path) {
+    m_script.append({Kind::Open, path});
+}
+void FakeDialogs::cancelOpen() {
+    m_script.append({Kind::Open, Cancel{}});
+}
 void FakeDialogs::chooseFont(const QFont& font) {
     m_script.append({Kind::Font, font});
 }
@@ -90,7 +98,7 @@ std::optional<FakeDialogs::Value> FakeDialogs::next(Kind kind) {
 }
 
 std::optional<int> FakeDialogs::print(QWidget*, QPrinter& printer) {
-    shown.append({Kind::Print, {}, {}, {}});
+    shown.append({Kind::Print, {}, {}, {}, {}});
     const std::optional<Value> answer = next(Kind::Print);
     if (!answer)
         return std::nullopt;
@@ -100,15 +108,24 @@ std::optional<int> FakeDialogs::print(QWidget*, QPrinter& printer) {
 }
 
 std::optional<QString> FakeDialogs::save(QWidget*, const SaveRequest& request) {
-    shown.append({Kind::Save, request, {}, {}});
+    shown.append({Kind::Save, request, {}, {}, {}});
     const std::optional<Value> answer = next(Kind::Save);
     if (!answer)
         return std::nullopt;
     return std::get<QString>(*answer);
 }
 
+std::optional<QString> FakeDialogs::open(QWidget*, const OpenRequest& request) {
+    Shown seen{Kind::Open, {}, request, {}, {}};
+    shown.append(seen);
+    const std::optional<Value> answer = next(Kind::Open);
+    if (!answer)
+        return std::nullopt;
+    return std::get<QString>(*answer);
+}
+
 std::optional<QFont> FakeDialogs::font(QWidget*, const QFont& initial) {
-    shown.append({Kind::Font, {}, initial, {}});
+    shown.append({Kind::Font, {}, {}, initial, {}});
     const std::optional<Value> answer = next(Kind::Font);
     if (!answer)
         return std::nullopt;
@@ -116,7 +133,7 @@ std::optional<QFont> FakeDialogs::font(QWidget*, const QFont& initial) {
 }
 
 std::optional<QColor> FakeDialogs::color(QWidget*, const QColor& initial) {
-    shown.append({Kind::Color, {}, {}, initial});
+    shown.append({Kind::Color, {}, {}, {}, initial});
     const std::optional<Value> answer = next(Kind::Color);
     if (!answer)
         return std::nullopt;

@@ -9,17 +9,18 @@
 
 namespace orv::test {
 
-// Answers the print, save, font and colour dialogs from a script, in order, and prints into PDF
-// files, one a job. A dialog that nobody scripted, or one of another kind than the next answer,
+// Answers the print, save, open, font and colour dialogs from a script, in order, and prints into
+// PDF files, one a job. A dialog that nobody scripted, or one of another kind than the next answer,
 // fails the test (and counts as a cancel); so do answers left over when the fake goes.
 class FakeDialogs : public DialogService {
 public:
-    enum class Kind { Print, Save, Font, Color };
+    enum class Kind { Print, Save, Open, Font, Color };
 
     // What a dialog was shown with.
     struct Shown {
         Kind kind;
         SaveRequest save; // for Save
+        OpenRequest open; // for Open
         QFont font;       // for Font: the font passed in
         QColor color;     // for Color: the colour passed in
     };
@@ -32,6 +33,8 @@ public:
     void cancelPrinter();
     void chooseFile(const QString& path);
     void cancelSave();
+    void chooseToOpen(const QString& path);
+    void cancelOpen();
     void chooseFont(const QFont& font);
     void cancelFont();
     void chooseColor(const QColor& color);
@@ -55,6 +58,7 @@ public:
     // DialogService
     std::optional<int> print(QWidget* parent, QPrinter& printer) override;
     std::optional<QString> save(QWidget* parent, const SaveRequest& request) override;
+    std::optional<QString> open(QWidget* parent, const OpenRequest& request) override;
     std::optional<QFont> font(QWidget* parent, const QFont& initial) override;
     std::optional<QColor> color(QWidget* parent, const QColor& initial) override;
     bool prepareJob(QPrinter& printer, QString& error) override;

@@ -14,6 +14,16 @@ bool FakeMessages::ask(const QString& text) {
     return answers.takeFirst();
 }
 
+bool FakeMessages::offer(Icon icon, const QString& text, const QString& button) {
+    shown.append({icon, text});
+    offered.append(button);
+    if (offers.isEmpty()) {
+        QTest::qFail(qPrintable(QStringLiteral("unscripted offer: ") + button), __FILE__, __LINE__);
+        return false;
+    }
+    return offers.takeFirst();
+}
+
 QStringList FakeMessages::texts() const {
     QStringList list;
     for (const Shown& s : shown)

@@ -21,6 +21,7 @@ public:
 
     void show(Icon icon, const QString& text) override { shown.append({icon, text}); }
     bool ask(const QString& text) override;
+    bool offer(Icon icon, const QString& text, const QString& button) override;
     void beep() override { ++beeps; }
 
     QStringList texts() const;
@@ -31,6 +32,8 @@ public:
 
     QList<Shown> shown;
     QList<bool> answers; // for ask(), in order
+    QList<bool> offers;  // for offer(), in order: true presses the offered button
+    QStringList offered; // the buttons offer() showed beside OK
     int beeps = 0;
 };
 
