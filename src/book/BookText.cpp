@@ -312,6 +312,34 @@ void BookText::forEachBodyHolding(QByteArrayView needle,
     }
 }
 
+void BookText::forEachBodyHit(QByteArrayView needle, qsizetype overlap,
+                              const std::function<void(int, qsizetype)>& each) const {
+    if (needle.isEmpty())
+        return;
+    const qsizetype step = std::max<qsizetype>(1, needle.size() - overlap);
+    size_t fold = 0;
+    for (qsizetype at = 0; !m_folds.empty() && (at = findBytes(m_folded, needle, at)) >= 0;) {
+        while (fold + 1 < m_folds.size() && m_folds[fold + 1].at <= at)
+            ++fold;
+        const Fold& f = m_folds[fold];
+        each(int(f.record), at - f.at);
+        at += step;
+    }
+    int index = 0;
+    for (qsizetype at = 0;
+         (at = findLowered(m_text.constData(), at, m_text.size(), needle)) >= 0;) {
+        index = recordAtText(at, index);
+        const Record& record = m_records[size_t(index)];
+        // A body with a copy was looked at there.
+        if (record.bodyFolding == Folding::Other) {
+            at = record.bodyAt + record.bodyLength + 1;
+            continue;
+        }
+        each(index, at - record.bodyAt);
+        at += step;
+    }
+}
+
 std::optional<BookText::BodyHit> BookText::findInBodies(QByteArrayView needle, int from) const {
     const int count = static_cast<int>(m_records.size());
     if (needle.isEmpty() || from < 0 || from >= count)

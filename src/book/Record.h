@@ -104,6 +104,13 @@ public:
     // still in the processor's cache.
     void forEachBodyHolding(QByteArrayView foldedNeedle,
                             const std::function<void(int)>& each) const;
+    // Calls each with the index of the record and the offset in its folded body of every place
+    // where a folded body holds foldedNeedle (not empty): the bodies with a folded copy first, in
+    // reading order, then the others in reading order. After a place the search goes on
+    // foldedNeedle's size less overlap bytes further (at least one), so that places may share
+    // their last overlap bytes.
+    void forEachBodyHit(QByteArrayView foldedNeedle, qsizetype overlap,
+                        const std::function<void(int, qsizetype)>& each) const;
 
     // Bytes of text held, written notes included.
     qsizetype textSize() const { return m_text.size() + m_otherText.size(); }

@@ -81,6 +81,10 @@ public:
     // otherwise false, and the cursor stays.
     bool moveToId(qint64 id);
     int position() const { return m_position; }
+    // The text of the book the set is built over, and the set as indices of its records, in
+    // reading order: what a list of the set's sections scans.
+    std::shared_ptr<const BookText> text() const { return m_store; }
+    const std::vector<int>& rows() const { return m_rows; }
     const Record* current() const { return recordAt(m_position); }
     const Record* recordAt(int position) const;
     QVariant field(const QString& name) const; // Null as a null QVariant
