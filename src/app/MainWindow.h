@@ -19,6 +19,7 @@ class NotePart;
 class OutputPart;
 class PageView;
 class QueryPart;
+class ResultsPart;
 class SettingsStore;
 struct LocateContext;
 
@@ -106,6 +107,7 @@ private:
     FindPart* m_find = nullptr;
     NavigationPart* m_navigation = nullptr;
     QueryPart* m_query = nullptr;
+    ResultsPart* m_results = nullptr;
     HeadersPart* m_headers = nullptr;
     BookmarkPart* m_bookmarks = nullptr;
     FeastPart* m_feast = nullptr;
