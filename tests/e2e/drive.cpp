@@ -17,7 +17,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -224,6 +227,8 @@ private:
         // The harness's go-ahead: it has done what the next steps wait for.
         if (step.contains(QStringLiteral("file")))
             return QFile::exists(step.value(QStringLiteral("file")).toString());
+        if (step.contains(QStringLiteral("read")))
+            return readControl(step.value(QStringLiteral("read")).toString());
         if (step.contains(QStringLiteral("log")))
             return true;
         log({{QStringLiteral("event"), QStringLiteral("unknown")}, {QStringLiteral("step"), step}});
@@ -283,6 +288,29 @@ private:
         log({{QStringLiteral("event"), QStringLiteral("focus")},
              {QStringLiteral("name"), name},
              {QStringLiteral("window"), target->window()->objectName()}});
+        return true;
+    }
+
+    // Logs what a label or a text box shows, and the selection of a text box.
+    bool readControl(const QString& name) {
+        QWidget* target = namedWidget(name);
+        if (!target || !onScreen(target->window()))
+            return false;
+        QJsonObject entry{{QStringLiteral("event"), QStringLiteral("read")},
+                          {QStringLiteral("name"), name}};
+        if (auto* label = qobject_cast<QLabel*>(target)) {
+            entry.insert(QStringLiteral("text"), label->text());
+        } else if (auto* line = qobject_cast<QLineEdit*>(target)) {
+            entry.insert(QStringLiteral("text"), line->text());
+        } else if (auto* box = qobject_cast<QPlainTextEdit*>(target)) {
+            const QTextCursor selection = box->textCursor();
+            entry.insert(QStringLiteral("text"), box->toPlainText());
+            entry.insert(QStringLiteral("selected"), selection.selectedText());
+            entry.insert(QStringLiteral("focus"), box->hasFocus());
+        } else {
+            return false;
+        }
+        log(entry);
         return true;
     }
 
