@@ -1,6 +1,7 @@
 // The results pane beside the page and the marks of the find text on the page: driven through
 // the find box, View, Results and the pane's rows, found by their names.
 #include "base/Module.h"
+#include "book/BookDatabase.h"
 #include "output/CommonDialog.h"
 #include "search/HitList.h"
 #include "search/ResultsModel.h"
@@ -233,6 +234,30 @@ private slots:
         p.type(QStringLiteral("word"));
         // In the box's own text, where CR LF is one character: the last word is at 23.
         QCOMPARE(p.marks(), (QStringList{"2+4", "11+4", "23+4"}));
+    }
+
+    // Typed while the rest of the book is read, the list holds what is read so far, and the
+    // whole book once it is read.
+    void listsTheWholeBookOnceRead() {
+        QTemporaryDir dir;
+        const QString settings = dir.filePath(QStringLiteral("vardel.ini"));
+        QFile file(settings);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Settings]\nViewResults=True\n");
+        file.close();
+        BookFixture book(BookFixture::simpleRows(40));
+        ProgramStart start(settings, onlyPath(book.path()), false);
+        QVERIFY(start.loaded);
+        // The first page is shown from the opening sections; the rest is read after it paints.
+        start.window.show();
+        QVERIFY(!start.window.cursor().book()->isComplete());
+        QTest::keyClicks(controls(start.window).txtFind, QStringLiteral("section"));
+        auto* list = start.window.findChild<QListView*>(QStringLiteral("lstResults"));
+        auto* caption = start.window.findChild<QLabel*>(QStringLiteral("lblResults"));
+        QVERIFY(list->model()->rowCount() > 0);
+        QVERIFY(list->model()->rowCount() < 40);
+        QTRY_COMPARE(list->model()->rowCount(), 40);
+        QCOMPARE(caption->text(), QStringLiteral("40 sections hold “section” (40 times)"));
     }
 
     // Shown or hidden is kept in the settings and comes back on the next start.
