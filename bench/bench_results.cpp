@@ -58,10 +58,9 @@ void BM_ResultsPane(benchmark::State& state) {
     QLabel caption(&pane);
     QListView list(&pane);
     list.setGeometry(0, 30, 300, 670);
-    list.setUniformItemSizes(true);
     ResultsModel model;
     list.setModel(&model);
-    list.setItemDelegate(new ResultsDelegate(&list));
+    setUpResultsList(list);
     pane.show();
     for (auto _ : state) {
         model.list(cursor->text(), &cursor->rows(), needle);
@@ -77,6 +76,29 @@ void BM_ResultsPane(benchmark::State& state) {
     state.SetLabel(qPrintable(model.caption()));
 }
 BENCHMARK(BM_ResultsPane)
+    ->ArgNames({"book", "word"})
+    ->ArgsProduct({{Short, Large, Million}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+// The hit list alone, without the pane: the part of a key typed that grows with the book.
+void BM_HitList(benchmark::State& state) {
+    RecordCursor* cursor = cursorOn(int(state.range(0)), state);
+    if (!cursor)
+        return;
+    const QString needle = QString::fromLatin1(Words[state.range(1)]);
+    qint64 hits = 0;
+    for (auto _ : state) {
+        const HitList list = HitList::build(*cursor->text(), needle, &cursor->rows());
+        hits = list.hits();
+        benchmark::DoNotOptimize(hits);
+    }
+    // The stretches scanned side by side give what one scan gives.
+    const HitList one = HitList::build(*cursor->text(), needle, &cursor->rows(), 1);
+    if (one.hits() != hits)
+        state.SkipWithError("the stretches found other hits than one scan");
+    state.counters["hits"] = double(hits);
+}
+BENCHMARK(BM_HitList)
     ->ArgNames({"book", "word"})
     ->ArgsProduct({{Short, Large, Million}, {0, 1}})
     ->Unit(benchmark::kMillisecond);

@@ -4,10 +4,14 @@
 #include "book/Fold.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace orv {
 
 namespace {
+
+// Books of more text than this are scanned on several threads at once.
+constexpr qsizetype LargeText = qsizetype(16) << 20;
 
 bool isContinuation(char c) {
     return (uchar(c) & 0xC0) == 0x80;
@@ -46,25 +50,56 @@ QString findNeedle(const QString& typed, bool wholeWord) {
     return wholeWord ? QLatin1Char(' ') + text + QLatin1Char(' ') : text;
 }
 
-HitList HitList::build(const BookText& text, const QString& needle, const std::vector<int>* rows) {
+HitList HitList::build(const BookText& text, const QString& needle, const std::vector<int>* rows,
+                       int parts) {
     HitList list;
     list.m_needle = foldCaseUtf8(needle.toUtf8());
     // Blanks take the place of whole-word bounds, so they stay; the text to find is not empty.
     if (list.m_needle.isEmpty())
         return list;
     std::vector<SectionHits>& sections = list.m_sections;
-    text.forEachBodyHit(list.m_needle, lastCharBytes(list.m_needle), [&](int index, qsizetype at) {
-        if (!sections.empty() && sections.back().record == index)
-            ++sections.back().count;
-        else
-            sections.push_back({index, qint32(at), 1});
-    });
-    // The bodies with a folded copy came first: both runs are in reading order.
-    const auto byRecord = [](const SectionHits& a, const SectionHits& b) {
-        return a.record < b.record;
-    };
-    const auto firstOther = std::is_sorted_until(sections.begin(), sections.end(), byRecord);
-    std::inplace_merge(sections.begin(), firstOther, sections.end(), byRecord);
+    const qsizetype overlap = lastCharBytes(list.m_needle);
+    const auto& records = text.records();
+    const int count = static_cast<int>(records.size());
+    // A large book is scanned in stretches of about the same bytes side by side, each on a
+    // thread of its own; their lists follow one another in reading order.
+    if (parts <= 0)
+        parts =
+            text.textSize() < LargeText
+                ? 1
+                : static_cast<int>(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, 8));
+    parts = std::clamp(parts, 1, std::max(count, 1));
+    std::vector<int> bounds{0};
+    for (int k = 1; k < parts; ++k) {
+        const qsizetype at = text.textSize() / parts * k;
+        bounds.push_back(static_cast<int>(
+            std::lower_bound(records.begin(), records.end(), at,
+                             [](const Record& r, qsizetype value) { return r.bodyAt < value; }) -
+            records.begin()));
+    }
+    bounds.push_back(count);
+    std::vector<std::vector<SectionHits>> found(static_cast<size_t>(parts));
+    {
+        std::vector<std::thread> threads;
+        for (int k = 1; k < parts; ++k)
+            threads.emplace_back([&, k] {
+                found[size_t(k)] =
+                    text.bodyHits(list.m_needle, overlap, bounds[size_t(k)], bounds[size_t(k) + 1]);
+            });
+        found[0] = text.bodyHits(list.m_needle, overlap, bounds[0], bounds[1]);
+        for (std::thread& t : threads)
+            t.join();
+    }
+    if (parts == 1) {
+        sections = std::move(found[0]);
+    } else {
+        size_t total = 0;
+        for (const auto& part : found)
+            total += part.size();
+        sections.reserve(total);
+        for (const auto& part : found)
+            sections.insert(sections.end(), part.begin(), part.end());
+    }
     if (rows && rows->size() != text.records().size()) {
         auto row = rows->begin();
         const auto kept =

@@ -14,11 +14,7 @@ QString findNeedle(const QString& typed, bool wholeWord);
 
 // One section that holds the text: its record's place in the book's text, the byte offset of
 // its first hit in the folded body, and how many times it holds the text.
-struct SectionHits {
-    qint32 record = 0;
-    qint32 firstAt = 0;
-    quint32 count = 0;
-};
+using SectionHits = BookText::BodyHits;
 
 // Every section of a book that holds a text, case ignored as the finds ignore it, in reading
 // order, with the count of its hits. Hits are counted as the find goes from hit to hit on a
@@ -27,9 +23,10 @@ class HitList {
 public:
     HitList() = default;
     // needle is what findNeedle() gives. With rows (the record indices of a query's set, in
-    // reading order), only the sections among them.
+    // reading order), only the sections among them. The text is scanned in parts stretches side
+    // by side; 0 takes one for a small book and one a processor (up to eight) for a large one.
     static HitList build(const BookText& text, const QString& needle,
-                         const std::vector<int>* rows = nullptr);
+                         const std::vector<int>* rows = nullptr, int parts = 0);
 
     int size() const { return static_cast<int>(m_sections.size()); }
     bool isEmpty() const { return m_sections.empty(); }

@@ -1,9 +1,17 @@
 #include "search/ResultsModel.h"
 
 #include <QApplication>
+#include <QListView>
 #include <QPainter>
 
 namespace orv {
+
+void setUpResultsList(QListView& list) {
+    list.setUniformItemSizes(true);
+    list.setLayoutMode(QListView::Batched);
+    list.setBatchSize(20000);
+    list.setItemDelegate(new ResultsDelegate(&list));
+}
 
 void ResultsModel::list(std::shared_ptr<const BookText> text, const std::vector<int>* rows,
                         const QString& needle) {

@@ -6,6 +6,8 @@
 #include <QAbstractListModel>
 #include <QStyledItemDelegate>
 
+class QListView;
+
 namespace orv {
 
 // The rows of the results pane over a hit list: one a section that holds the text, its label,
@@ -41,6 +43,10 @@ private:
     HitList m_hits;
     QString m_needle;
 };
+
+// Sets up a list view for the model's rows: rows of one height, laid out in large batches, so
+// that a list of a million rows shows its first rows at once.
+void setUpResultsList(QListView& list);
 
 // Draws a row as its place, then the hit in bold in as much of its context as fits, the hit
 // kept in view.

@@ -28,14 +28,12 @@ ResultsPart::ResultsPart(Reading& reading, QWidget* client)
     m_list = new QListView(m_frame);
     m_list->setObjectName(QStringLiteral("lstResults"));
     m_list->setAccessibleName(QStringLiteral("Results"));
-    // Rows of one height, so that a list of thousands is laid out without asking each row.
-    m_list->setUniformItemSizes(true);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_model = new ResultsModel(this);
     m_list->setModel(m_model);
-    m_list->setItemDelegate(new ResultsDelegate(m_list));
+    setUpResultsList(*m_list);
     m_list->installEventFilter(this);
     m_frame->installEventFilter(this);
     connect(m_list, &QListView::doubleClicked, this,

@@ -31,7 +31,6 @@ public:
 
     QGroupBox* frame() const { return m_frame; }
     bool isShown() const;
-    ResultsModel& model() const { return *m_model; }
 
     // The text the find box asks for (findNeedle()): listed while the pane is shown.
     void setNeedle(const QString& needle);

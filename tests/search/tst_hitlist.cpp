@@ -166,6 +166,38 @@ private slots:
         QCOMPARE(listedPlaces, places);
     }
 
+    // Scanned in stretches side by side, the list is the one of a single scan: a section cut by
+    // no stretch, the bodies with a folded copy in each stretch, a query's set across them.
+    void stretchesGiveOneList_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("query");
+        QTest::newRow("common") << "a" << QString();
+        QTest::newRow("folded") << "ü" << QString();
+        QTest::newRow("across bodies of both kinds") << "b x" << QString();
+        QTest::newRow("under a query") << "a"
+                                       << "body LIKE '*Ü*' OR page = 1 AND body LIKE '*1*'";
+    }
+    void stretchesGiveOneList() {
+        QFETCH(QString, typed);
+        QFETCH(QString, query);
+        QStringList bodies;
+        for (int i = 0; i < 60; ++i)
+            bodies << (i % 7 == 3   ? QStringLiteral("ÀB x àb Ü %1 a").arg(i)
+                       : i % 5 == 0 ? QStringLiteral("Nothing %1").arg(i)
+                                    : QStringLiteral("aaa b x ab %1 A").arg(i));
+        BookFixture book(rowsOf(bodies));
+        RecordCursor cursor;
+        QVERIFY2(openOn(cursor, book, query), qPrintable(cursor.lastError()));
+        const QString needle = findNeedle(typed, false);
+        const HitList one = HitList::build(*cursor.text(), needle, &cursor.rows(), 1);
+        QVERIFY(one.size() > 3);
+        for (const int parts : {2, 3, 7, 60, 100}) {
+            const HitList many = HitList::build(*cursor.text(), needle, &cursor.rows(), parts);
+            QCOMPARE(describe(cursor, many), describe(cursor, one));
+            QCOMPARE(many.hits(), one.hits());
+        }
+    }
+
     void caption_data() {
         QTest::addColumn<int>("sections");
         QTest::addColumn<qint64>("hits");
