@@ -2,6 +2,7 @@
 
 #include "base/Module.h"
 #include "book/BookDatabase.h"
+#include "book/PageComposer.h"
 #include "book/Reading.h"
 #include "book/RecordCursor.h"
 #include "search/ResultsModel.h"
@@ -130,10 +131,18 @@ void ResultsPart::open(int row) {
     // A refused move has already told the reader that the note was not saved.
     if (!cursor.moveToId(record->id))
         return;
-    // The page begins with the section: the hit lies where it lies in the section's text.
+    // The page begins with the section: the hit lies where it lies in the section's text, unless
+    // the page was cut before it, or the text decoded otherwise; the page is then searched as a
+    // find searches it.
     TextBox& page = m_reading.pageText();
+    const QString text = page.text();
+    int start = at;
+    if (start < 0 ||
+        QStringView(text).mid(start, length).compare(m_model->needle(), Qt::CaseInsensitive) != 0)
+        start = indexOfIgnoringCase(text, m_model->needle());
     page.setFocus();
-    page.select(at, length);
+    if (start >= 0)
+        page.select(start, length);
 }
 
 void ResultsPart::placeControls() {

@@ -185,6 +185,24 @@ private slots:
         QVERIFY(p.messages().shown.isEmpty());
     }
 
+    // A hit past what a page can show is listed; its row shows the page, cut before the hit,
+    // with nothing selected rather than the words of the warning where the hit would be.
+    void aHitPastThePageLimit() {
+        MainHarness h({{1, 1, QStringLiteral("1"), QStringLiteral("First.")},
+                       {2, 2, QStringLiteral("2"),
+                        QString(31549, QLatin1Char('x')) + QStringLiteral(" grace")}});
+        h.window().findChild<QAction*>(QStringLiteral("mnuViewResults"))->trigger();
+        QTest::keyClicks(controls(h.window()).txtFind, QStringLiteral("grace"));
+        auto* list = h.window().findChild<QListView*>(QStringLiteral("lstResults"));
+        QCOMPARE(list->model()->rowCount(), 1);
+        list->setFocus();
+        list->setCurrentIndex(list->model()->index(0, 0));
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(h.cursor().current()->id, 2);
+        QCOMPARE(controls(h.window()).txtMain->selLength(), 0);
+        QVERIFY(!controls(h.window()).txtMain->text().contains(QLatin1String("grace")));
+    }
+
     // Under a query the list holds the query's sections only; UnQuery lists the whole book.
     void followsTheQuery() {
         Pane p;
