@@ -473,8 +473,9 @@ std::vector<NewRecord> makeSampleBook(int sections) {
     const int unityCount = std::min(ordinaryCount, (40 * n + 450) / 900);
     for (int k = 0; k < unityCount; ++k) {
         const int window = std::max(1, ordinaryCount / unityCount);
-        const int at =
-            std::min(ordinaryCount - 1, k * ordinaryCount / unityCount + layout.below(window));
+        // In 64 bits: k times the count passes 2^31 on the largest books.
+        const int at = std::min<qint64>(ordinaryCount - 1, qint64(k) * ordinaryCount / unityCount +
+                                                               layout.below(window));
         unity[static_cast<std::size_t>(ordinary[static_cast<std::size_t>(at)])] = true;
     }
     // A handful of notes so the note pane has something to show.

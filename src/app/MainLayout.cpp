@@ -7,6 +7,7 @@
 #include "notes/NotePart.h"
 #include "search/FindPart.h"
 #include "search/QueryPart.h"
+#include "search/ResultsPart.h"
 #include "ui/MouseButton.h"
 #include "ui/TextBox.h"
 #include "ui/Twips.h"
@@ -21,6 +22,7 @@ namespace {
 constexpr int Minimum = 1000; // twips, in both directions
 constexpr int Offstage = -20000;
 constexpr int QueryLineHeight = 300; // twips: one line of the window's font and a gap
+constexpr int ResultsWidth = 4500;   // twips, at most half the window
 
 // Each placement is a step of its own: a rejected one (a negative size) is skipped.
 void setTop(QWidget* w, int top) {
@@ -87,8 +89,12 @@ void MainWindow::layoutMainWindow() {
 
     setLeft(famHidden, 0);
     setTop(famHidden, 0);
-    setWidth(famHidden, W);
+    // The results pane, when shown, takes its width from the reading area's right.
+    const int R = m_results->isShown() ? std::min(ResultsWidth, W / 2) : 0;
+    setWidth(famHidden, W - R);
     setHeight(famHidden, H - B - 100);
+    if (R > 0)
+        placeTwips(m_results->frame(), W - R, 0, R, H - B - 100);
     const int hiddenWidth = geometryTwips(famHidden).width();
     const int hiddenHeight = geometryTwips(famHidden).height();
 

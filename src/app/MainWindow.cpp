@@ -22,6 +22,7 @@
 #include "search/FindPart.h"
 #include "search/HeadersPart.h"
 #include "search/QueryPart.h"
+#include "search/ResultsPart.h"
 #include "shelf/OpenBookPart.h"
 #include "shelf/RecentBooks.h"
 #include "ui/FirstPaint.h"
@@ -115,6 +116,7 @@ void MainWindow::createParts() {
     m_page = new PageView(*this, c);
     m_notes = new NotePart(*this, m_page->area());
     m_find = new FindPart(*this, c);
+    m_results = new ResultsPart(*this, c);
     m_navigation = new NavigationPart(*this, c);
     m_query = new QueryPart(*this, c);
     m_navigation->addSectionList(c);
@@ -127,6 +129,9 @@ void MainWindow::createParts() {
     m_books = new OpenBookPart(*this);
 
     connect(m_find, &FindPart::textChanged, m_page, &PageView::setMarked);
+    connect(m_find, &FindPart::needleChanged, m_page, &PageView::setMarks);
+    connect(m_find, &FindPart::needleChanged, m_results, &ResultsPart::setNeedle);
+    connect(m_results, &ResultsPart::layoutChanged, this, &MainWindow::resizeHandling);
     connect(m_query, &QueryPart::termChosen, m_find, &FindPart::setText);
     connect(m_query, &QueryPart::headersWanted, m_headers, &HeadersPart::open);
     connect(m_notes, &NotePart::layoutChanged, this, &MainWindow::resizeHandling);
@@ -141,6 +146,7 @@ void MainWindow::createParts() {
     connect(m_query, &QueryPart::jumped, m_history, &HistoryPart::noteJump);
     connect(m_headers, &HeadersPart::jumped, m_history, &HistoryPart::noteJump);
     connect(m_notes, &NotePart::jumped, m_history, &HistoryPart::noteJump);
+    connect(m_results, &ResultsPart::jumped, m_history, &HistoryPart::noteJump);
     connect(m_books, &OpenBookPart::bookChosen, this, &MainWindow::openBook);
 }
 
@@ -169,6 +175,7 @@ void MainWindow::createMenus() {
     m_output->addViewEntries(view);
     m_headers->addViewEntries(view);
     m_notes->addViewEntries(view);
+    m_results->addViewEntries(view);
     menuEntry(this, &view, "mnuView", 3, QStringLiteral("-"));
     m_display->addViewEntries(view);
     view.addSeparator();
@@ -301,6 +308,7 @@ bool MainWindow::load() {
     m_navigation->fillSectionList();
     m.display.noteHeight = 700;
     m_notes->checkNoteWindowEntry();
+    m_results->checkResultsEntry();
     m_bookmarks->refreshMenu();
     m_navigation->setPageRange(1, PublishedLastPage);
     m_display->checkParagraphsEntry();

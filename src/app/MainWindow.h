@@ -22,6 +22,7 @@ class OpenBookPart;
 class OutputPart;
 class PageView;
 class QueryPart;
+class ResultsPart;
 class SettingsStore;
 struct LocateContext;
 
@@ -137,6 +138,7 @@ private:
     FindPart* m_find = nullptr;
     NavigationPart* m_navigation = nullptr;
     QueryPart* m_query = nullptr;
+    ResultsPart* m_results = nullptr;
     HeadersPart* m_headers = nullptr;
     BookmarkPart* m_bookmarks = nullptr;
     FeastPart* m_feast = nullptr;

@@ -9,6 +9,7 @@
 #include "book/Reading.h"
 #include "book/RecordCursor.h"
 #include "output/CommonDialog.h"
+#include "search/HitList.h"
 #include "ui/Fonts.h"
 #include "ui/Form.h"
 #include "ui/Frame.h"
@@ -69,6 +70,7 @@ void PageView::showPage() {
         FlagGuard rendering(m_flags.rendering);
         const ComposedPage page = composePage(cursor, mod().display.paragraphsPerPage);
         m_text->showValue(page.text);
+        markPlaces();
         updateCaption(page.firstPage, page.lastPage);
     }
     const QString& find = m_marked;
@@ -80,6 +82,19 @@ void PageView::showPage() {
             m_text->select(at, static_cast<int>(find.size()));
         }
     }
+}
+
+void PageView::setMarks(const QString& needle) {
+    if (needle == m_marks)
+        return;
+    m_marks = needle;
+    markPlaces();
+}
+
+void PageView::markPlaces() {
+    const DisplaySettings& d = mod().display;
+    m_text->setMarks(placesInText(m_text->text(), m_marks),
+                     colorFromValue(markColorValue(d.foreColor, d.backColor)));
 }
 
 void PageView::updateCaption(int firstPage, const QString& lastPage) {
@@ -105,6 +120,7 @@ void PageView::applyFontAndColors(TextBox& note) {
         p.setColor(QPalette::Base, colorFromValue(d.backColor));
         box->setPalette(p);
     }
+    markPlaces();
 }
 
 } // namespace orv

@@ -28,16 +28,20 @@ public:
     void showPage();
     // The text to look for, marked on each page shown when it is longer than one character.
     void setMarked(const QString& text) { m_marked = text; }
+    // The text every place of which the page marks (findNeedle()); empty for none.
+    void setMarks(const QString& needle);
     // The page text and the note take the display settings' font and colours.
     void applyFontAndColors(TextBox& note);
 
 private:
     void updateCaption(int firstPage, const QString& lastPage);
+    void markPlaces();
 
     Reading& m_reading;
     QGroupBox* m_area = nullptr;
     TextBox* m_text = nullptr;
     QString m_marked;
+    QString m_marks;
     PageFlags m_flags;
 };
 

@@ -171,6 +171,7 @@ void loadSettings(Module& module, const SettingsStore& store) {
     d.noteHeight = readRanged(store, QStringLiteral("NoteHeight"), 0,
                               std::numeric_limits<qint16>::max(), defaults.noteHeight);
     d.viewNote = readBool(store, QStringLiteral("ViewNote"), defaults.viewNote);
+    d.viewResults = readBool(store, QStringLiteral("ViewResults"), defaults.viewResults);
     module.communityName =
         store.value(QStringLiteral("CommunityName"), Module::defaultCommunityName());
     module.lastSectionId = readSectionId(store, LastSectionKey);
@@ -193,6 +194,8 @@ bool saveSettings(const Module& module, SettingsStore& store, QString& error) {
     store.setValue(QStringLiteral("NoteHeight"), QString::number(d.noteHeight));
     store.setValue(QStringLiteral("ViewNote"),
                    d.viewNote ? QStringLiteral("True") : QStringLiteral("False"));
+    store.setValue(QStringLiteral("ViewResults"),
+                   d.viewResults ? QStringLiteral("True") : QStringLiteral("False"));
     store.setValue(QStringLiteral("Communityname"), module.communityName);
 
     store.setValue(LastSectionKey,

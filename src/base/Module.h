@@ -19,6 +19,7 @@ struct DisplaySettings {
     qint32 backColor = 16711680; // pure blue
     qint16 noteHeight = 500;     // twips
     bool viewNote = true;
+    bool viewResults = false; // the results pane beside the page
 
     bool operator==(const DisplaySettings&) const = default;
 };

@@ -192,69 +192,88 @@ int commonness(unsigned char c) {
     return table.of[c];
 }
 
-// The first place in [from, end) where text holds needle with its ASCII capitals lowered; a
-// needle is folded, so that it holds no capital, and it holds no Separator. -1 when none does.
-qsizetype findLowered(const char* text, qsizetype from, qsizetype end, QByteArrayView needle) {
-    const qsizetype size = needle.size();
-    if (end - from < size)
+// A needle looked for in text with its ASCII capitals lowered; a needle is folded, so that it
+// holds no capital, and it holds no Separator. Made once for many searches.
+class LoweredNeedle {
+public:
+    explicit LoweredNeedle(QByteArrayView needle)
+        : n(reinterpret_cast<const unsigned char*>(needle.data())), size(needle.size()) {
+        // The two rarest bytes of the needle, the earlier first.
+        p = 0;
+        q = size - 1;
+        if (size > 2) {
+            const auto rarer = [&](qsizetype a, qsizetype b) {
+                return commonness(n[a]) < commonness(n[b]);
+            };
+            for (qsizetype k = 1; k < size; ++k)
+                if (rarer(k, p))
+                    p = k;
+            q = p == 0 ? 1 : 0;
+            for (qsizetype k = 0; k < size; ++k)
+                if (k != p && rarer(k, q))
+                    q = k;
+            if (q < p)
+                std::swap(p, q);
+        }
+        bp = n[p];
+        bq = n[q];
+        mp = maskOf(bp);
+        mq = maskOf(bq);
+    }
+
+    // The first place in [from, end) where text holds the needle; -1 when none does.
+    qsizetype find(const char* text, qsizetype from, qsizetype end) const {
+        if (end - from < size)
+            return -1;
+        const auto* t = reinterpret_cast<const unsigned char*>(text);
+        qsizetype i = from;
+        const qsizetype lastStart = end - size; // the last place a match can start
+#ifdef __SSE2__
+        // Sixteen places at a time: those whose two chosen bytes match go on to the whole needle.
+        const __m128i vp = _mm_set1_epi8(char(bp)), vq = _mm_set1_epi8(char(bq));
+        const __m128i vmp = _mm_set1_epi8(char(mp)), vmq = _mm_set1_epi8(char(mq));
+        for (; i + 15 <= lastStart; i += 16) {
+            const __m128i a =
+                _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i + p)), vmp);
+            const __m128i b =
+                _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i + q)), vmq);
+            unsigned bits = unsigned(
+                _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, vp), _mm_cmpeq_epi8(b, vq))));
+            while (bits) {
+                const qsizetype at = i + qsizetype(__builtin_ctz(bits));
+                if (matchesAt(t + at))
+                    return at;
+                bits &= bits - 1;
+            }
+        }
+#endif
+        for (; i <= lastStart; ++i)
+            if ((t[i + p] | mp) == bp && (t[i + q] | mq) == bq && matchesAt(t + i))
+                return i;
         return -1;
+    }
+
+private:
     // Each byte of the needle is matched by itself and, where it is a small letter, by its
     // capital too: byte | mask == needle byte, with mask 0x20 for letters and 0 otherwise.
-    const auto* n = reinterpret_cast<const unsigned char*>(needle.data());
-    const auto maskOf = [](unsigned char c) -> unsigned char {
+    static unsigned char maskOf(unsigned char c) {
         return unsigned(c) - 'a' < 26u ? 0x20 : 0;
-    };
-    const auto matchesAt = [&](const unsigned char* at) {
+    }
+    bool matchesAt(const unsigned char* at) const {
         for (qsizetype k = 0; k < size; ++k)
             if ((at[k] | maskOf(n[k])) != n[k])
                 return false;
         return true;
-    };
-    // The two rarest bytes of the needle, the earlier first.
-    qsizetype p = 0, q = size - 1;
-    if (size > 2) {
-        const auto rarer = [&](qsizetype a, qsizetype b) {
-            return commonness(n[a]) < commonness(n[b]);
-        };
-        p = 0;
-        for (qsizetype k = 1; k < size; ++k)
-            if (rarer(k, p))
-                p = k;
-        q = p == 0 ? 1 : 0;
-        for (qsizetype k = 0; k < size; ++k)
-            if (k != p && rarer(k, q))
-                q = k;
-        if (q < p)
-            std::swap(p, q);
     }
-    const unsigned char bp = n[p], bq = n[q];
-    const unsigned char mp = maskOf(bp), mq = maskOf(bq);
-    const auto* t = reinterpret_cast<const unsigned char*>(text);
-    qsizetype i = from;
-    const qsizetype lastStart = end - size; // the last place a match can start
-#ifdef __SSE2__
-    // Sixteen places at a time: those whose two chosen bytes match go on to the whole needle.
-    const __m128i vp = _mm_set1_epi8(char(bp)), vq = _mm_set1_epi8(char(bq));
-    const __m128i vmp = _mm_set1_epi8(char(mp)), vmq = _mm_set1_epi8(char(mq));
-    for (; i + 15 <= lastStart; i += 16) {
-        const __m128i a =
-            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i + p)), vmp);
-        const __m128i b =
-            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i + q)), vmq);
-        unsigned bits = unsigned(
-            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, vp), _mm_cmpeq_epi8(b, vq))));
-        while (bits) {
-            const qsizetype at = i + qsizetype(__builtin_ctz(bits));
-            if (matchesAt(t + at))
-                return at;
-            bits &= bits - 1;
-        }
-    }
-#endif
-    for (; i <= lastStart; ++i)
-        if ((t[i + p] | mp) == bp && (t[i + q] | mq) == bq && matchesAt(t + i))
-            return i;
-    return -1;
+
+    const unsigned char* n;
+    qsizetype size;
+    qsizetype p = 0, q = 0;
+    unsigned char bp = 0, bq = 0, mp = 0, mq = 0;
+};
+
+qsizetype findLowered(const char* text, qsizetype from, qsizetype end, QByteArrayView needle) {
+    return LoweredNeedle(needle).find(text, from, end);
 }
 
 } // namespace
@@ -310,6 +329,60 @@ void BookText::forEachBodyHolding(QByteArrayView needle,
             each(index);
         at = record.bodyAt + record.bodyLength + 1;
     }
+}
+
+std::vector<BookText::BodyHits> BookText::bodyHits(QByteArrayView needle, qsizetype overlap,
+                                                   int from, int to) const {
+    std::vector<BodyHits> hits;
+    const int count = static_cast<int>(m_records.size());
+    from = std::clamp(from, 0, count);
+    to = std::clamp(to, from, count);
+    if (needle.isEmpty() || from == to)
+        return hits;
+    const qsizetype step = std::max<qsizetype>(1, needle.size() - overlap);
+    const auto add = [&hits](int index, qsizetype at) {
+        if (!hits.empty() && hits.back().record == index)
+            ++hits.back().count;
+        else
+            hits.push_back({index, qint32(at), 1});
+    };
+    // The bodies with a folded copy are looked at there only, as a find does.
+    const auto byRecord = [](const Fold& f, quint32 record) { return f.record < record; };
+    const auto first = std::lower_bound(m_folds.begin(), m_folds.end(), quint32(from), byRecord);
+    const auto last = std::lower_bound(first, m_folds.end(), quint32(to), byRecord);
+    if (first != last) {
+        const QByteArrayView folded =
+            QByteArrayView(m_folded).first(last == m_folds.end() ? m_folded.size() : last->at);
+        auto fold = first;
+        for (qsizetype at = first->at; (at = findBytes(folded, needle, at)) >= 0; at += step) {
+            while (fold + 1 != last && (fold + 1)->at <= at)
+                ++fold;
+            add(int(fold->record), at - fold->at);
+        }
+    }
+    const auto copies = static_cast<qsizetype>(hits.size());
+    const LoweredNeedle lowered(needle);
+    const qsizetype end = to == count ? m_text.size() : m_records[size_t(to)].bodyAt;
+    int index = from;
+    for (qsizetype at = m_records[size_t(from)].bodyAt;
+         (at = lowered.find(m_text.constData(), at, end)) >= 0;) {
+        index = recordAtText(at, index);
+        const Record& record = m_records[size_t(index)];
+        if (record.bodyFolding == Folding::Other) {
+            at = record.bodyAt + record.bodyLength + 1;
+            continue;
+        }
+        // The rest of the body is counted on its own: the next place mostly lies in it.
+        const qsizetype bodyEnd = record.bodyAt + record.bodyLength;
+        BodyHits hit{index, qint32(at - record.bodyAt), 1};
+        for (at += step; (at = lowered.find(m_text.constData(), at, bodyEnd)) >= 0; at += step)
+            ++hit.count;
+        hits.push_back(hit);
+        at = bodyEnd + 1;
+    }
+    std::inplace_merge(hits.begin(), hits.begin() + copies, hits.end(),
+                       [](const BodyHits& a, const BodyHits& b) { return a.record < b.record; });
+    return hits;
 }
 
 std::optional<BookText::BodyHit> BookText::findInBodies(QByteArrayView needle, int from) const {

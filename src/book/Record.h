@@ -104,6 +104,18 @@ public:
     // still in the processor's cache.
     void forEachBodyHolding(QByteArrayView foldedNeedle,
                             const std::function<void(int)>& each) const;
+    // A record whose folded body holds a text: its index, the byte offset of the first place in
+    // its folded body, and the number of places.
+    struct BodyHits {
+        qint32 record = 0;
+        qint32 firstAt = 0;
+        quint32 count = 0;
+    };
+    // Every record from index from up to to whose folded body holds foldedNeedle (not empty), in
+    // reading order. After a place the search goes on foldedNeedle's size less overlap bytes
+    // further (at least one), so that places may share their last overlap bytes.
+    std::vector<BodyHits> bodyHits(QByteArrayView foldedNeedle, qsizetype overlap, int from,
+                                   int to) const;
 
     // Bytes of text held, written notes included.
     qsizetype textSize() const { return m_text.size() + m_otherText.size(); }

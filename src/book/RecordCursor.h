@@ -83,6 +83,10 @@ public:
     // Whether the set read so far holds the section with this ID.
     bool holdsId(qint64 id) const;
     int position() const { return m_position; }
+    // The text of the book the set is built over, and the set as indices of its records, in
+    // reading order: what a list of the set's sections scans.
+    std::shared_ptr<const BookText> text() const { return m_store; }
+    const std::vector<int>& rows() const { return m_rows; }
     const Record* current() const { return recordAt(m_position); }
     const Record* recordAt(int position) const;
     QVariant field(const QString& name) const; // Null as a null QVariant

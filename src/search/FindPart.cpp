@@ -6,6 +6,7 @@
 #include "book/PageComposer.h"
 #include "book/Reading.h"
 #include "book/RecordCursor.h"
+#include "search/HitList.h"
 #include "ui/Button.h"
 #include "ui/Form.h"
 #include "ui/Frame.h"
@@ -43,6 +44,16 @@ FindPart::FindPart(Reading& reading, QWidget* client)
     }
     connect(m_text, &LineBox::keyDown, this, &FindPart::keyDown);
     connect(m_text, &LineBox::textChanged, this, &FindPart::textChanged);
+    connect(m_text, &LineBox::textChanged, this, &FindPart::tellNeedle);
+    connect(m_options[0], &QRadioButton::toggled, this, &FindPart::tellNeedle);
+}
+
+void FindPart::tellNeedle() {
+    const QString needle = findNeedle(m_text->text(), m_options[0]->isChecked());
+    if (needle == m_needle)
+        return;
+    m_needle = needle;
+    emit needleChanged(needle);
 }
 
 QString FindPart::text() const {

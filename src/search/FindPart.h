@@ -30,16 +30,20 @@ signals:
     void textChanged(const QString& text);
     // A find showed a page that begins elsewhere: the reader jumped from that section.
     void jumped(qint64 fromSectionId);
+    // What the box asks for changed, by its text or by Whole Word and Any Part (findNeedle()).
+    void needleChanged(const QString& needle);
 
 private:
     void find(int button);
     bool findInPage(const QString& text);
     void keyDown(int key);
+    void tellNeedle();
 
     Reading& m_reading;
     QGroupBox* m_frame = nullptr;
     LineBox* m_text = nullptr;
     std::array<QRadioButton*, 2> m_options{};
+    QString m_needle;
 };
 
 } // namespace orv

@@ -225,6 +225,23 @@ void TextBox::select(int start, int length) {
     setTextCursor(c);
 }
 
+void TextBox::setMarks(const std::vector<std::pair<int, int>>& places, const QColor& background) {
+    QList<QTextEdit::ExtraSelection> marks;
+    marks.reserve(qsizetype(places.size()));
+    const int total = textLength();
+    for (const auto& [start, length] : places) {
+        const int from = std::clamp(start, 0, total);
+        const int to = std::clamp(start + length, from, total);
+        QTextEdit::ExtraSelection mark;
+        mark.cursor = QTextCursor(document());
+        mark.cursor.setPosition(toQt(from));
+        mark.cursor.setPosition(toQt(to), QTextCursor::KeepAnchor);
+        mark.format.setBackground(background);
+        marks.push_back(mark);
+    }
+    setExtraSelections(marks);
+}
+
 void TextBox::setSelStart(int start) {
     select(start, 0);
 }

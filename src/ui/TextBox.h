@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <utility>
 #include <vector>
 
 namespace orv {
@@ -27,6 +28,9 @@ public:
     void setSelStart(int start);   // collapses the selection, like the classic property
     void setSelLength(int length); // extends from SelStart
     void select(int start, int length);
+    // Marks these places of the text (start, length in the classic text) with a background,
+    // in place of the marks before; none takes them away. The selection stays as it is.
+    void setMarks(const std::vector<std::pair<int, int>>& places, const QColor& background);
 
     // FieldBinding
     bool isChanged() const override { return m_changed; }

@@ -130,6 +130,48 @@ private slots:
         QVERIFY(h.messages().shown.isEmpty());
     }
 
+    // The results pane takes its width from the reading area's right, at most half the window;
+    // hidden again, the layout is the one without it.
+    void resultsPane_data() {
+        QTest::addColumn<QSize>("inner"); // inner pixels
+        QTest::addColumn<QRect>("famHidden");
+        QTest::addColumn<QRect>("famResults");
+        QTest::newRow("wide") << QSize(1000, 400) << QRect(0, 0, 10500, 4805)
+                              << QRect(10500, 0, 4500, 4805);
+        QTest::newRow("narrow: half the window")
+            << QSize(500, 400) << QRect(0, 0, 3750, 4805) << QRect(3750, 0, 3750, 4805);
+    }
+    void resultsPane() {
+        QFETCH(QSize, inner);
+        QFETCH(QRect, famHidden);
+        QFETCH(QRect, famResults);
+        MainHarness h(book());
+        MainWindow& w = h.window();
+        setInnerSize(w, inner.width(), inner.height());
+        const QList<QRect> without = placesOf(w);
+        auto* pane = w.findChild<QGroupBox*>(QStringLiteral("famResults"));
+        auto* entry = w.findChild<QAction*>(QStringLiteral("mnuViewResults"));
+        QVERIFY(pane && entry);
+        QVERIFY(!pane->isVisible());
+
+        entry->trigger();
+        QVERIFY(pane->isVisible());
+        QVERIFY(entry->isChecked());
+        QCOMPARE(geometryTwips(controls(w).famHidden), famHidden);
+        QCOMPARE(geometryTwips(pane), famResults);
+        const QRect text = geometryTwips(controls(w).txtMain);
+        QCOMPARE(text.width(), famHidden.width() - 100);
+        QCOMPARE(geometryTwips(controls(w).txtNote).width(), text.width());
+        // The pane's list lies inside it, below its caption.
+        auto* list = pane->findChild<QWidget*>(QStringLiteral("lstResults"));
+        QVERIFY(list && pane->rect().contains(list->geometry()));
+
+        entry->trigger();
+        QVERIFY(!pane->isVisible());
+        QVERIFY(!entry->isChecked());
+        QCOMPARE(placesOf(w), without);
+    }
+
     void belowMinimumSnapsBack_data() {
         QTest::addColumn<QSize>("asked"); // outer pixels
         QTest::addColumn<QSize>("outer"); // outer twips afterwards
@@ -200,6 +242,7 @@ private slots:
                               << QStringList{"mnuView(0)|&This text in new window...|Ctrl+N",
                                              "mnuView(1)|&Headers Index...|Ctrl+H",
                                              "mnuView(2)|&Note Window||checked",
+                                             "mnuViewResults|&Results|Ctrl+R",
                                              "mnuView(3)|-|",
                                              "mnuView(4)|&Sections per page|",
                                              "mnuView(5)|&Font Size|",

@@ -26,7 +26,7 @@ Q_DECLARE_METATYPE(orv::DisplaySettings)
 
 namespace orv {
 char* toString(const DisplaySettings& d) {
-    return QTest::toString(QStringLiteral("{%1 %2 b%3 i%4 ppp%5 fg%6 bg%7 nh%8 vn%9}")
+    return QTest::toString(QStringLiteral("{%1 %2 b%3 i%4 ppp%5 fg%6 bg%7 nh%8 vn%9 vr%10}")
                                .arg(d.fontName)
                                .arg(d.fontSize)
                                .arg(d.fontBold)
@@ -35,7 +35,8 @@ char* toString(const DisplaySettings& d) {
                                .arg(d.foreColor)
                                .arg(d.backColor)
                                .arg(d.noteHeight)
-                               .arg(d.viewNote));
+                               .arg(d.viewNote)
+                               .arg(d.viewResults));
 }
 } // namespace orv
 
@@ -85,6 +86,7 @@ Module unusualModule() {
     m.display.backColor = 0;
     m.display.noteHeight = 1234;
     m.display.viewNote = false;
+    m.display.viewResults = true;
     m.communityName = QStringLiteral("  Assembly of Tern, Vale = \"North\"; ");
     m.lastSectionId = qint64(1) << 40;
     m.recentBooks = {{QStringLiteral("/books/b, with comma.mdb"), qint64(7)},
@@ -159,7 +161,7 @@ private slots:
         save(unusualModule(), store);
 
         RawStore raw;
-        QCOMPARE(raw.keys().size(), 11 + 4 * BookmarkSlots + 2 * RecentBookCount);
+        QCOMPARE(raw.keys().size(), 12 + 4 * BookmarkSlots + 2 * RecentBookCount);
         QCOMPARE(raw.value("RecentBook0"), QStringLiteral("/books/b, with comma.mdb"));
         QCOMPARE(raw.value("RecentSection0"), QStringLiteral("7"));
         QCOMPARE(raw.value("RecentSection1"), QString());
@@ -171,6 +173,7 @@ private slots:
         QCOMPARE(raw.value("FontBold"), QStringLiteral("-1"));
         QCOMPARE(raw.value("NoteHeight"), QStringLiteral("1234"));
         QCOMPARE(raw.value("ViewNote"), QStringLiteral("False"));
+        QCOMPARE(raw.value("ViewResults"), QStringLiteral("True"));
     }
 
     void storedValuesAreParsed_data() {
@@ -184,6 +187,7 @@ private slots:
         const auto fore = [](qint32 v) { return with([v](auto& d) { d.foreColor = v; }); };
         const auto note = [](qint16 v) { return with([v](auto& d) { d.noteHeight = v; }); };
         const auto view = [](bool v) { return with([v](auto& d) { d.viewNote = v; }); };
+        const auto results = [](bool v) { return with([v](auto& d) { d.viewResults = v; }); };
         const DisplaySettings defaults;
 
         QTest::newRow("size with blanks") << "FontSize"
@@ -242,6 +246,12 @@ private slots:
                                  << "-1" << defaults;
         QTest::newRow("view maybe") << "ViewNote"
                                     << "maybe" << defaults;
+        QTest::newRow("results true") << "ViewResults"
+                                      << "true" << results(true);
+        QTest::newRow("results 0") << "ViewResults"
+                                   << "0" << results(false);
+        QTest::newRow("results maybe") << "ViewResults"
+                                       << "maybe" << defaults;
     }
 
     void storedValuesAreParsed() {

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <QComboBox>
+#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
@@ -39,7 +40,7 @@ std::vector<Row> pagedBook() {
     };
 }
 
-enum class Jump { Goto, SectionList, Thumb, Find, HeadersIndex, Bookmark, NoteSearch };
+enum class Jump { Goto, SectionList, Thumb, Find, HeadersIndex, Bookmark, NoteSearch, ResultsRow };
 
 qint64 at(MainHarness& h) {
     return h.cursor().current() ? h.cursor().current()->id : -1;
@@ -116,6 +117,16 @@ void jump(MainHarness& h, Jump how) {
         search->close();
         break;
     }
+    case Jump::ResultsRow: {
+        w.findChild<QAction*>(QStringLiteral("mnuViewResults"))->trigger();
+        controls(w).txtFind->setText(QStringLiteral("Seven"));
+        auto* list = w.findChild<QListView*>(QStringLiteral("lstResults"));
+        QVERIFY(list);
+        QTRY_COMPARE(list->model()->rowCount(), 1);
+        list->setCurrentIndex(list->model()->index(0, 0));
+        QTest::keyClick(list, Qt::Key_Return);
+        break;
+    }
     }
     QCOMPARE(at(h), 7);
 }
@@ -148,6 +159,7 @@ private slots:
         QTest::newRow("headers index") << Jump::HeadersIndex;
         QTest::newRow("bookmark") << Jump::Bookmark;
         QTest::newRow("note search") << Jump::NoteSearch;
+        QTest::newRow("results row") << Jump::ResultsRow;
     }
     void everyJumpComesBack() {
         QFETCH(Jump, how);

@@ -902,6 +902,59 @@ def query_line_until_unquery(t):
     expect(run.status == 0, f"the program ended with status {run.status}")
 
 
+
+
+def results_pane_opens_a_row(t):
+    """With the results pane shown, the text typed in the find box lists every section that holds
+    it with the count in the caption; Enter on a row shows that section's page with the hit
+    selected, and Next goes on from there. The pane is still shown at the next start."""
+    book = t.dir / "vardel.mdb"
+    db = sqlite3.connect(book)
+    with db:
+        db.execute("CREATE TABLE tblMain (ID INTEGER PRIMARY KEY, body TEXT, note TEXT, "
+                   "page INTEGER NOT NULL, roman TEXT)")
+        db.executemany("INSERT INTO tblMain VALUES (?, ?, NULL, ?, ?)", [
+            (1, "Grace opens the book.", 1, "1"),
+            (2, "Nothing here.", 2, "2"),
+            (3, "A word of grace and more grace.", 3, "3"),
+            (4, "Nothing again.", 4, "4"),
+            (5, "Amazing GRACE, how sweet.", 5, "5"),
+        ])
+    db.close()
+    t.settings.parent.mkdir(parents=True, exist_ok=True)
+    t.settings.write_text("[Settings]\nParagraphsPerPage=1\n")
+    steps = [MAIN_WINDOW, {"trigger": "mnuViewResults"},
+             {"type": "frmMain/txtFind", "text": "grace"}, {"wait": 200},
+             {"read": "frmMain/lblResults"},
+             # The list finds a row by the start of its text, the section's label.
+             {"type": "frmMain/lstResults", "text": "3\n"}, {"wait": 200}, MAIN_WINDOW,
+             {"read": "frmMain/txtMain"},
+             {"click": "frmMain/cmdFind(0)"}, {"wait": 200}, MAIN_WINDOW,
+             {"read": "frmMain/txtMain"},
+             {"click": "frmMain/cmdFind(0)"}, {"wait": 200}, MAIN_WINDOW,
+             {"read": "frmMain/txtMain"}, EXIT]
+    run = t.run([book], steps)
+    reads = run.of("read")
+    expect(reads and reads[0]["text"] == "3 sections hold \u201cgrace\u201d (4 times)",
+           f"the caption said {reads[:1]}")
+    titles = [w["title"] for w in run.of("window") if w["name"] == "frmMain"][1:]
+    pages = [(r["text"], r["selected"]) for r in reads[1:]]
+    def check(why, row):
+        i, roman, text, selected = row
+        expect(i < len(titles) and shows_section(titles[i], roman, roman),
+               f"the window said {titles[i:i + 1]}")
+        expect(i < len(pages) and pages[i][0].startswith(text) and pages[i][1] == selected,
+               f"the page was {pages[i:i + 1]}")
+    t.each({
+        "the row's page": (0, "3", "A word of grace and more grace.", "grace"),
+        "Next in the same page": (1, "3", "A word of grace and more grace.", "grace"),
+        "Next on the next section": (2, "5", "Amazing GRACE, how sweet.", "GRACE"),
+    }, check)
+    expect(not run.boxes(), f"the program said {run.boxes()}")
+    expect(run.finished_script(), "the script did not run to its end")
+    expect(run.status == 0, f"the program ended with status {run.status}")
+    expect("ViewResults=True" in t.settings.read_text(), "the pane was not kept shown")
+
 # --- A large book: the first page at once, the rest read while the reader reads ---
 
 def section_row(book, where):

@@ -19,7 +19,9 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
@@ -218,20 +220,6 @@ private:
             later(dialog, [dialog] { dialog->accept(); });
             return true;
         }
-        // Logs the text a control shows.
-        if (step.contains(QStringLiteral("read"))) {
-            const QString name = step.value(QStringLiteral("read")).toString();
-            QWidget* w = namedWidget(name);
-            if (!w || !onScreen(w->window()))
-                return false;
-            QVariant text = w->property("plainText");
-            if (!text.isValid())
-                text = w->property("text");
-            log({{QStringLiteral("event"), QStringLiteral("read")},
-                 {QStringLiteral("name"), name},
-                 {QStringLiteral("text"), text.toString()}});
-            return true;
-        }
         if (step.contains(QStringLiteral("wait")))
             return m_stepStarted.elapsed() >= step.value(QStringLiteral("wait")).toInt();
         if (step.contains(QStringLiteral("signal"))) {
@@ -255,6 +243,8 @@ private:
         // The harness's go-ahead: it has done what the next steps wait for.
         if (step.contains(QStringLiteral("file")))
             return QFile::exists(step.value(QStringLiteral("file")).toString());
+        if (step.contains(QStringLiteral("read")))
+            return readControl(step.value(QStringLiteral("read")).toString());
         if (step.contains(QStringLiteral("log")))
             return true;
         log({{QStringLiteral("event"), QStringLiteral("unknown")}, {QStringLiteral("step"), step}});
@@ -318,6 +308,34 @@ private:
         log({{QStringLiteral("event"), QStringLiteral("focus")},
              {QStringLiteral("name"), name},
              {QStringLiteral("window"), target->window()->objectName()}});
+        return true;
+    }
+
+    // Logs what a label or a text box shows, and the selection of a text box.
+    bool readControl(const QString& name) {
+        QWidget* target = namedWidget(name);
+        if (!target || !onScreen(target->window()))
+            return false;
+        QJsonObject entry{{QStringLiteral("event"), QStringLiteral("read")},
+                          {QStringLiteral("name"), name}};
+        if (auto* label = qobject_cast<QLabel*>(target)) {
+            entry.insert(QStringLiteral("text"), label->text());
+        } else if (auto* line = qobject_cast<QLineEdit*>(target)) {
+            entry.insert(QStringLiteral("text"), line->text());
+        } else if (auto* box = qobject_cast<QPlainTextEdit*>(target)) {
+            const QTextCursor selection = box->textCursor();
+            entry.insert(QStringLiteral("text"), box->toPlainText());
+            entry.insert(QStringLiteral("selected"), selection.selectedText());
+            entry.insert(QStringLiteral("focus"), box->hasFocus());
+        } else {
+            QVariant text = target->property("plainText");
+            if (!text.isValid())
+                text = target->property("text");
+            if (!text.isValid())
+                return false;
+            entry.insert(QStringLiteral("text"), text.toString());
+        }
+        log(entry);
         return true;
     }
 
