@@ -46,6 +46,10 @@ void Form::setCancelButton(QPushButton* button) {
     m_cancel = button;
 }
 
+void Form::setFirstFocus(QWidget* control) {
+    m_firstFocus = control;
+}
+
 void Form::setWheelHandler(std::function<bool(QWheelEvent*)> handler) {
     m_wheel = std::move(handler);
 }
@@ -136,6 +140,9 @@ bool Form::event(QEvent* event) {
         applyWindowStates(this);
         settleWindowPlace(this);
         nameControls(this);
+        // The controls are in sight by now: the focus given here is the one activation brings.
+        if (m_firstFocus)
+            m_firstFocus->setFocus(Qt::OtherFocusReason);
         // Where the toolkit draws the frame itself (Wayland), the frame is there once the show
         // is done, and no move or resize says so: the place is settled again then.
         QMetaObject::invokeMethod(

@@ -184,6 +184,35 @@ private slots:
         const QStringList heard = heardAs(shown, control);
         QVERIFY2(heard.contains(name), qPrintable(heard.join(QStringLiteral(" | "))));
     }
+
+    // A dialog opens with the focus where the reader's first keys belong; a number offered to be
+    // replaced is selected, so that typing replaces it.
+    void dialogOpensWithFocus_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("selected");
+        QTest::newRow("query") << QStringLiteral("frmQuery") << QStringLiteral("txtQuery(0)")
+                               << false;
+        QTest::newRow("goto") << QStringLiteral("frmGoto") << QStringLiteral("cmbPage") << true;
+    }
+    void dialogOpensWithFocus() {
+        QFETCH(QString, window);
+        QFETCH(QString, control);
+        QFETCH(bool, selected);
+        MainHarness h(book());
+        QWidget* shown = openWindow(h, window);
+        QVERIFY(shown);
+        QVERIFY(QTest::qWaitForWindowActive(shown));
+        auto* expected = shown->findChild<QWidget*>(control);
+        QVERIFY(expected);
+        QTRY_COMPARE(shown->focusWidget(), expected);
+        if (selected) {
+            auto* combo = qobject_cast<QComboBox*>(expected);
+            QVERIFY(combo && combo->lineEdit());
+            QVERIFY(!combo->currentText().isEmpty());
+            QCOMPARE(combo->lineEdit()->selectedText(), combo->currentText());
+        }
+    }
 };
 
 ORV_TEST_MAIN(TestAccessible)
