@@ -1,5 +1,6 @@
 #include "ui/Form.h"
 
+#include "ui/Accessible.h"
 #include "ui/ControlNames.h"
 #include "ui/Desktop.h"
 #include "ui/Fonts.h"
@@ -240,6 +241,7 @@ WindowEvents& WindowEvents::instance() {
     static WindowEvents* events = [] {
         auto* e = new WindowEvents;
         qApp->installEventFilter(e);
+        installAccessibleNames();
         return e;
     }();
     return *events;
