@@ -156,7 +156,8 @@ void MainWindow::createMenus() {
     m_bookmarks = new BookmarkPart(*this, *menus[4]);
     connect(m_bookmarks, &BookmarkPart::slotsChanged, this, &MainWindow::bookmarksChanged);
     connect(m_bookmarks, &BookmarkPart::slotsWanted, this, &MainWindow::takeInOtherBookmarks);
-    new HelpPart(*this, *menus[5]);
+    new HelpPart(*this, *menus[5],
+                 Places{m_settings.fileName(), notesBackupFolder(), bookFolder(*m_locate)});
     m_display->addWindowKeys();
 }
 

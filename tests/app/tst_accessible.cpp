@@ -94,6 +94,8 @@ QWidget* openWindow(MainHarness& h, const QString& window) {
         controls(w).mnuTools[1]->trigger();
     else if (window == QLatin1String("frmAbout"))
         controls(w).mnuHelp[2]->trigger();
+    else if (window == QLatin1String("frmManual"))
+        w.findChild<QAction*>(QStringLiteral("mnuHelpContents"))->trigger();
     else if (window.startsWith(QLatin1String("frmFeast")))
         controls(w).mnuTools[6]->trigger();
     if (window == QLatin1String("frmFeastSelect")) {
@@ -128,7 +130,8 @@ private slots:
         QTest::addColumn<QString>("window");
         for (const char* name :
              {"frmMain", "frmGoto", "frmNoteSearch", "frmAddBookMark", "frmBookMark", "frmHeaders",
-              "frmQuery", "frmFeast", "frmFeastSelect", "frmTempWindow", "frmoptions", "frmAbout"})
+              "frmQuery", "frmFeast", "frmFeastSelect", "frmTempWindow", "frmoptions", "frmAbout",
+              "frmManual"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
     void everyReachableControlIsNamed() {

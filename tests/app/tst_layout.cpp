@@ -218,7 +218,8 @@ private slots:
             bookmarks << QStringLiteral("mnuBookMark(%1)|||hidden").arg(i);
         QTest::newRow("BookMark") << "mnuMain(4)" << bookmarks;
         QTest::newRow("Help") << "mnuMain(5)"
-                              << QStringList{"mnuHelp(0)|Other Sarethi Software you can get!|",
+                              << QStringList{"mnuHelpContents|&Contents|F1", "|-|",
+                                             "mnuHelp(0)|Other Sarethi Software you can get!|",
                                              "mnuHelp(1)|-|", "mnuHelp(2)|&About...|"};
     }
     void menuBar() {
