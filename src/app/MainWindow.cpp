@@ -17,6 +17,7 @@
 #include "notes/NotesBackup.h"
 #include "output/CommonDialog.h"
 #include "output/DisplayPart.h"
+#include "output/FullScreenPart.h"
 #include "output/OutputPart.h"
 #include "search/FindPart.h"
 #include "search/HeadersPart.h"
@@ -145,6 +146,7 @@ void MainWindow::createMenus() {
     m_notes->addViewEntries(view);
     menuEntry(this, &view, "mnuView", 3, QStringLiteral("-"));
     m_display->addViewEntries(view);
+    (new FullScreenPart(*this))->addViewEntries(view);
 
     m_display->addToolsEntries(tools);
     menuEntry(this, &tools, "mnuTools", 2, QStringLiteral("-"));

@@ -150,6 +150,7 @@ void loadSettings(Module& module, const SettingsStore& store) {
     d.noteHeight = readRanged(store, QStringLiteral("NoteHeight"), 0,
                               std::numeric_limits<qint16>::max(), defaults.noteHeight);
     d.viewNote = readBool(store, QStringLiteral("ViewNote"), defaults.viewNote);
+    d.fullScreen = readBool(store, QStringLiteral("FullScreen"), defaults.fullScreen);
     module.communityName =
         store.value(QStringLiteral("CommunityName"), Module::defaultCommunityName());
     module.lastSectionId = readSectionId(store, LastSectionKey);
@@ -171,6 +172,8 @@ bool saveSettings(const Module& module, SettingsStore& store, QString& error) {
     store.setValue(QStringLiteral("NoteHeight"), QString::number(d.noteHeight));
     store.setValue(QStringLiteral("ViewNote"),
                    d.viewNote ? QStringLiteral("True") : QStringLiteral("False"));
+    store.setValue(QStringLiteral("FullScreen"),
+                   d.fullScreen ? QStringLiteral("True") : QStringLiteral("False"));
     store.setValue(QStringLiteral("Communityname"), module.communityName);
 
     store.setValue(LastSectionKey,

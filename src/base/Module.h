@@ -18,6 +18,7 @@ struct DisplaySettings {
     qint32 backColor = 16711680; // pure blue
     qint16 noteHeight = 500;     // twips
     bool viewNote = true;
+    bool fullScreen = false; // the main window fills the screen
 
     bool operator==(const DisplaySettings&) const = default;
 };

@@ -194,7 +194,8 @@ private slots:
                                              "mnuView(2)|&Note Window||checked",
                                              "mnuView(3)|-|",
                                              "mnuView(4)|&Sections per page|",
-                                             "mnuView(5)|&Font Size|"};
+                                             "mnuView(5)|&Font Size|",
+                                             "mnuViewFullScreen|&Full Screen|F11"};
         QStringList para;
         for (int n = 1; n <= 9; ++n)
             para << QStringLiteral("mnuPara(%1)|%1|Shift+F%1").arg(n) +

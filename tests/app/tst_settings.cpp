@@ -85,6 +85,7 @@ Module unusualModule() {
     m.display.backColor = 0;
     m.display.noteHeight = 1234;
     m.display.viewNote = false;
+    m.display.fullScreen = true;
     m.communityName = QStringLiteral("  Assembly of Tern, Vale = \"North\"; ");
     m.lastSectionId = qint64(1) << 40;
     for (int slot = 0; slot < BookmarkSlots; ++slot) {
@@ -155,7 +156,7 @@ private slots:
         save(unusualModule(), store);
 
         RawStore raw;
-        QCOMPARE(raw.keys().size(), 11 + 4 * BookmarkSlots);
+        QCOMPARE(raw.keys().size(), 12 + 4 * BookmarkSlots);
         QCOMPARE(raw.value("LastSectionID"), QStringLiteral("1099511627776"));
         QVERIFY(raw.keys().contains("ForeColor"));
         QVERIFY(raw.keys().contains("Communityname"));
@@ -163,6 +164,7 @@ private slots:
         QCOMPARE(raw.value("FontBold"), QStringLiteral("-1"));
         QCOMPARE(raw.value("NoteHeight"), QStringLiteral("1234"));
         QCOMPARE(raw.value("ViewNote"), QStringLiteral("False"));
+        QCOMPARE(raw.value("FullScreen"), QStringLiteral("True"));
     }
 
     void storedValuesAreParsed_data() {
@@ -176,6 +178,7 @@ private slots:
         const auto fore = [](qint32 v) { return with([v](auto& d) { d.foreColor = v; }); };
         const auto note = [](qint16 v) { return with([v](auto& d) { d.noteHeight = v; }); };
         const auto view = [](bool v) { return with([v](auto& d) { d.viewNote = v; }); };
+        const auto full = [](bool v) { return with([v](auto& d) { d.fullScreen = v; }); };
         const DisplaySettings defaults;
 
         QTest::newRow("size with blanks") << "FontSize"
@@ -234,6 +237,10 @@ private slots:
                                  << "-1" << defaults;
         QTest::newRow("view maybe") << "ViewNote"
                                     << "maybe" << defaults;
+        QTest::newRow("full screen true") << "FullScreen"
+                                          << "True" << full(true);
+        QTest::newRow("full screen maybe") << "FullScreen"
+                                           << "maybe" << defaults;
     }
 
     void storedValuesAreParsed() {

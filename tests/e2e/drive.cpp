@@ -17,9 +17,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <unistd.h>
@@ -170,6 +172,9 @@ private:
         if (step.contains(QStringLiteral("type")))
             return typeInto(step.value(QStringLiteral("type")).toString(),
                             step.value(QStringLiteral("text")).toString());
+        if (step.contains(QStringLiteral("key")))
+            return pressKey(step.value(QStringLiteral("key")).toString(),
+                            step.value(QStringLiteral("to")).toString());
         if (step.contains(QStringLiteral("click"))) {
             auto* button = qobject_cast<QAbstractButton*>(
                 namedWidget(step.value(QStringLiteral("click")).toString()));
@@ -270,7 +275,27 @@ private:
              {QStringLiteral("inner"), rectArray(w->geometry())},
              {QStringLiteral("screen"), rectArray(screen->geometry())},
              {QStringLiteral("available"), rectArray(screen->availableGeometry())},
-             {QStringLiteral("active"), w->isActiveWindow()}});
+             {QStringLiteral("active"), w->isActiveWindow()},
+             {QStringLiteral("fullScreen"), w->isFullScreen()}});
+        return true;
+    }
+
+    // A key as the reader presses it in the active window, shortcuts included: once the named
+    // window is the active one, to its focused control.
+    bool pressKey(const QString& key, const QString& window) {
+        QWidget* active = QApplication::activeWindow();
+        if (!active || active->objectName() != window)
+            return false;
+        const QKeyCombination combination = QKeySequence::fromString(key)[0];
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : active;
+        QPointer<QWidget> guarded(target);
+        later(target, [guarded, combination] {
+            if (guarded)
+                QTest::keyClick(guarded, combination.key(), combination.keyboardModifiers());
+        });
+        log({{QStringLiteral("event"), QStringLiteral("key")},
+             {QStringLiteral("key"), key},
+             {QStringLiteral("window"), window}});
         return true;
     }
 
