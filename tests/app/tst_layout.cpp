@@ -223,6 +223,31 @@ private slots:
                                              "mnuHelp(0)|Other Sarethi Software you can get!|",
                                              "mnuHelp(1)|-|", "mnuHelp(2)|&About...|"};
     }
+    // View, Full Screen (F11) and back: the entry, the window and the setting kept at exit go
+    // together, also when the window manager changes the state. (The next start opening in
+    // full screen is the end-to-end case's.)
+    void fullScreen() {
+        {
+            MainHarness h(book());
+            MainWindow& w = h.window();
+            auto* entry = w.findChild<QAction*>(QStringLiteral("mnuViewFullScreen"));
+            QVERIFY(entry);
+            QVERIFY(!entry->isChecked());
+            QVERIFY(!w.isFullScreen());
+            QTest::keyClick(&w, Qt::Key_F11);
+            QTRY_VERIFY(w.isFullScreen());
+            QVERIFY(entry->isChecked());
+            QVERIFY(mod().display.fullScreen);
+            entry->trigger();
+            QTRY_VERIFY(!w.isFullScreen());
+            QVERIFY(!entry->isChecked());
+            QVERIFY(!mod().display.fullScreen);
+            w.showFullScreen(); // as a window manager's own key would
+            QTRY_VERIFY(entry->isChecked());
+            QVERIFY(mod().display.fullScreen);
+        }
+    }
+
     void menuBar() {
         QFETCH(QString, menu);
         QFETCH(QStringList, entries);
