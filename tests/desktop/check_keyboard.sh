@@ -98,7 +98,8 @@ else
 fi
 
 # Every window as a screen reader hears it: opened by its keys from the main window, read, and
-# closed by Esc (or the window manager's Alt+F4).
+# closed by Esc (or the window manager's Alt+F4); a window whose first keys have a place of their
+# own opens with the focus there.
 not_main() {
     local active
     active=$(active_window)
@@ -119,7 +120,7 @@ wait_for is_active "$search" && xdotool key Escape
 xdotool windowactivate --sync "$main"
 wait_for is_active "$main"
 heard_named "the main window"
-while IFS=$'\t' read -r what keys; do
+while IFS=$'\t' read -r what keys first; do
     xdotool windowactivate --sync "$main"
     wait_for is_active "$main" || fail "$what: the main window did not come back"
     # shellcheck disable=SC2086 # the keys are words of their own
@@ -129,6 +130,9 @@ while IFS=$'\t' read -r what keys; do
         continue
     fi
     sleep 0.5
+    if [[ -n $first ]]; then
+        wait_for focus_is "$first" || fail "$what opened with the focus on \"$(focused)\", not on \"$first\""
+    fi
     heard_named "$what"
     xdotool key Escape
     wait_for is_active "$main" || { xdotool key alt+F4; wait_for is_active "$main"; }
@@ -139,9 +143,9 @@ the bookmark to add	ctrl+a
 the temporary window	ctrl+n
 the options	ctrl+o
 Goto Page	F5
-the query	alt+q
+the query	alt+q	text	Text 1 to search for
 the bookmarks	alt+b e
-the about box	alt+h a
+the about box	alt+v Right Right Right a
 the manual	F1
 WINDOWS
 
