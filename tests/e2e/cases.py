@@ -687,6 +687,23 @@ def options_colour_dialog(t):
     expect(run.status == 0, f"the program ended with status {run.status}")
 
 
+def options_enter_after_colour_dialog(t):
+    """Space on Text Color opens the colour dialog; once it is cancelled, Enter ends Options
+    through Ok instead of opening the dialog again."""
+    book = t.book(sections=20)
+    run = t.run([book], [MAIN_WINDOW, {"trigger": "mnuTools(1)"}, {"window": "frmoptions"},
+                         {"active": "frmoptions"}, {"type": "frmoptions/cmdColor", "text": ""},
+                         {"key": "Space", "to": "frmoptions"}, {"window": "QColorDialog"},
+                         {"reject": "QColorDialog"}, {"active": "frmoptions"},
+                         {"key": "Return", "to": "frmoptions"}, {"wait": 1000},
+                         {"window": "QColorDialog", "optional": True},
+                         {"reject": "QColorDialog", "optional": True}, EXIT])
+    colour = [e for e in run.of("window") if e["name"] == "QColorDialog"]
+    expect(len(colour) == 1, f"the colour dialog came up {len(colour)} times")
+    expect(run.finished_script(), "the script did not run to its end")
+    expect(run.status == 0, f"the program ended with status {run.status}")
+
+
 def query_box_with_main_window_activated(t):
     """The query's own message over it, and the reader clicks the main window meanwhile: the
     query comes back to the front but stays the window the box stands over."""
