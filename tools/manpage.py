@@ -18,6 +18,11 @@ PLACES = {
 }
 
 
+# A list item that names its terms first: "- `term`: text", "- **F1**, **F2**: text".
+TERM = r"(?:`[^`]+`|\*\*[^*]+\*\*)"
+TAGGED = re.compile(rf"({TERM}(?:(?:, | to ){TERM})*): (.*)")
+
+
 def inline(text):
     for place, usual in PLACES.items():
         text = text.replace(place, usual)
@@ -66,11 +71,14 @@ def main():
             out.append(f"{name} \\- {inline(summary)}")
         elif block.startswith("- "):
             item = block[2:]
-            tagged = re.match(r"(`[^`]+`|\*\*[^*]+\*\*): (.*)", item)
+            tagged = TAGGED.match(item)
             if tagged:
                 out += [".TP", line(inline(tagged.group(1))), line(inline(tagged.group(2)))]
             else:
                 out += [".IP \\(bu 2", line(inline(item))]
+        elif re.fullmatch(r"`[^`]+`", block):
+            # A command line on its own: shown as it is typed, not filled and justified.
+            out += [".PP", ".nf", line(inline(block)), ".fi"]
         else:
             out += [".PP", line(inline(block))]
     # A paragraph mark straight after a section heading says nothing.
