@@ -18,6 +18,7 @@
 #include "notes/NotesBackup.h"
 #include "output/CommonDialog.h"
 #include "output/DisplayPart.h"
+#include "output/FullScreenPart.h"
 #include "output/OutputPart.h"
 #include "search/FindPart.h"
 #include "search/HeadersPart.h"
@@ -178,6 +179,7 @@ void MainWindow::createMenus() {
     m_results->addViewEntries(view);
     menuEntry(this, &view, "mnuView", 3, QStringLiteral("-"));
     m_display->addViewEntries(view);
+    (new FullScreenPart(*this))->addViewEntries(view);
     view.addSeparator();
     m_history->addViewEntries(view);
 
@@ -192,7 +194,8 @@ void MainWindow::createMenus() {
     connect(m_bookmarks, &BookmarkPart::slotsChanged, this, &MainWindow::bookmarksChanged);
     connect(m_bookmarks, &BookmarkPart::slotsWanted, this, &MainWindow::takeInOtherBookmarks);
     connect(m_bookmarks, &BookmarkPart::jumped, m_history, &HistoryPart::noteJump);
-    new HelpPart(*this, *menus[5]);
+    new HelpPart(*this, *menus[5],
+                 Places{m_settings.fileName(), notesBackupFolder(), bookFolder(*m_locate)});
     m_display->addWindowKeys();
 }
 

@@ -172,6 +172,7 @@ void loadSettings(Module& module, const SettingsStore& store) {
                               std::numeric_limits<qint16>::max(), defaults.noteHeight);
     d.viewNote = readBool(store, QStringLiteral("ViewNote"), defaults.viewNote);
     d.viewResults = readBool(store, QStringLiteral("ViewResults"), defaults.viewResults);
+    d.fullScreen = readBool(store, QStringLiteral("FullScreen"), defaults.fullScreen);
     module.communityName =
         store.value(QStringLiteral("CommunityName"), Module::defaultCommunityName());
     module.lastSectionId = readSectionId(store, LastSectionKey);
@@ -196,6 +197,8 @@ bool saveSettings(const Module& module, SettingsStore& store, QString& error) {
                    d.viewNote ? QStringLiteral("True") : QStringLiteral("False"));
     store.setValue(QStringLiteral("ViewResults"),
                    d.viewResults ? QStringLiteral("True") : QStringLiteral("False"));
+    store.setValue(QStringLiteral("FullScreen"),
+                   d.fullScreen ? QStringLiteral("True") : QStringLiteral("False"));
     store.setValue(QStringLiteral("Communityname"), module.communityName);
 
     store.setValue(LastSectionKey,

@@ -20,6 +20,7 @@ struct DisplaySettings {
     qint16 noteHeight = 500;     // twips
     bool viewNote = true;
     bool viewResults = false; // the results pane beside the page
+    bool fullScreen = false;  // the main window fills the screen
 
     bool operator==(const DisplaySettings&) const = default;
 };

@@ -15,10 +15,13 @@ DataControl::DataControl(const QString& name, QWidget* parent) : QWidget(parent)
     const char* names[] = {"first", "previous", "next", "last"};
     const Qt::ArrowType arrows[] = {Qt::LeftArrow, Qt::LeftArrow, Qt::RightArrow, Qt::RightArrow};
     const char* texts[] = {"|<", "<", ">", ">|"};
+    // The captions are pictures of arrows: a screen reader says what each does instead.
+    const char* spoken[] = {"First section", "Previous section", "Next section", "Last section"};
     for (int i = 0; i < 4; ++i) {
         auto* button = new QToolButton(this);
         button->setObjectName(QString::fromLatin1(names[i]));
         button->setText(QString::fromLatin1(texts[i]));
+        button->setAccessibleName(QString::fromLatin1(spoken[i]));
         if (i == Previous || i == Next)
             button->setArrowType(arrows[i]);
         button->setAutoRepeat(i == Previous || i == Next);

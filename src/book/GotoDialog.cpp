@@ -12,6 +12,7 @@
 #include "ui/Twips.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace orv {
@@ -49,6 +50,9 @@ void GotoDialog::load() {
     for (int page = FirstPage; page <= LastPage; ++page)
         cmbPage->addItem(QString::number(page));
     cmbPage->setCurrentIndex(0);
+    // The number offered is selected, so that the reader's typing replaces it.
+    cmbPage->lineEdit()->selectAll();
+    setFirstFocus(cmbPage);
 }
 
 void GotoDialog::deactivated() {

@@ -3,8 +3,10 @@
 
 #include "base/Module.h"
 #include "book/Reading.h"
+#include "book/Record.h"
 #include "notes/NoteSearch.h"
 #include "notes/NoteSearchWindow.h"
+#include "ui/Accessible.h"
 #include "ui/Desktop.h"
 #include "ui/MenuEntry.h"
 #include "ui/MouseButton.h"
@@ -27,12 +29,17 @@ NotePart::NotePart(Reading& reading, QWidget* area)
     : QObject(&reading.window()), m_reading(reading), m_area(area) {
     m_bar = new MouseButton(QStringLiteral("cmdBar"), QStringLiteral("Enter note here"), area);
     m_bar->setFocusPolicy(Qt::NoFocus);
+    // Its caption is a hint for the mouse; to a screen reader it is the bar that sizes the pane.
+    setAccessibleRole(m_bar, QAccessible::Splitter);
+    m_bar->setAccessibleName(QStringLiteral("Note pane size"));
+    m_bar->setAccessibleDescription(QStringLiteral("Drag up or down to size the note pane"));
     placeTwips(m_bar, 210, 1050, 2850, 195);
     m_note = new TextBox(QStringLiteral("txtNote"), area);
     m_note->setAccessibleName(QStringLiteral("Your note for the section shown"));
     placeTwips(m_note, 210, 945, 2850, 645);
     connect(m_note, &TextBox::pointerMoved, this, &NotePart::placeholder);
     connect(m_note, &TextBox::focusLost, this, &NotePart::placeholder);
+    connect(m_note, &TextBox::valueShown, this, &NotePart::nameSection);
     connect(m_bar, &MouseButton::mouseMoved, this, &NotePart::barMoved);
     connect(m_bar, &MouseButton::mouseReleased, this,
             [this](Qt::MouseButton button, QPoint) { barReleased(button); });
@@ -68,6 +75,14 @@ void NotePart::findYourNote() {
     if (!m_noteWindow->isChecked())
         toggleNoteWindow();
     openNoteSearch();
+}
+
+void NotePart::nameSection() {
+    // The pane holds the note of the page's first section: a screen reader says which.
+    const Record* record = m_reading.firstRecord();
+    const QString label = record && !record->romanNull ? record->roman().trimmed() : QString();
+    m_note->setAccessibleDescription(label.isEmpty() ? QString()
+                                                     : QStringLiteral("Note for section ") + label);
 }
 
 void NotePart::placeholder() {

@@ -45,6 +45,7 @@ private:
     void openNoteSearch();
     void markFoundNote(const QString& text);
     void placeholder();
+    void nameSection();
     void barMoved(QPoint position, Qt::MouseButtons buttons);
     void barReleased(Qt::MouseButton button);
 

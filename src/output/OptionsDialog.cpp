@@ -94,6 +94,12 @@ void OptionsDialog::updateSample() {
     txtSample->setPalette(palette);
 }
 
+void OptionsDialog::afterCommonDialog() {
+    // The focus comes back to Ok, not to the button that opened the dialog: the reader's Enter
+    // then ends the options instead of opening the dialog again.
+    cmdOptions[0]->setFocus();
+}
+
 void OptionsDialog::cmdChangeFontClick() {
     const DisplaySettings& w = m_working.values();
     // The dialog can only offer installed faces: it opens on the one the name is shown in.
@@ -101,7 +107,9 @@ void OptionsDialog::cmdChangeFontClick() {
     cdlFont.fontSize = w.fontSize;
     cdlFont.fontBold = w.fontBold != 0;
     cdlFont.fontItalic = w.fontItalic != 0;
-    if (!cdlFont.showFont(this))
+    const bool chosen = cdlFont.showFont(this);
+    afterCommonDialog();
+    if (!chosen)
         return;
     m_working.setFont(keptFaceName(w.fontName, cdlFont.fontName), cdlFont.wholeFontSize(),
                       cdlFont.fontBold, cdlFont.fontItalic);
@@ -110,7 +118,9 @@ void OptionsDialog::cmdChangeFontClick() {
 
 void OptionsDialog::cmdColorClick() {
     cdlFont.color = m_working.values().foreColor;
-    if (!cdlFont.showColor(this))
+    const bool chosen = cdlFont.showColor(this);
+    afterCommonDialog();
+    if (!chosen)
         return;
     m_working.setForeColor(cdlFont.color);
     updateSample();
@@ -118,7 +128,9 @@ void OptionsDialog::cmdColorClick() {
 
 void OptionsDialog::cmdBackColorClick() {
     cdlFont.color = m_working.values().backColor;
-    if (!cdlFont.showColor(this))
+    const bool chosen = cdlFont.showColor(this);
+    afterCommonDialog();
+    if (!chosen)
         return;
     m_working.setBackColor(cdlFont.color);
     updateSample();

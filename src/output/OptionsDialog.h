@@ -38,6 +38,7 @@ public:
 
     void loadWorkingSettings();
     void updateSample();
+    void afterCommonDialog();
     void cmdChangeFontClick();
     void cmdColorClick();
     void cmdBackColorClick();

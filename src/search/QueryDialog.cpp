@@ -74,7 +74,7 @@ QueryDialog::QueryDialog(RecordCursor& cursor, QueryState& state, QWidget* paren
     for (int i = 0; i < 7; ++i)
         txtQuery[static_cast<size_t>(i)]->setText(m_state.terms[static_cast<size_t>(i)]);
     chkHeader->setChecked(false);
-    txtQuery[0]->setFocus();
+    setFirstFocus(txtQuery[0]);
 }
 
 void QueryDialog::closeEvent(QCloseEvent* event) {

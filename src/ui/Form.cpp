@@ -1,5 +1,6 @@
 #include "ui/Form.h"
 
+#include "ui/Accessible.h"
 #include "ui/ControlNames.h"
 #include "ui/Desktop.h"
 #include "ui/Fonts.h"
@@ -45,6 +46,10 @@ void Form::setDefaultButton(QPushButton* button) {
 
 void Form::setCancelButton(QPushButton* button) {
     m_cancel = button;
+}
+
+void Form::setFirstFocus(QWidget* control) {
+    m_firstFocus = control;
 }
 
 void Form::setWheelHandler(std::function<bool(QWheelEvent*)> handler) {
@@ -141,6 +146,9 @@ bool Form::event(QEvent* event) {
         applyWindowStates(this);
         settleWindowPlace(this);
         nameControls(this);
+        // The controls are in sight by now: the focus given here is the one activation brings.
+        if (m_firstFocus)
+            m_firstFocus->setFocus(Qt::OtherFocusReason);
         // Where the toolkit draws the frame itself (Wayland), the frame is there once the show
         // is done, and no move or resize says so: the place is settled again then.
         QMetaObject::invokeMethod(
@@ -238,6 +246,7 @@ WindowEvents& WindowEvents::instance() {
     static WindowEvents* events = [] {
         auto* e = new WindowEvents;
         qApp->installEventFilter(e);
+        installAccessibleNames();
         return e;
     }();
     return *events;

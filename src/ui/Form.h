@@ -73,6 +73,9 @@ public:
     // button, wherever the focus is in the window.
     void setDefaultButton(QPushButton* button);
     void setCancelButton(QPushButton* button);
+    // The control that has the focus each time the window is shown, whatever the window's
+    // making did to the focus on the way.
+    void setFirstFocus(QWidget* control);
 
     // A wheel turned over any part of the window reaches the handler before the part under the
     // pointer; true: the handler took it.
@@ -117,6 +120,7 @@ private:
     QWidget* m_client = nullptr;
     QPushButton* m_default = nullptr;
     QPushButton* m_cancel = nullptr;
+    QPointer<QWidget> m_firstFocus;
     std::function<bool(QWheelEvent*)> m_wheel;
     std::function<void(bool)> m_backForward;
     int m_modalRuns = 0;

@@ -144,6 +144,7 @@ void TextBox::showValue(const QString& value) {
         verticalScrollBar()->setValue(0);
     }
     m_changed = false;
+    emit valueShown();
 }
 
 void TextBox::rebuildFromDocument() const {

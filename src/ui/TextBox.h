@@ -41,6 +41,8 @@ public:
 
 signals:
     void focusLost();
+    // A bound value was shown (the cursor moved to a record).
+    void valueShown();
     void pointerMoved();
     void keyDown(int key);
 

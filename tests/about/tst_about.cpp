@@ -1,17 +1,21 @@
 // The About box and the titles message of the Help menu.
 #include "about/AboutBox.h"
+#include "about/HelpPart.h"
 #include "about/Titles.h"
+#include "notes/NotesBackup.h"
 #include "support/MainHarness.h"
 #include "support/TestMain.h"
 #include "ui/Twips.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTextBrowser>
 
 using namespace orv;
 using namespace orv::test;
@@ -36,7 +40,7 @@ private slots:
     void aboutBox() {
         Owner owner;
         QVERIFY(settlesActive(&owner));
-        QPointer<AboutBox> about = new AboutBox(&owner);
+        QPointer<AboutBox> about = new AboutBox(Places{}, &owner);
         QVERIFY(settlesActive(about));
 
         QCOMPARE(about->objectName(), QStringLiteral("frmAbout"));
@@ -70,7 +74,7 @@ private slots:
         QFETCH(QString, how);
         Owner owner;
         QVERIFY(settlesActive(&owner));
-        QPointer<AboutBox> about = new AboutBox(&owner);
+        QPointer<AboutBox> about = new AboutBox(Places{}, &owner);
         QVERIFY(settlesActive(about));
 
         if (how == QLatin1String("close"))
@@ -117,6 +121,60 @@ private slots:
         w.activateWindow();
         QTRY_VERIFY(about.isNull());
         QVERIFY(h.messages().shown.isEmpty());
+    }
+
+    // Help, Contents (F1) opens the manual in a window of its own, one at a time; the manual
+    // names the settings file and the backup folder of this run where it lists the files.
+    void helpContentsOpensTheManual() {
+        MainHarness h(BookFixture::simpleRows(12));
+        MainWindow& w = h.window();
+        QVERIFY(settlesActive(&w));
+        auto* contents = w.findChild<QAction*>(QStringLiteral("mnuHelpContents"));
+        QVERIFY(contents);
+        QCOMPARE(contents->text(), QStringLiteral("&Contents"));
+        QCOMPARE(contents->shortcut(), QKeySequence(Qt::Key_F1));
+        QTest::keyClick(&w, Qt::Key_F1);
+        QPointer<Form> manual = part<HelpPart>(w).manual();
+        QVERIFY(manual);
+        QVERIFY(settlesActive(manual));
+        QCOMPARE(manual->objectName(), QStringLiteral("frmManual"));
+        auto* text = manual->findChild<QTextBrowser*>(QStringLiteral("txtManual"));
+        QVERIFY(text);
+        QVERIFY(text->isReadOnly());
+        const QString shown = text->toPlainText();
+        for (const char* heading :
+             {"The main window", "The other windows", "Keys", "Files", "Restoring your notes"})
+            QVERIFY2(shown.contains(QString::fromLatin1(heading)), heading);
+        QVERIFY2(shown.contains(QDir::toNativeSeparators(h.settings().fileName())),
+                 qPrintable(shown));
+        QVERIFY(shown.contains(QDir::toNativeSeparators(notesBackupFolder()) + QDir::separator()));
+        QVERIFY2(!shown.contains(QLatin1String("{{")), "a place is left unfilled");
+        // Again: the same window comes to the front.
+        contents->trigger();
+        QCOMPARE(part<HelpPart>(w).manual(), manual.data());
+        QTest::keyClick(manual, Qt::Key_Escape);
+        QTRY_VERIFY(manual.isNull());
+    }
+
+    // The About box gives the version, the licence and this run's places.
+    void aboutNamesVersionAndPlaces() {
+        Owner owner;
+        const Places places{QStringLiteral("/home/reader/.config/vardel/vardel.conf"),
+                            QStringLiteral("/home/reader/.local/share/vardel/notes-backup"),
+                            QStringLiteral("/home/reader/.local/share/vardel")};
+        QPointer<AboutBox> about = new AboutBox(places, &owner);
+        QVERIFY(settlesActive(about));
+        const QStringList lines = about->txtDetails->toPlainText().split(QLatin1Char('\n'));
+        QVERIFY2(QRegularExpression(QStringLiteral("^Version \\d+\\.\\d+(\\.\\d+)?$"))
+                     .match(lines.value(0))
+                     .hasMatch(),
+                 qPrintable(lines.value(0)));
+        QVERIFY(lines.value(1).startsWith(QLatin1String("Licence: proprietary.")));
+        QVERIFY(lines.contains(QStringLiteral("Settings: ") + places.settingsFile));
+        QVERIFY(lines.contains(QStringLiteral("Note backups: ") + places.backupFolder));
+        QVERIFY(about->txtDetails->isReadOnly());
+        QVERIFY(about->client()->rect().contains(about->txtDetails->geometry()));
+        delete about;
     }
 
     void titlesMessage() {

@@ -6,6 +6,7 @@
 #include "support/TestMain.h"
 
 #include <functional>
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAction>
 #include <QComboBox>
@@ -26,16 +27,23 @@ std::vector<Row> book() {
     return rows;
 }
 
-// The controls of a window that take the focus, each with the name the accessibility interface
-// gives it, found by walking the window's accessible tree.
-QList<std::pair<QObject*, QString>> focusableNames(QWidget* window) {
-    QList<std::pair<QObject*, QString>> found;
+struct Heard {
+    QObject* object;
+    QString name;
+    QString value;
+};
+
+// The controls of a window that take the focus, each with the name and value the accessibility
+// interface gives it, found by walking the window's accessible tree.
+QList<Heard> focusableNames(QWidget* window) {
+    QList<Heard> found;
     const std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
         if (!node || !node->isValid())
             return;
         const QAccessible::State state = node->state();
         if (state.focusable && !state.invisible && !state.disabled)
-            found.append({node->object(), node->text(QAccessible::Name)});
+            found.append(
+                {node->object(), node->text(QAccessible::Name), node->text(QAccessible::Value)});
         for (int i = 0; i < node->childCount(); ++i)
             walk(node->child(i));
     };
@@ -86,6 +94,8 @@ QWidget* openWindow(MainHarness& h, const QString& window) {
         controls(w).mnuTools[1]->trigger();
     else if (window == QLatin1String("frmAbout"))
         controls(w).mnuHelp[2]->trigger();
+    else if (window == QLatin1String("frmManual"))
+        w.findChild<QAction*>(QStringLiteral("mnuHelpContents"))->trigger();
     else if (window.startsWith(QLatin1String("frmFeast")))
         controls(w).mnuTools[6]->trigger();
     if (window == QLatin1String("frmFeastSelect")) {
@@ -120,7 +130,8 @@ private slots:
         QTest::addColumn<QString>("window");
         for (const char* name :
              {"frmMain", "frmGoto", "frmNoteSearch", "frmAddBookMark", "frmBookMark", "frmHeaders",
-              "frmQuery", "frmFeast", "frmFeastSelect", "frmTempWindow", "frmoptions", "frmAbout"})
+              "frmQuery", "frmFeast", "frmFeastSelect", "frmTempWindow", "frmoptions", "frmAbout",
+              "frmManual"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
     void everyReachableControlIsNamed() {
@@ -132,19 +143,23 @@ private slots:
         QCOMPARE(shown->objectName(), window);
         const auto controls = focusableNames(shown);
         QVERIFY(!controls.isEmpty());
-        // Each with a name of its own: two boxes a reader hears alike cannot be told apart.
-        QStringList unnamed, alike;
+        // Each with a name of its own: two boxes a reader hears alike cannot be told apart; a
+        // drop-down list is named by what it asks for, its item chosen being its value.
+        QStringList unnamed, alike, byValue;
         QHash<QString, QString> named;
-        for (const auto& [object, name] : controls) {
+        for (const auto& [object, name, value] : controls) {
             const QString what = object ? object->objectName() + QLatin1Char('(') +
                                               QLatin1String(object->metaObject()->className()) +
                                               QLatin1Char(')')
                                         : QStringLiteral("(a part of a control)");
             if (name.trimmed().isEmpty())
                 unnamed << what;
-            else if (!object || qobject_cast<QComboBox*>(object))
-                continue; // a list's entry, or a drop-down list: here its name is its value
-
+            else if (!object)
+                continue; // a list's entry: its name is its text
+            else if (qobject_cast<QComboBox*>(object) && (name == value || value.isEmpty()))
+                byValue << what + QStringLiteral(": ") + name;
+            else if (object->parent() && qobject_cast<QComboBox*>(object->parent()))
+                continue; // the edit field of a combo box is heard as the box
             else if (named.contains(name))
                 alike << named[name] + QStringLiteral(" and ") + what + QStringLiteral(": ") + name;
             else
@@ -152,6 +167,7 @@ private slots:
         }
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
         QVERIFY2(alike.isEmpty(), qPrintable(alike.join(QStringLiteral("; "))));
+        QVERIFY2(byValue.isEmpty(), qPrintable(byValue.join(QStringLiteral("; "))));
     }
 
     // The names the captions and labels of the windows give.
@@ -183,6 +199,76 @@ private slots:
         QTRY_VERIFY(shown->isVisible());
         const QStringList heard = heardAs(shown, control);
         QVERIFY2(heard.contains(name), qPrintable(heard.join(QStringLiteral(" | "))));
+    }
+
+    // A dialog opens with the focus where the reader's first keys belong; a number offered to be
+    // replaced is selected, so that typing replaces it.
+    void dialogOpensWithFocus_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("selected");
+        QTest::newRow("query") << QStringLiteral("frmQuery") << QStringLiteral("txtQuery(0)")
+                               << false;
+        QTest::newRow("goto") << QStringLiteral("frmGoto") << QStringLiteral("cmbPage") << true;
+    }
+    void dialogOpensWithFocus() {
+        QFETCH(QString, window);
+        QFETCH(QString, control);
+        QFETCH(bool, selected);
+        MainHarness h(book());
+        QWidget* shown = openWindow(h, window);
+        QVERIFY(shown);
+        QVERIFY(QTest::qWaitForWindowActive(shown));
+        auto* expected = shown->findChild<QWidget*>(control);
+        QVERIFY(expected);
+        QTRY_COMPARE(shown->focusWidget(), expected);
+        if (selected) {
+            auto* combo = qobject_cast<QComboBox*>(expected);
+            QVERIFY(combo && combo->lineEdit());
+            QVERIFY(!combo->currentText().isEmpty());
+            QCOMPARE(combo->lineEdit()->selectedText(), combo->currentText());
+        }
+    }
+
+    // The main window's controls whose captions are pictures or hints say what they are: the
+    // record arrows what they do, the bar above the note pane that it sizes it, and the pane
+    // which section its note belongs to, following the page.
+    void readingAreaSaysWhatItIs() {
+        // Sections labelled apart from their IDs, the last one unlabelled.
+        std::vector<Row> rows;
+        for (int id = 1; id <= 12; ++id)
+            rows.push_back({id, id, id == 12 ? QVariant() : QVariant(QString::number(id + 18)),
+                            QStringLiteral("Section %1.").arg(id)});
+        MainHarness h(rows);
+        MainWindow& w = h.window();
+        const auto node = [&w](const char* name) {
+            return QAccessible::queryAccessibleInterface(
+                w.findChild<QWidget*>(QString::fromLatin1(name)));
+        };
+        const char* arrows[][2] = {{"first", "First section"},
+                                   {"previous", "Previous section"},
+                                   {"next", "Next section"},
+                                   {"last", "Last section"}};
+        for (const auto& [arrow, name] : arrows) {
+            QVERIFY(node(arrow));
+            QCOMPARE(node(arrow)->text(QAccessible::Name), QString::fromLatin1(name));
+        }
+        QAccessibleInterface* bar = node("cmdBar");
+        QVERIFY(bar);
+        QCOMPARE(bar->role(), QAccessible::Splitter);
+        QCOMPARE(bar->text(QAccessible::Name), QStringLiteral("Note pane size"));
+        QAccessibleInterface* note = node("txtNote");
+        QVERIFY(note);
+        QCOMPARE(note->text(QAccessible::Description), QStringLiteral("Note for section 19"));
+        const auto click = [&w](const char* arrow) {
+            qobject_cast<QAbstractButton*>(w.findChild<QWidget*>(QString::fromLatin1(arrow)))
+                ->click();
+        };
+        click("next");
+        QCOMPARE(note->text(QAccessible::Description), QStringLiteral("Note for section 20"));
+        click("last");
+        QCOMPARE(note->text(QAccessible::Description), QString());
+        QCOMPARE(note->text(QAccessible::Name), QStringLiteral("Your note for the section shown"));
     }
 };
 

@@ -246,6 +246,7 @@ private slots:
                                              "mnuView(3)|-|",
                                              "mnuView(4)|&Sections per page|",
                                              "mnuView(5)|&Font Size|",
+                                             "mnuViewFullScreen|&Full Screen|F11",
                                              "|-|",
                                              "mnuViewBack|&Back|Alt+Left",
                                              "mnuViewForward|&Forward|Alt+Right"};
@@ -272,9 +273,35 @@ private slots:
             bookmarks << QStringLiteral("mnuBookMark(%1)|||hidden").arg(i);
         QTest::newRow("BookMark") << "mnuMain(4)" << bookmarks;
         QTest::newRow("Help") << "mnuMain(5)"
-                              << QStringList{"mnuHelp(0)|Other Sarethi Software you can get!|",
+                              << QStringList{"mnuHelpContents|&Contents|F1", "|-|",
+                                             "mnuHelp(0)|Other Sarethi Software you can get!|",
                                              "mnuHelp(1)|-|", "mnuHelp(2)|&About...|"};
     }
+    // View, Full Screen (F11) and back: the entry, the window and the setting kept at exit go
+    // together, also when the window manager changes the state. (The next start opening in
+    // full screen is the end-to-end case's.)
+    void fullScreen() {
+        {
+            MainHarness h(book());
+            MainWindow& w = h.window();
+            auto* entry = w.findChild<QAction*>(QStringLiteral("mnuViewFullScreen"));
+            QVERIFY(entry);
+            QVERIFY(!entry->isChecked());
+            QVERIFY(!w.isFullScreen());
+            QTest::keyClick(&w, Qt::Key_F11);
+            QTRY_VERIFY(w.isFullScreen());
+            QVERIFY(entry->isChecked());
+            QVERIFY(mod().display.fullScreen);
+            entry->trigger();
+            QTRY_VERIFY(!w.isFullScreen());
+            QVERIFY(!entry->isChecked());
+            QVERIFY(!mod().display.fullScreen);
+            w.showFullScreen(); // as a window manager's own key would
+            QTRY_VERIFY(entry->isChecked());
+            QVERIFY(mod().display.fullScreen);
+        }
+    }
+
     void menuBar() {
         QFETCH(QString, menu);
         QFETCH(QStringList, entries);

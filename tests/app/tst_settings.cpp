@@ -87,6 +87,7 @@ Module unusualModule() {
     m.display.noteHeight = 1234;
     m.display.viewNote = false;
     m.display.viewResults = true;
+    m.display.fullScreen = true;
     m.communityName = QStringLiteral("  Assembly of Tern, Vale = \"North\"; ");
     m.lastSectionId = qint64(1) << 40;
     m.recentBooks = {{QStringLiteral("/books/b, with comma.mdb"), qint64(7)},
@@ -161,7 +162,7 @@ private slots:
         save(unusualModule(), store);
 
         RawStore raw;
-        QCOMPARE(raw.keys().size(), 12 + 4 * BookmarkSlots + 2 * RecentBookCount);
+        QCOMPARE(raw.keys().size(), 13 + 4 * BookmarkSlots + 2 * RecentBookCount);
         QCOMPARE(raw.value("RecentBook0"), QStringLiteral("/books/b, with comma.mdb"));
         QCOMPARE(raw.value("RecentSection0"), QStringLiteral("7"));
         QCOMPARE(raw.value("RecentSection1"), QString());
@@ -174,6 +175,7 @@ private slots:
         QCOMPARE(raw.value("NoteHeight"), QStringLiteral("1234"));
         QCOMPARE(raw.value("ViewNote"), QStringLiteral("False"));
         QCOMPARE(raw.value("ViewResults"), QStringLiteral("True"));
+        QCOMPARE(raw.value("FullScreen"), QStringLiteral("True"));
     }
 
     void storedValuesAreParsed_data() {
@@ -188,6 +190,7 @@ private slots:
         const auto note = [](qint16 v) { return with([v](auto& d) { d.noteHeight = v; }); };
         const auto view = [](bool v) { return with([v](auto& d) { d.viewNote = v; }); };
         const auto results = [](bool v) { return with([v](auto& d) { d.viewResults = v; }); };
+        const auto full = [](bool v) { return with([v](auto& d) { d.fullScreen = v; }); };
         const DisplaySettings defaults;
 
         QTest::newRow("size with blanks") << "FontSize"
@@ -252,6 +255,10 @@ private slots:
                                    << "0" << results(false);
         QTest::newRow("results maybe") << "ViewResults"
                                        << "maybe" << defaults;
+        QTest::newRow("full screen true") << "FullScreen"
+                                          << "True" << full(true);
+        QTest::newRow("full screen maybe") << "FullScreen"
+                                           << "maybe" << defaults;
     }
 
     void storedValuesAreParsed() {

@@ -2,8 +2,9 @@
 # Runs the program under a real X server with the openbox window manager and a screen reader's
 # view of it (AT-SPI): the main window's page text and note pane are found by their names, and
 # a note found by Enter in the note search leaves the main window active with the note pane in
-# the focus, round after round; keys typed on the feast wizard's later steps leave the community
-# name of step 1 as it was.
+# the focus, round after round; every window, opened by its keys, is heard with each control the
+# keyboard reaches named by what it does (not blank, not by its value); keys typed on the feast
+# wizard's later steps leave the community name of step 1 as it was.
 #
 # usage: check_keyboard.sh <bramwick> <makebook> [rounds]
 # Exits 77 (skipped) when Xvfb, openbox, xprop, xdotool, dbus-run-session or the AT-SPI reader
@@ -96,10 +97,60 @@ else
     fail "the note search did not open"
 fi
 
-# The feast wizard by the keyboard alone: a name typed on step 1, keys typed on steps 2 and 3,
-# then back to step 1 by Tab and Space. The name is what was typed on step 1.
+# Every window as a screen reader hears it: opened by its keys from the main window, read, and
+# closed by Esc (or the window manager's Alt+F4); a window whose first keys have a place of their
+# own opens with the focus there.
+not_main() {
+    local active
+    active=$(active_window)
+    [[ -n $active && $active != "$main" && $active != 0x0 ]]
+}
+heard_named() {
+    local what=$1 out
+    if ! kill -0 "$program_pid" 2>/dev/null; then
+        fail "$what: the program ended"
+        tail -20 "$work/program.log"
+    elif ! out=$("${reader[@]}" "$program_pid" unnamed 2>&1); then
+        fail "$what: controls heard without a name of their own:${out:+
+$out}"
+    fi
+}
 xdotool key ctrl+y
 wait_for is_active "$search" && xdotool key Escape
+xdotool windowactivate --sync "$main"
+wait_for is_active "$main"
+heard_named "the main window"
+while IFS=$'\t' read -r what keys first; do
+    xdotool windowactivate --sync "$main"
+    wait_for is_active "$main" || fail "$what: the main window did not come back"
+    # shellcheck disable=SC2086 # the keys are words of their own
+    xdotool key $keys
+    if ! wait_for not_main; then
+        fail "$what: no window opened by $keys"
+        continue
+    fi
+    sleep 0.5
+    if [[ -n $first ]]; then
+        wait_for focus_is "$first" || fail "$what opened with the focus on \"$(focused)\", not on \"$first\""
+    fi
+    heard_named "$what"
+    xdotool key Escape
+    wait_for is_active "$main" || { xdotool key alt+F4; wait_for is_active "$main"; }
+done <<'WINDOWS'
+the note search	ctrl+y
+the headers index	ctrl+h
+the bookmark to add	ctrl+a
+the temporary window	ctrl+n
+the options	ctrl+o
+Goto Page	F5
+the query	alt+q	text	Text 1 to search for
+the bookmarks	alt+b e
+the about box	alt+v Right Right Right a
+the manual	F1
+WINDOWS
+
+# The feast wizard by the keyboard alone: a name typed on step 1, keys typed on steps 2 and 3,
+# then back to step 1 by Tab and Space. The name is what was typed on step 1.
 xdotool windowactivate --sync "$main" key alt+t Up Return
 if wait_for window_named "19-Day Feast"; then
     wizard=$(window_named "19-Day Feast")

@@ -770,6 +770,23 @@ def options_colour_dialog(t):
     expect(run.status == 0, f"the program ended with status {run.status}")
 
 
+def options_enter_after_colour_dialog(t):
+    """Space on Text Color opens the colour dialog; once it is cancelled, Enter ends Options
+    through Ok instead of opening the dialog again."""
+    book = t.book(sections=20)
+    run = t.run([book], [MAIN_WINDOW, {"trigger": "mnuTools(1)"}, {"window": "frmoptions"},
+                         {"active": "frmoptions"}, {"type": "frmoptions/cmdColor", "text": ""},
+                         {"key": "Space", "to": "frmoptions"}, {"window": "QColorDialog"},
+                         {"reject": "QColorDialog"}, {"active": "frmoptions"},
+                         {"key": "Return", "to": "frmoptions"}, {"wait": 1000},
+                         {"window": "QColorDialog", "optional": True},
+                         {"reject": "QColorDialog", "optional": True}, EXIT])
+    colour = [e for e in run.of("window") if e["name"] == "QColorDialog"]
+    expect(len(colour) == 1, f"the colour dialog came up {len(colour)} times")
+    expect(run.finished_script(), "the script did not run to its end")
+    expect(run.status == 0, f"the program ended with status {run.status}")
+
+
 def query_box_with_main_window_activated(t):
     """The query's own message over it, and the reader clicks the main window meanwhile: the
     query comes back to the front but stays the window the box stands over."""
@@ -1042,3 +1059,33 @@ def no_display(t):
     run = t.run(["--restore-notes", backup, book], display=False, driven=False)
     expect(run.status == 0, f"--restore-notes ended with status {run.status}: {run.stderr!r}")
     expect(notes(book).get(3) == note, f"the book's note 3 is {notes(book).get(3)!r}")
+
+
+def manual_and_full_screen(t):
+    """F1 opens the manual in a window of its own; F11 puts the main window in full screen and
+    back, and the next start opens it as it was left."""
+    book = t.book(sections=20)
+    if t.settings.exists():
+        t.settings.unlink()
+    on = {"key": "F11", "to": "frmMain"}
+    run = t.run([book], [MAIN_WINDOW, {"key": "F1", "to": "frmMain"},
+                         {"window": "frmManual", "settle": 300}, {"key": "Escape", "to": "frmManual"},
+                         {"active": "frmMain"}, on, {"wait": 800}, {"window": "frmMain"},
+                         {"log": "full"}, on, {"wait": 800}, {"window": "frmMain"},
+                         {"log": "back"}, on, {"wait": 800}, EXIT])
+    expect(run.status == 0, f"ended with status {run.status}")
+    manual = [e for e in run.of("window") if e["name"] == "frmManual"]
+    expect(manual and "Manual" in manual[0]["title"], f"the manual window: {manual}")
+    main = [e for e in run.of("window") if e["name"] == "frmMain"]
+    expect([e["fullScreen"] for e in main] == [False, True, False],
+           f"full screen, step by step: {[e['fullScreen'] for e in main]}")
+    if t.display == "xvfb":
+        full = main[1]
+        expect(full["frame"] == full["screen"],
+               f"in full screen the window takes {full['frame']} of the screen {full['screen']}")
+    written = t.settings.read_text()
+    expect("FullScreen=True" in written, f"the settings file holds {written!r}")
+
+    again = t.run([book], [MAIN_WINDOW, {"wait": 500}, {"window": "frmMain"}, EXIT])
+    expect(again.status == 0, f"the second start ended with status {again.status}")
+    expect(again.of("window")[-1]["fullScreen"], "the second start did not open in full screen")

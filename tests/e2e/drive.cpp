@@ -175,9 +175,15 @@ private:
         if (step.contains(QStringLiteral("type")))
             return typeInto(step.value(QStringLiteral("type")).toString(),
                             step.value(QStringLiteral("text")).toString());
-        if (step.contains(QStringLiteral("key")))
-            return pressKeys(step.value(QStringLiteral("to")).toString(),
-                             QKeySequence(step.value(QStringLiteral("key")).toString()));
+        if (step.contains(QStringLiteral("key"))) {
+            // To a window: the keys go to its focused control, pressed from the event loop (a
+            // key may open a modal dialog); to a control: it is given the focus first.
+            const QString to = step.value(QStringLiteral("to")).toString();
+            const QString key = step.value(QStringLiteral("key")).toString();
+            if (!to.contains(QLatin1Char('/')))
+                return pressKey(key, to);
+            return pressKeys(to, QKeySequence(key));
+        }
         if (step.contains(QStringLiteral("label")))
             return reportLabel(step.value(QStringLiteral("label")).toString());
         if (step.contains(QStringLiteral("click"))) {
@@ -295,7 +301,27 @@ private:
              {QStringLiteral("inner"), rectArray(w->geometry())},
              {QStringLiteral("screen"), rectArray(screen->geometry())},
              {QStringLiteral("available"), rectArray(screen->availableGeometry())},
-             {QStringLiteral("active"), w->isActiveWindow()}});
+             {QStringLiteral("active"), w->isActiveWindow()},
+             {QStringLiteral("fullScreen"), w->isFullScreen()}});
+        return true;
+    }
+
+    // A key as the reader presses it in the active window, shortcuts included: once the named
+    // window is the active one, to its focused control.
+    bool pressKey(const QString& key, const QString& window) {
+        QWidget* active = QApplication::activeWindow();
+        if (!active || active->objectName() != window)
+            return false;
+        const QKeyCombination combination = QKeySequence::fromString(key)[0];
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : active;
+        QPointer<QWidget> guarded(target);
+        later(target, [guarded, combination] {
+            if (guarded)
+                QTest::keyClick(guarded, combination.key(), combination.keyboardModifiers());
+        });
+        log({{QStringLiteral("event"), QStringLiteral("key")},
+             {QStringLiteral("key"), key},
+             {QStringLiteral("window"), window}});
         return true;
     }
 

@@ -222,6 +222,44 @@ private slots:
         QCOMPARE(controls(w).txtMain->font().family(), installedFace(stored));
     }
 
+    // Enter after the font or a colour dialog, chosen or cancelled, presses Ok: the reader's
+    // keys do not open the dialog again through the button that opened it.
+    void enterAfterCommonDialogPressesOk_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("chosen");
+        for (const char* button : {"cmdChangeFont", "cmdColor", "cmdBackColor"}) {
+            QTest::addRow("%s, chosen", button) << button << true;
+            QTest::addRow("%s, cancelled", button) << button << false;
+        }
+    }
+    void enterAfterCommonDialogPressesOk() {
+        QFETCH(QString, button);
+        QFETCH(bool, chosen);
+        MainHarness h(book());
+        FakeDialogs dialogs;
+        QPointer<OptionsDialog> d = openOptions(h);
+        QVERIFY(d);
+        auto* opener = d->findChild<QPushButton*>(button);
+        QVERIFY(opener);
+        const bool font = button == QLatin1String("cmdChangeFont");
+        if (font && chosen)
+            dialogs.chooseFont(dialogChoice(14));
+        else if (font)
+            dialogs.cancelFont();
+        else if (chosen)
+            dialogs.chooseColor(QColor(0x12, 0x34, 0x56));
+        else
+            dialogs.cancelColor();
+        opener->setFocus();
+        QTest::keyClick(opener, Qt::Key_Space);
+        QCOMPARE(dialogs.shown.size(), qsizetype(1));
+        QVERIFY(settlesActive(d));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d.data(),
+                        Qt::Key_Return);
+        QTRY_VERIFY(!d);
+        QCOMPARE(dialogs.shown.size(), qsizetype(1));
+    }
+
     // The real font and colour dialogs are modal over the options dialog and do not close it.
     // A click into the main window meanwhile drops the options dialog only once the font or
     // colour dialog has returned.
