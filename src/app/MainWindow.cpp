@@ -490,10 +490,15 @@ bool MainWindow::unload() {
     // decides whether to stay and keep it. One that met a note another program wrote meanwhile
     // is stored with that note below it, as the pane now shows them.
     RecordCursor& cursor = this->cursor();
-    if (!cursor.savePending() && !(cursor.lastWriteKeptBoth() && cursor.savePending()) &&
-        Messages::current().ask(QStringLiteral("Your note could not be saved. Stay in the program "
-                                               "so that you can keep it?")))
-        return m_unloaded;
+    if (!cursor.savePending() && !(cursor.lastWriteKeptBoth() && cursor.savePending())) {
+        if (Messages::current().ask(QStringLiteral("Your note could not be saved. Stay in the "
+                                                   "program so that you can keep it?")))
+            return m_unloaded;
+        // The reader goes without the note in the book: it is kept in a file beside the backups
+        // all the same, as an end from outside keeps it, and the next start says where.
+        if (!m_unloaded)
+            keepUnsavedPendingNote();
+    }
     // An end from outside while the reader was told or asked has kept the note and ended.
     if (m_unloaded)
         return true;
@@ -525,6 +530,11 @@ void MainWindow::keepPendingNote() {
     // Another program's note met on the way: the pane now holds both texts, which the book takes.
     if (cursor.lastWriteKeptBoth() && cursor.savePending())
         return;
+    keepUnsavedPendingNote();
+}
+
+void MainWindow::keepUnsavedPendingNote() {
+    RecordCursor& cursor = this->cursor();
     const auto pending = cursor.pendingNote();
     if (!pending)
         return;

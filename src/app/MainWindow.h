@@ -116,6 +116,8 @@ private:
     void reportUnreadableBook(const QString& reason);
     // Stores a pending note, or keeps it in a file beside the backups when it cannot be stored.
     void keepPendingNote();
+    // Keeps a pending note the book did not take in a file beside the backups.
+    void keepUnsavedPendingNote();
     // Notes the section the page begins with and writes the settings; empty, or what the reader
     // is to be told.
     QString writeSettingsAtEnd();

@@ -965,6 +965,42 @@ private slots:
         QVERIFY(!storedSettingKeys(settingsFile()).isEmpty());
     }
 
+    // Leaving at Exit with a note the book will not take (another program holds it, and the
+    // reader says No to staying): the note is kept in a file beside the backups all the same,
+    // and the next start says where.
+    void exitWithoutTheNoteKeepsItInAFile() {
+        FakeMessages messages;
+        BookFixture book(BookFixture::simpleRows(10));
+        QTemporaryDir data;
+        const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+        const auto restore = qScopeGuard([&] { qputenv("XDG_DATA_HOME", dataHome); });
+        const QString note = QStringLiteral("Typed at the end\r\nof the day");
+        {
+            Start start(settingsFile(), onlyPath(book.path()));
+            QVERIFY(start.loaded);
+            controls(start.window).txtNote->setPlainText(note);
+            ReservedBook held(book.path());
+            QVERIFY(held.held());
+            messages.answers = {false}; // go
+            QVERIFY(start.window.close());
+        }
+        QCOMPARE(messages.shown.size(), 2);
+        QVERIFY(messages.shown[0].text.startsWith(QStringLiteral("Your note was not saved.")));
+        QCOMPARE(messages.shown[1].icon, Messages::Icon::Question);
+        QVERIFY(book.storedNote(1).isNull());
+        const QString folder = notesBackupFolder();
+        const QStringList kept =
+            QDir(folder).entryList({QStringLiteral("unsaved-*.txt")}, QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        QString error;
+        const auto notes = parseNotesBackup(fileBytes(QDir(folder).filePath(kept[0])), error);
+        QVERIFY2(notes, qPrintable(error));
+        QCOMPARE(*notes, (std::vector<BackedUpNote>{{1, note}}));
+        QCOMPARE(unsavedNotesNotInBook(*BookDatabase::open(book.path(), error), folder).size(),
+                 qsizetype(1));
+    }
+
     // An end from outside that meets another program's note asks nothing and keeps both texts:
     // the book takes them as the pane then holds them, and no file of its own is needed.
     void endFromOutsideMeetsAnotherProgramsNote() {
