@@ -322,6 +322,34 @@ def end_from_outside_keeps_unsavable_note(t):
     t.each(rows, check)
 
 
+def exit_without_the_note_keeps_it(t):
+    """File, Exit while the note cannot go into the book (another program holds it locked), and
+    the reader answers No to staying: the program ends with status 0, the note is kept in a file
+    beside the backups, and the next start says where it is."""
+    folder = t.data / "vardel" / "notes-backup"
+    typed = {"type": "txtNote", "text": "Typed before leaving"}
+    book = t.book()
+    before = notes(book)
+    holder = sqlite3.connect(book, isolation_level=None)
+    holder.execute("BEGIN IMMEDIATE")
+    t.on_end(holder.close)
+    run = t.run([book], [MAIN_WINDOW, typed, {"wait": 200}, EXIT, {"box": "Ok"}, {"box": "No"}],
+                limit_s=30)
+    t.end()
+    expect(run.status == 0, f"the program ended with status {run.status}")
+    boxes = run.boxes()
+    expect(len(boxes) == 2 and boxes[0]["text"].startswith("Your note was not saved.")
+           and boxes[1]["text"].startswith("Your note could not be saved. Stay"),
+           f"the program showed {boxes}")
+    expect(notes(book) == before, "the book was written though it was locked")
+    kept = sorted(folder.glob("unsaved-*.txt"))
+    expect(len(kept) == 1, f"the backup folder holds {sorted(p.name for p in folder.iterdir())}"
+                           if folder.exists() else "no backup folder was made")
+    again = t.run([book], [{"box": "Ok"}, MAIN_WINDOW, EXIT])
+    told = again.boxes()
+    expect(len(told) == 1 and str(kept[0]) in told[0]["text"], f"the next start showed {told}")
+
+
 def end_from_outside_with_nowhere_to_keep_note(t):
     """Logout while neither the book nor the backup folder takes the note (a file stands where
     the folder should be): the program still ends at once with status 0, and the note is in its
