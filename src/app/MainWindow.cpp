@@ -324,26 +324,20 @@ bool MainWindow::setNoteAside() {
     if (Messages::current().ask(QStringLiteral("Your note could not be saved. Stay in this book "
                                                "so that you can keep it?")))
         return false;
-    RecordCursor& cursor = this->cursor();
-    const auto pending = cursor.pendingNote();
-    // An emptied note that cannot be stored leaves the book's note as it was: no words are lost.
-    if (!pending || pending->second.trimmed().isEmpty())
+    const auto kept = keepUnsavedPendingNote();
+    if (!kept)
         return true;
-    const QString bookPath = cursor.book() ? cursor.book()->path() : cursor.databaseName();
-    const BackupOutcome kept =
-        keepUnsavedNote(bookPath, {pending->first, pending->second}, notesBackupFolder(),
-                        QDateTime::currentDateTimeUtc());
-    if (!kept.error.isEmpty()) {
+    if (!kept->error.isEmpty()) {
         Messages::current().show(
             Messages::Icon::Exclamation,
             QStringLiteral("Your note could not be kept in a file either (%1). The book stays "
                            "open so that you can keep it.")
-                .arg(kept.error));
+                .arg(kept->error));
         return false;
     }
     inform(QStringLiteral("Your note is kept in this file:\r\n\r\n%1\r\n\r\nTo put it into the "
                           "book, run:\r\n%2 --restore-notes \"%1\"")
-               .arg(kept.written, QCoreApplication::applicationFilePath()));
+               .arg(kept->written, QCoreApplication::applicationFilePath()));
     return true;
 }
 
@@ -495,9 +489,17 @@ bool MainWindow::unload() {
                                                    "program so that you can keep it?")))
             return m_unloaded;
         // The reader goes without the note in the book: it is kept in a file beside the backups
-        // all the same, as an end from outside keeps it, and the next start says where.
+        // all the same, as an end from outside keeps it, and the next start says where. Where
+        // no file takes it either, the program stays open so that the reader can keep it.
         if (!m_unloaded)
-            keepUnsavedPendingNote();
+            if (const auto kept = keepUnsavedPendingNote(); kept && !kept->error.isEmpty()) {
+                Messages::current().show(
+                    Messages::Icon::Exclamation,
+                    QStringLiteral("Your note could not be kept in a file either (%1). The "
+                                   "program stays open so that you can keep it.")
+                        .arg(kept->error));
+                return m_unloaded;
+            }
     }
     // An end from outside while the reader was told or asked has kept the note and ended.
     if (m_unloaded)
@@ -530,31 +532,29 @@ void MainWindow::keepPendingNote() {
     // Another program's note met on the way: the pane now holds both texts, which the book takes.
     if (cursor.lastWriteKeptBoth() && cursor.savePending())
         return;
-    keepUnsavedPendingNote();
-}
-
-void MainWindow::keepUnsavedPendingNote() {
-    RecordCursor& cursor = this->cursor();
     const auto pending = cursor.pendingNote();
-    if (!pending)
-        return;
-    // An emptied note that cannot be stored leaves the book's note as it was: no words are lost.
-    if (pending->second.trimmed().isEmpty())
-        return;
-    const QString bookPath = cursor.book() ? cursor.book()->path() : cursor.databaseName();
-    const BackupOutcome kept =
-        keepUnsavedNote(bookPath, {pending->first, pending->second}, notesBackupFolder(),
-                        QDateTime::currentDateTimeUtc());
+    const auto kept = keepUnsavedPendingNote();
     // With no box to show, the last place left for the note is the program's error output,
     // which the desktop keeps in its log.
-    if (!kept.error.isEmpty())
+    if (pending && kept && !kept->error.isEmpty())
         std::fprintf(stderr, "%s\n",
                      QStringLiteral("Your note for the section with the ID %1 could not be saved "
                                     "in the book (%2), nor kept in a file (%3). The note:\n%4")
                          .arg(pending->first)
-                         .arg(cursor.lastError(), kept.error, pending->second)
+                         .arg(cursor.lastError(), kept->error, pending->second)
                          .toLocal8Bit()
                          .constData());
+}
+
+std::optional<BackupOutcome> MainWindow::keepUnsavedPendingNote() {
+    RecordCursor& cursor = this->cursor();
+    const auto pending = cursor.pendingNote();
+    // An emptied note that cannot be stored leaves the book's note as it was: no words are lost.
+    if (!pending || pending->second.trimmed().isEmpty())
+        return std::nullopt;
+    const QString bookPath = cursor.book() ? cursor.book()->path() : cursor.databaseName();
+    return keepUnsavedNote(bookPath, {pending->first, pending->second}, notesBackupFolder(),
+                           QDateTime::currentDateTimeUtc());
 }
 
 void MainWindow::endFromOutside() {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "book/Reading.h"
+#include "notes/NotesBackup.h"
 #include "ui/Form.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace orv {
 
@@ -116,8 +118,9 @@ private:
     void reportUnreadableBook(const QString& reason);
     // Stores a pending note, or keeps it in a file beside the backups when it cannot be stored.
     void keepPendingNote();
-    // Keeps a pending note the book did not take in a file beside the backups.
-    void keepUnsavedPendingNote();
+    // Keeps a pending note the book did not take in a file beside the backups: none when there
+    // is nothing to keep (no note, or an emptied one).
+    std::optional<BackupOutcome> keepUnsavedPendingNote();
     // Notes the section the page begins with and writes the settings; empty, or what the reader
     // is to be told.
     QString writeSettingsAtEnd();

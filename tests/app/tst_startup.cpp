@@ -965,31 +965,57 @@ private slots:
         QVERIFY(!storedSettingKeys(settingsFile()).isEmpty());
     }
 
+    void exitWithoutTheNoteKeepsItInAFile_data() {
+        QTest::addColumn<bool>("folderTakesIt"); // else a file stands in the backup folder's place
+        QTest::newRow("kept in a file") << true;
+        QTest::newRow("no file takes it either") << false;
+    }
+
     // Leaving at Exit with a note the book will not take (another program holds it, and the
     // reader says No to staying): the note is kept in a file beside the backups all the same,
-    // and the next start says where.
+    // and the next start says where. Where no file takes it either, the reader is told and the
+    // program stays open with the note in the pane.
     void exitWithoutTheNoteKeepsItInAFile() {
+        QFETCH(bool, folderTakesIt);
         FakeMessages messages;
         BookFixture book(BookFixture::simpleRows(10));
         QTemporaryDir data;
         const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
         const auto restore = qScopeGuard([&] { qputenv("XDG_DATA_HOME", dataHome); });
+        const QString folder = notesBackupFolder();
+        if (!folderTakesIt) {
+            QVERIFY(QDir().mkpath(QFileInfo(folder).absolutePath()));
+            QFile blocker(folder);
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
         const QString note = QStringLiteral("Typed at the end\r\nof the day");
         {
             Start start(settingsFile(), onlyPath(book.path()));
             QVERIFY(start.loaded);
             controls(start.window).txtNote->setPlainText(note);
-            ReservedBook held(book.path());
-            QVERIFY(held.held());
+            std::optional<ReservedBook> held(std::in_place, book.path());
+            QVERIFY(held->held());
             messages.answers = {false}; // go
-            QVERIFY(start.window.close());
+            QCOMPARE(start.window.close(), folderTakesIt);
+            if (!folderTakesIt) {
+                QCOMPARE(messages.shown.size(), 3);
+                QVERIFY(messages.shown[2].text.startsWith(
+                    QStringLiteral("Your note could not be kept in a file either (")));
+                QVERIFY(messages.shown[2].text.endsWith(
+                    QStringLiteral("). The program stays open so that you can keep it.")));
+                QCOMPARE(controls(start.window).txtNote->text(), note);
+                // Once the book takes the note again, the reader leaves with it stored.
+                held.reset();
+                QVERIFY(start.window.close());
+                QCOMPARE(book.storedNote(1).toString(), note);
+                return;
+            }
         }
         QCOMPARE(messages.shown.size(), 2);
         QVERIFY(messages.shown[0].text.startsWith(QStringLiteral("Your note was not saved.")));
         QCOMPARE(messages.shown[1].icon, Messages::Icon::Question);
         QVERIFY(book.storedNote(1).isNull());
-        const QString folder = notesBackupFolder();
         const QStringList kept =
             QDir(folder).entryList({QStringLiteral("unsaved-*.txt")}, QDir::Files);
         QCOMPARE(kept.size(), 1);
